@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,6 +23,18 @@ std::vector<nlohmann::json> ReadLines(const std::filesystem::path& path) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(nlohmann::json::parse(line));
     return lines;
+}
+
+// "2026-01-31T12:00:00.123Z"
+bool IsUtcStamp(const std::string& text) {
+    const std::string shape = "dddd-dd-ddTdd:dd:dd.dddZ";
+    if (text.size() != shape.size()) return false;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const bool ok =
+            shape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(text[i])) != 0 : text[i] == shape[i];
+        if (!ok) return false;
+    }
+    return true;
 }
 
 TEST(AnalyticsTests, ReportsGoToTheBackEndAndTheTrace) {
@@ -79,9 +91,7 @@ TEST(AnalyticsTests, TheJsonLinesFileGetsOneStampedObjectPerReportAndIsAppendedT
     EXPECT_EQ(lines[1]["completed"], false);
     EXPECT_EQ(lines[1]["score"], 0.0);
     EXPECT_EQ(lines[1]["level"], "2");
-    const std::regex utc(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
-    for (const auto& line : lines)
-        EXPECT_TRUE(std::regex_match(line["time"].get<std::string>(), utc)) << line;
+    for (const auto& line : lines) EXPECT_TRUE(IsUtcStamp(line["time"].get<std::string>())) << line;
 }
 
 TEST(AnalyticsTests, AnUnwritableFileIsOneErrorAndReportsAreDropped) {
