@@ -49,28 +49,28 @@ public:
     }
 
     /// Binds `component` (not owned) under T, not under its own type; returns it.
-    template <class T, class U>
-    requires std::is_base_of_v<std::remove_cv_t<T>, std::remove_cv_t<U>> U& Bind(U& component) {
+    template <class T, HeldAs<T> U>
+    U& Bind(U& component) {
         Bind(Key<T>(), ObjectRef::Of<T, U>(&component));
         return component;
     }
-    template <class T, class U>
-    requires std::is_base_of_v<std::remove_cv_t<T>, std::remove_cv_t<U>> U* Bind(U* component) {
+    template <class T, HeldAs<T> U>
+    U* Bind(U* component) {
         Bind(Key<T>(), ObjectRef::Of<T, U>(component));
         return component;
     }
     /// Binds `component` under T; the container owns it from now on. Returns it.
-    template <class T, class U>
-    requires std::is_base_of_v<std::remove_cv_t<T>, std::remove_cv_t<U>> U&
-    Bind(std::unique_ptr<U> component) {
+    template <class T, HeldAs<T> U>
+    U& Bind(std::unique_ptr<U> component) {
         U& object = *component;
         Bind(Key<T>(), ObjectRef::Share<T, U>(std::shared_ptr<U>(std::move(component))));
         return object;
     }
     /// Binds `component` under T, sharing its ownership.
-    template <class T, class U>
-    requires std::is_base_of_v<std::remove_cv_t<T>, std::remove_cv_t<U>>
-    void Bind(std::shared_ptr<U> component) { Bind(Key<T>(), ObjectRef::Share<T, U>(std::move(component))); }
+    template <class T, HeldAs<T> U>
+    void Bind(std::shared_ptr<U> component) {
+        Bind(Key<T>(), ObjectRef::Share<T, U>(std::move(component)));
+    }
     /// Binds nothing under T: lookups of T then find a null object.
     template <class T>
     void Bind(std::nullptr_t) {
@@ -79,9 +79,11 @@ public:
 
     /// Injects the fields of T (the deduced type when not given) into `obj`.
     template <class T>
-    requires(!std::same_as<std::remove_cv_t<T>, ObjectRef>) void Inject(T& obj) {
+    void Inject(T& obj) {
         Inject(ObjectRef::Of<T>(&obj));
     }
+    /// An ObjectRef is injected as the object it refers to, not as itself.
+    void Inject(ObjectRef& obj) { Inject(static_cast<const ObjectRef&>(obj)); }
 
     /// If some container of the chain binds T: `component` = that object as T, true.
     /// Otherwise `component` = null, false. Never raises for a missing type.

@@ -32,7 +32,9 @@ public:
 
     /// Marks `member` (a pointer field of Owner or of one of its bases) as injectable.
     template <class T, class C>
-    requires std::derived_from<Owner, C> Inject& Field(std::string_view name, T* C::*member) {
+    Inject& Field(std::string_view name, T* C::*member) {
+        static_assert(std::derived_from<Owner, C>,
+                      "an injectable field must be a member of the type or of a base");
         T* Owner::*field = member;
         _fields.push_back(FieldInfo{std::string(name), std::type_index(typeid(std::remove_cv_t<T>)),
                                     [field](void* owner, const ObjectRef& value) {
@@ -43,7 +45,8 @@ public:
 
     /// Marks every injectable field of the base class Base, at this position of the order.
     template <class Base>
-    requires std::derived_from<Owner, Base> Inject& Fields() {
+    Inject& Fields() {
+        static_assert(std::derived_from<Owner, Base>, "Fields<Base> takes a base class of the type");
         std::vector<FieldInfo> inherited;
         Inject<Base> base(inherited);
         Base::InjectFields(base);

@@ -5,6 +5,7 @@
 #include "core/InjectorException.h"
 #include "core/Reflector.h"
 
+#include <concepts>
 #include <memory>
 #include <type_traits>
 #include <typeindex>
@@ -13,6 +14,11 @@
 
 namespace core {
 
+/// A U can be held as a T: the same type, or T is a base of U (const may be added).
+template <class U, class T>
+concept HeldAs = std::same_as<std::remove_cv_t<U>, std::remove_cv_t<T>> ||
+    std::is_base_of_v<std::remove_cv_t<T>, std::remove_cv_t<U>>;
+
 class ObjectRef {
 public:
     /// Nothing: converts to a null pointer of any type.
@@ -20,14 +26,16 @@ public:
 
     /// A non-owning reference to `object` (may be null) held as a T; `object` must outlive its uses.
     /// Injection fills the fields of U, the concrete type known here.
-    template <class T, class U = T>
-    requires std::is_base_of_v<std::remove_cv_t<T>, std::remove_cv_t<U>>
-    static ObjectRef Of(U* object) { return Make<T, U>(std::shared_ptr<U>(std::shared_ptr<U>(), object)); }
+    template <class T, HeldAs<T> U = T>
+    static ObjectRef Of(U* object) {
+        return Make<T, U>(std::shared_ptr<U>(std::shared_ptr<U>(), object));
+    }
 
     /// A reference that shares ownership of `object` (may be null), held as a T.
-    template <class T, class U = T>
-    requires std::is_base_of_v<std::remove_cv_t<T>, std::remove_cv_t<U>>
-    static ObjectRef Share(std::shared_ptr<U> object) { return Make<T, U>(std::move(object)); }
+    template <class T, HeldAs<T> U = T>
+    static ObjectRef Share(std::shared_ptr<U> object) {
+        return Make<T, U>(std::move(object));
+    }
 
     bool IsNull() const { return _object == nullptr; }
     /// The type the object is held as; that of std::nullptr_t for a default-made reference.

@@ -239,3 +239,15 @@ TEST(ContainerTests, AComponentRegistersItselfWithoutBeingOwned) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ContainerTests, PlainValuesCanBeBoundToo) {
+    core::Container container;
+    int lives = 3;
+    container.Bind<int>(lives);
+    EXPECT_EQ(container.Component<int>(), &lives);
+    EXPECT_THROW(container.Component<float>(), core::InjectorException);
+}
+
+} // namespace

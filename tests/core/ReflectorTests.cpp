@@ -71,3 +71,17 @@ TEST(ReflectorTests, InjectingSetsPrivateAndInheritedFields) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReflectorTests, AnObjectRefIsInjectedAsTheObjectItRefersTo) {
+    core::Container container;
+    A a;
+    container.Bind<A>(a);
+    Base base;
+    core::ObjectRef ref = core::ObjectRef::Of<Base>(&base);
+    container.Inject(ref);
+    EXPECT_EQ(base.GetA(), &a);
+}
+
+} // namespace

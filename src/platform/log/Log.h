@@ -32,17 +32,17 @@ public:
     static void Error(std::string_view message) { Write(Level::Error, message); }
 
     /// Formatting forms, e.g. Log::Warning("no level {} in {}", id, path).
-    template <class... Args>
-    requires(sizeof...(Args) > 0) static void Info(fmt::format_string<Args...> format, Args&&... args) {
-        Write(Level::Info, fmt::format(format, std::forward<Args>(args)...));
+    template <class Arg, class... Args>
+    static void Info(fmt::format_string<Arg, Args...> format, Arg&& arg, Args&&... args) {
+        Write(Level::Info, fmt::format(format, std::forward<Arg>(arg), std::forward<Args>(args)...));
     }
-    template <class... Args>
-    requires(sizeof...(Args) > 0) static void Warning(fmt::format_string<Args...> format, Args&&... args) {
-        Write(Level::Warning, fmt::format(format, std::forward<Args>(args)...));
+    template <class Arg, class... Args>
+    static void Warning(fmt::format_string<Arg, Args...> format, Arg&& arg, Args&&... args) {
+        Write(Level::Warning, fmt::format(format, std::forward<Arg>(arg), std::forward<Args>(args)...));
     }
-    template <class... Args>
-    requires(sizeof...(Args) > 0) static void Error(fmt::format_string<Args...> format, Args&&... args) {
-        Write(Level::Error, fmt::format(format, std::forward<Args>(args)...));
+    template <class Arg, class... Args>
+    static void Error(fmt::format_string<Arg, Args...> format, Arg&& arg, Args&&... args) {
+        Write(Level::Error, fmt::format(format, std::forward<Arg>(arg), std::forward<Args>(args)...));
     }
 };
 
