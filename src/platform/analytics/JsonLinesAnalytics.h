@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/analytics/IAnalyticsBackEnd.h"
+#include "platform/prefs/DataDir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,7 +10,7 @@
 namespace platform::analytics {
 
 struct AnalyticsSettings {
-    std::filesystem::path DataDir = "bx-data"; // created when missing
+    std::filesystem::path DataDir = prefs::DefaultDataDir(); // created when missing
     std::string FileName = "analytics.jsonl";
 };
 

@@ -3,6 +3,7 @@
 // one transaction per flush, so a killed process leaves the last flushed state and never a part of
 // a flush. Every statement binds its values; no text is ever pasted into SQL.
 
+#include "platform/prefs/DataDir.h"
 #include "platform/prefs/IPrefsStorage.h"
 
 #include <filesystem>
@@ -15,7 +16,7 @@ struct sqlite3_stmt;
 namespace platform::prefs {
 
 struct PrefsSettings {
-    std::filesystem::path DataDir = "bx-data"; // created when missing
+    std::filesystem::path DataDir = DefaultDataDir(); // created when missing
     std::string FileName = "prefs.sqlite3";
 };
 

@@ -1,6 +1,9 @@
 #include "platform/prefs/DataDir.h"
+#include "platform/prefs/SqlitePrefsStorage.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -12,6 +15,12 @@ TEST(DataDirTests, FollowsTheXdgRules) {
     EXPECT_EQ(ResolveDataDir("", "/home/ann"), "/home/ann/.local/share/bx");
     EXPECT_EQ(ResolveDataDir("relative/dir", "/home/ann"), "/home/ann/.local/share/bx");
     EXPECT_EQ(ResolveDataDir(nullptr, nullptr), "bx-data");
+}
+
+TEST(DataDirTests, SettingsDefaultToTheUsersDataFolder) {
+    ::setenv("XDG_DATA_HOME", "/var/tmp/xdg-test", 1);
+    EXPECT_EQ(platform::prefs::PrefsSettings{}.DataDir, "/var/tmp/xdg-test/bx");
+    ::unsetenv("XDG_DATA_HOME");
 }
 
 } // namespace
