@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -18,9 +19,15 @@ TEST(DataDirTests, FollowsTheXdgRules) {
 }
 
 TEST(DataDirTests, SettingsDefaultToTheUsersDataFolder) {
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string saved = before != nullptr ? before : "";
     ::setenv("XDG_DATA_HOME", "/var/tmp/xdg-test", 1);
     EXPECT_EQ(platform::prefs::PrefsSettings{}.DataDir, "/var/tmp/xdg-test/bx");
-    ::unsetenv("XDG_DATA_HOME");
+    if (before != nullptr) {
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
 }
 
 } // namespace
