@@ -51,7 +51,7 @@ void Container::Bind(std::type_index type, ObjectRef component) {
 }
 
 void Container::Inject(const ObjectRef& obj) {
-    if (obj.IsNull()) return;
+    if (obj.IsNull() || obj.IsReadOnly()) return; // a const object is not ours to change
     for (const FieldInfo& field : obj.Fields())
         field.Set(obj.Concrete(), Component(field.Type));
 }

@@ -32,7 +32,8 @@ public:
     /// Binds `component` under `type`, replacing an earlier binding of `type`. Nothing checks that
     /// the object is of that type; Component<T> does when asked.
     virtual void Bind(std::type_index type, ObjectRef component) = 0;
-    /// Sets every injectable field of the object's concrete type, in order, from Component;
+    /// Sets every injectable field of the object's concrete type, in order, from Component (const
+    /// objects are left alone);
     /// a missing type raises InjectorException and leaves the fields set so far.
     virtual void Inject(const ObjectRef& obj) = 0;
     /// Appends `initializable` (not owned) to the objects called by Init.

@@ -42,6 +42,8 @@ public:
     std::type_index Type() const { return _type; }
     /// True when this reference keeps the object alive (bound by shared or unique pointer).
     bool IsOwning() const { return _owning; }
+    /// True for a const object: it hands out const pointers only and is never injected.
+    bool IsReadOnly() const { return _readOnly; }
 
     /// The object as a T: null for nothing; ComponentCastException when it is held as another type,
     /// or when a const object is asked for without const.

@@ -147,6 +147,15 @@ TEST(ContainerTests, AnObjectOfAnotherTypeIsATypeConversionError) {
     container.Bind<const Settings>(fixed);
     EXPECT_EQ(container.Component<const Settings>(), &fixed);
     EXPECT_THROW(container.Component<Settings>(), core::ComponentCastException);
+
+    // ...and is never written by injection.
+    core::Container other;
+    currency::Wallets walletsHere;
+    other.Bind<currency::Wallets>(walletsHere);
+    const Consumer constant;
+    other.Bind<const Consumer>(constant);
+    other.Init();
+    EXPECT_EQ(constant._wallets, nullptr);
 }
 
 TEST(ContainerTests, InitInstallsFirstThenInjectsBoundObjectsThenCallsInitialisablesOnce) {
