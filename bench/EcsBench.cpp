@@ -1,0 +1,161 @@
+// Costs of the entity world's hot operations, per entity or per operation.
+// Run: build/release/bench/bx_bench_ecs
+
+#include "platform/ecs/Systems.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+struct Position {
+    float X, Y, Z;
+};
+struct Velocity {
+    float X, Y, Z;
+};
+struct Frozen {};
+struct Tag {};
+
+void BM_CreateDestroyTwoComponents(benchmark::State& state) {
+    ecs::World world;
+    std::vector<ecs::Entity> entities(1000);
+    for (auto _ : state) {
+        for (auto& e : entities) {
+            e = world.CreateEntity();
+            world.Get<Position>(e);
+            world.Get<Velocity>(e);
+        }
+        for (auto e : entities) world.DestroyEntity(e);
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(entities.size()));
+}
+BENCHMARK(BM_CreateDestroyTwoComponents);
+
+void BM_GetOrAddExisting(benchmark::State& state) {
+    ecs::World world;
+    std::vector<ecs::Entity> entities(1000);
+    for (auto& e : entities) {
+        e = world.CreateEntity();
+        world.Get<Position>(e);
+    }
+    for (auto _ : state) {
+        for (auto e : entities) benchmark::DoNotOptimize(world.Get<Position>(e).X += 1.0f);
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(entities.size()));
+}
+BENCHMARK(BM_GetOrAddExisting);
+
+void BM_AddRemoveTagWithFilters(benchmark::State& state) {
+    ecs::World world;
+    // Filters that name the tag and filters that do not: only the first kind must be touched.
+    ecs::Filter<ecs::Inc<Position, Tag>> withTag;
+    ecs::Filter<ecs::Inc<Position>, ecs::Exc<Tag>> withoutTag;
+    ecs::Filter<ecs::Inc<Position, Velocity>> unrelated;
+    withTag.Bind(world);
+    withoutTag.Bind(world);
+    unrelated.Bind(world);
+    std::vector<ecs::Entity> entities(1000);
+    for (auto& e : entities) {
+        e = world.CreateEntity();
+        world.Get<Position>(e);
+    }
+    for (auto _ : state) {
+        for (auto e : entities) world.Get<Tag>(e);
+        for (auto e : entities) world.Remove<Tag>(e);
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(entities.size()) * 2);
+}
+BENCHMARK(BM_AddRemoveTagWithFilters);
+
+void Populate(ecs::World& world, std::int64_t n) {
+    for (std::int64_t i = 0; i < n; ++i) {
+        const ecs::Entity e = world.CreateEntity();
+        world.Get<Position>(e);
+        world.Get<Velocity>(e) = {1.0f, 0.0f, 0.5f};
+        if (i % 4 == 0) world.Get<Frozen>(e);
+    }
+}
+
+void BM_IterateTwoComponentFilter(benchmark::State& state) {
+    ecs::World world;
+    Populate(world, state.range(0));
+    ecs::Filter<ecs::Inc<Position, Velocity>> f;
+    f.Bind(world);
+    for (auto _ : state) {
+        for (ecs::Entity e : f) {
+            Position& p = f.Get<Position>(e);
+            const Velocity& v = f.Get<Velocity>(e);
+            p.X += v.X;
+            p.Z += v.Z;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(f.Count()));
+}
+BENCHMARK(BM_IterateTwoComponentFilter)->Arg(10000)->Arg(100000);
+
+void BM_IterateFilterWithExclusion(benchmark::State& state) {
+    ecs::World world;
+    Populate(world, state.range(0));
+    ecs::Filter<ecs::Inc<Position, Velocity>, ecs::Exc<Frozen>> f;
+    f.Bind(world);
+    for (auto _ : state) {
+        for (ecs::Entity e : f) {
+            Position& p = f.Get<Position>(e);
+            const Velocity& v = f.Get<Velocity>(e);
+            p.X += v.X;
+            p.Z += v.Z;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(f.Count()));
+}
+BENCHMARK(BM_IterateFilterWithExclusion)->Arg(10000)->Arg(100000);
+
+// The game's shape: 40 small systems, most gated on a filter, run over 1,000 entities.
+class MoveSystem final : public ecs::IRunSystem {
+public:
+    void Inject(ecs::Injector& in) override { in.Filter(_moving).Filter(_gate); }
+    void Run() override {
+        if (_gate.IsEmpty()) return;
+        for (ecs::Entity e : _moving) _moving.Get<Position>(e).Y += _moving.Get<Velocity>(e).Y;
+    }
+
+private:
+    ecs::Filter<ecs::Inc<Position, Velocity>, ecs::Exc<Frozen>> _moving;
+    ecs::Filter<ecs::Inc<Tag>> _gate;
+};
+class IdleSystem final : public ecs::IRunSystem {
+public:
+    void Inject(ecs::Injector& in) override { in.Filter(_none); }
+    void Run() override {
+        if (_none.IsEmpty()) return;
+    }
+
+private:
+    ecs::Filter<ecs::Inc<Frozen, Tag>> _none;
+};
+
+void BM_FortySystemGroup(benchmark::State& state) {
+    ecs::World world;
+    Populate(world, 1000);
+    world.Get<Tag>(world.CreateEntity());
+    ecs::Systems group(world, "game");
+    for (int i = 0; i < 40; ++i) {
+        if (i % 4 == 0) {
+            group.Add<MoveSystem>();
+        } else {
+            group.Add<IdleSystem>();
+        }
+    }
+    group.Init();
+    for (auto _ : state) group.Run();
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_FortySystemGroup);
+
+} // namespace
+
+BENCHMARK_MAIN();

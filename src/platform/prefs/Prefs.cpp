@@ -1,0 +1,55 @@
+#include "platform/prefs/Prefs.h"
+
+#include "platform/prefs/MemoryPrefsStorage.h"
+#include "platform/trace/Trace.h"
+
+#include <utility>
+#include <vector>
+
+namespace platform::prefs {
+
+Prefs& Prefs::Get() {
+    static Prefs prefs;
+    return prefs;
+}
+
+Prefs::Prefs() : Prefs(std::make_unique<MemoryPrefsStorage>()) {}
+
+Prefs::Prefs(std::unique_ptr<IPrefsStorage> storage) {
+    Open(std::move(storage));
+}
+
+void Prefs::Open(std::unique_ptr<IPrefsStorage> storage) {
+    std::map<std::string, int> loaded = storage->LoadAll();
+    _values = std::map<std::string, int, std::less<>>(loaded.begin(), loaded.end());
+    _pending.clear();
+    _storage = std::move(storage);
+}
+
+bool Prefs::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
+
+int Prefs::GetInt(std::string_view key, int defaultValue) const {
+    auto it = _values.find(key);
+    return it == _values.end() ? defaultValue : it->second;
+}
+
+void Prefs::SetInt(std::string_view key, int value) {
+    auto it = _values.find(key);
+    if (it == _values.end()) it = _values.emplace(std::string(key), value).first;
+    it->second = value;
+    _pending.insert_or_assign(it->first, value);
+}
+
+bool Prefs::Flush() {
+    if (_pending.empty()) return true;
+    const std::vector<std::pair<std::string, int>> values(_pending.begin(), _pending.end());
+    if (!_storage->Save(values)) return false;
+    _pending.clear();
+    for (const auto& [key, value] : values)
+        Trace::Get().Emit("prefs", {{"key", key}, {"value", value}});
+    return true;
+}
+
+} // namespace platform::prefs

@@ -1,0 +1,58 @@
+#include "utils/NumberText.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace utils {
+
+float ParseTableFloat(std::string_view piece) {
+    std::string normal;
+    normal.reserve(piece.size());
+    std::size_t i = 0;
+    const auto fail = [&]() -> float { throw FormatException("Input string was not in a correct format: \"" + std::string(piece) + "\""); };
+    if (i < piece.size() && (piece[i] == '+' || piece[i] == '-')) normal += piece[i++];
+    bool digits = false;
+    for (; i < piece.size() && (std::isdigit(static_cast<unsigned char>(piece[i])) || piece[i] == '.'); ++i) {
+        if (piece[i] == '.') continue;
+        normal += piece[i];
+        digits = true;
+    }
+    if (i < piece.size() && piece[i] == ',') {
+        normal += '.';
+        for (++i; i < piece.size() && std::isdigit(static_cast<unsigned char>(piece[i])); ++i) {
+            normal += piece[i];
+            digits = true;
+        }
+    }
+    if (!digits) return fail();
+    if (i < piece.size() && (piece[i] == 'e' || piece[i] == 'E')) {
+        normal += 'e';
+        ++i;
+        if (i < piece.size() && (piece[i] == '+' || piece[i] == '-')) normal += piece[i++];
+        bool expDigits = false;
+        for (; i < piece.size() && std::isdigit(static_cast<unsigned char>(piece[i])); ++i) {
+            normal += piece[i];
+            expDigits = true;
+        }
+        if (!expDigits) return fail();
+    }
+    if (i != piece.size()) return fail();
+    // from_chars ignores the process locale, so a table reads the same on every device.
+    float value = 0.0f;
+    const char* begin = normal.data() + (normal[0] == '+' ? 1 : 0);
+    const auto result = std::from_chars(begin, normal.data() + normal.size(), value);
+    if (result.ec == std::errc::invalid_argument) return fail();
+    if (result.ec == std::errc::result_out_of_range) return normal[0] == '-' ? -HUGE_VALF : HUGE_VALF;
+    return value;
+}
+
+std::size_t CountTablePieces(std::string_view text) {
+    std::size_t count = 1;
+    for (char c : text)
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') ++count;
+    return count;
+}
+
+} // namespace utils

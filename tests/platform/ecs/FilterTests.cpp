@@ -1,0 +1,158 @@
+#include "platform/ecs/Filter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+struct A {
+    int V;
+};
+struct B {
+    int V;
+};
+struct C {};
+struct D {};
+
+template <class F>
+std::set<std::uint32_t> Ids(const F& f) {
+    std::set<std::uint32_t> ids;
+    for (std::uint32_t i = 0; i < f.Count(); ++i) ids.insert(f.GetEntity(i).Id);
+    return ids;
+}
+
+TEST(FilterTests, MembershipFollowsIncludesAndExcludes) {
+    ecs::World world;
+    ecs::Filter<ecs::Inc<A, B>, ecs::Exc<C, D>> f;
+    f.Bind(world);
+    const ecs::Entity e = world.CreateEntity();
+
+    struct Step {
+        const char* What;
+        void (*Apply)(ecs::Entity);
+        bool Member;
+    };
+    const Step steps[] = {
+        {"only A", [](ecs::Entity x) { x.Get<A>(); }, false},
+        {"A and B", [](ecs::Entity x) { x.Get<B>(); }, true},
+        {"excluded C added", [](ecs::Entity x) { x.Get<C>(); }, false},
+        {"second exclusion D", [](ecs::Entity x) { x.Get<D>(); }, false},
+        {"C removed, D still there", [](ecs::Entity x) { x.Remove<C>(); }, false},
+        {"D removed", [](ecs::Entity x) { x.Remove<D>(); }, true},
+        {"B removed", [](ecs::Entity x) { x.Remove<B>(); }, false},
+    };
+    for (const Step& s : steps) {
+        s.Apply(e);
+        EXPECT_EQ(f.Count() == 1, s.Member) << s.What;
+    }
+}
+
+TEST(FilterTests, SameSignatureSharesOneFilterAndFillsFromExistingEntities) {
+    ecs::World world;
+    for (int i = 0; i < 5; ++i) {
+        const ecs::Entity e = world.CreateEntity();
+        e.Get<A>().V = i;
+        if (i < 3) e.Get<B>();
+    }
+    ecs::Filter<ecs::Inc<A, B>> f1;
+    ecs::Filter<ecs::Inc<B, A>> f2;
+    f1.Bind(world);
+    f2.Bind(world);
+    EXPECT_EQ(f1.Count(), 3u);
+    EXPECT_EQ(world.FilterCount(), 1u) << "include order does not make a new filter";
+    ecs::Filter<ecs::Inc<A>, ecs::Exc<B>> f3;
+    f3.Bind(world);
+    EXPECT_EQ(f3.Count(), 2u);
+    EXPECT_EQ(world.FilterCount(), 2u);
+}
+
+TEST(FilterTests, ChangesDuringIterationWaitForTheEndOfTheLoop) {
+    ecs::World world;
+    ecs::Filter<ecs::Inc<A>> f;
+    f.Bind(world);
+    std::vector<ecs::Entity> initial;
+    for (int i = 0; i < 4; ++i) {
+        initial.push_back(world.CreateEntity());
+        initial.back().Get<A>();
+    }
+
+    int visited = 0;
+    for (ecs::Entity e : f) {
+        ++visited;
+        // Adding a new member and removing a not-yet-visited one must not change this loop.
+        const ecs::Entity extra = world.CreateEntity();
+        extra.Get<A>();
+        if (e == initial[0]) initial[3].Remove<A>();
+        EXPECT_EQ(f.Count(), 4u);
+    }
+    EXPECT_EQ(visited, 4) << "the loop visits exactly the entities present when it started";
+    EXPECT_EQ(f.Count(), 4u + 4u - 1u);
+    EXPECT_FALSE(initial[3].IsAlive());
+}
+
+TEST(FilterTests, NestedIterationAppliesChangesWhenTheOuterLoopEnds) {
+    ecs::World world;
+    ecs::Filter<ecs::Inc<A>> outer;
+    ecs::Filter<ecs::Inc<A>> inner;
+    outer.Bind(world);
+    inner.Bind(world);
+    for (int i = 0; i < 3; ++i) world.CreateEntity().Get<A>();
+    int pairs = 0;
+    for (ecs::Entity a : outer) {
+        for (ecs::Entity b : inner) {
+            ++pairs;
+            if (a == b) b.Destroy();
+        }
+        EXPECT_EQ(outer.Count(), 3u) << "still locked by the outer loop";
+    }
+    EXPECT_EQ(pairs, 9);
+    EXPECT_TRUE(outer.IsEmpty());
+}
+
+TEST(FilterTests, BreakingOutOfALoopStillAppliesDeferredChanges) {
+    ecs::World world;
+    ecs::Filter<ecs::Inc<A>> f;
+    f.Bind(world);
+    for (int i = 0; i < 3; ++i) world.CreateEntity().Get<A>();
+    for (ecs::Entity e : f) {
+        e.Destroy();
+        break;
+    }
+    EXPECT_EQ(f.Count(), 2u);
+}
+
+TEST(FilterTests, RecycledIdDuringIterationKeepsTheNewGeneration) {
+    ecs::World world;
+    ecs::Filter<ecs::Inc<A>> f;
+    f.Bind(world);
+    const ecs::Entity old = world.CreateEntity();
+    old.Get<A>();
+    ecs::Entity fresh;
+    for (ecs::Entity e : f) {
+        e.Destroy();
+        fresh = world.CreateEntity(); // takes the freed id
+        fresh.Get<A>();
+    }
+    ASSERT_EQ(fresh.Id, old.Id);
+    ASSERT_EQ(f.Count(), 1u);
+    EXPECT_EQ(f.GetEntity(0), fresh);
+    EXPECT_TRUE(f.GetEntity(0).IsAlive());
+}
+
+TEST(FilterTests, GetReadsIncludedComponents) {
+    ecs::World world;
+    ecs::Filter<ecs::Inc<A, B>> f;
+    f.Bind(world);
+    for (int i = 0; i < 3; ++i) {
+        const ecs::Entity e = world.CreateEntity();
+        e.Get<A>().V = i;
+        e.Get<B>().V = 10 * i;
+    }
+    int sum = 0;
+    for (ecs::Entity e : f) sum += f.Get<A>(e).V + f.Get<B>(e).V;
+    EXPECT_EQ(sum, 33);
+}
+
+} // namespace
