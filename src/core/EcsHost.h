@@ -1,6 +1,7 @@
 #pragma once
-// The host: owns the game scene's world, its per-frame and fixed-step groups and the shared time
-// record. It knows no module; the provider lists decide what runs.
+// The host's logic: owns the game scene's world, its per-frame and fixed-step groups and the shared
+// time record. It knows no module; the provider lists decide what runs. The scene component
+// `EcsStartup` drives it from the engine's hooks; tests and tools may drive it directly.
 
 #include "core/ISystemsProvider.h"
 #include "core/TimeService.h"
@@ -11,10 +12,10 @@
 
 namespace core {
 
-class EcsStartup {
+class EcsHost {
 public:
-    explicit EcsStartup(const IEngineTime& clock) : _clock(clock) {}
-    virtual ~EcsStartup() { Stop(); }
+    explicit EcsHost(const IEngineTime& clock) : _clock(clock) {}
+    virtual ~EcsHost() { Stop(); }
 
     /// Builds the world and groups, asks every provider for its group in list order and initialises
     /// both groups. A null entry (an object that is no provider) contributes nothing.

@@ -1,10 +1,10 @@
-#include "core/EcsStartup.h"
+#include "core/EcsHost.h"
 
 #include "core/TimeSystems.h"
 
 namespace core {
 
-void EcsStartup::Start() {
+void EcsHost::Start() {
     if (_systems) return;
     _world = std::make_unique<ecs::World>();
     _systems = std::make_unique<ecs::Systems>(*_world);
@@ -32,7 +32,7 @@ void EcsStartup::Start() {
     _fixedStepSystems->Init();
 }
 
-void EcsStartup::Stop() {
+void EcsHost::Stop() {
     if (_fixedStepSystems) {
         _fixedStepSystems->Destroy();
         _fixedStepSystems.reset();
@@ -45,11 +45,11 @@ void EcsStartup::Stop() {
     }
 }
 
-void EcsStartup::Update() {
+void EcsHost::Update() {
     if (_systems) _systems->Run();
 }
 
-void EcsStartup::FixedUpdate() {
+void EcsHost::FixedUpdate() {
     if (_fixedStepSystems) _fixedStepSystems->Run();
 }
 
