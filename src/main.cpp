@@ -1,11 +1,30 @@
 // The `bx` executable: every type files may name is registered here, then the loop runs.
+#include "core/RegisterCoreTypes.h"
+#include "game/RegisterGameTypes.h"
+#include "levels/RegisterLevelsTypes.h"
 #include "platform/app/App.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/SqlitePrefsStorage.h"
+#include "utils/RegisterUtilsTypes.h"
+#include "vibration/RegisterVibrationTypes.h"
+
+#include <memory>
 
 namespace {
 
 void RegisterTypes(platform::scene::TypeRegistry& registry) {
-    // Each library adds its `RegisterXxxTypes(registry)` call here.
-    (void)registry;
+    core::RegisterCoreTypes(registry);
+    utils::RegisterUtilsTypes(registry);
+    levels::RegisterLevelsTypes(registry);
+    vibration::RegisterVibrationTypes(registry);
+    game::RegisterGameTypes(registry);
+}
+
+void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOptions&) {
+    // Progress and settings persist in the run's data folder.
+    platform::prefs::PrefsSettings prefs;
+    prefs.DataDir = engine.GetSettings().DataDir;
+    platform::prefs::Prefs::Get().Open(std::make_unique<platform::prefs::SqlitePrefsStorage>(prefs));
 }
 
 } // namespace
@@ -13,5 +32,6 @@ void RegisterTypes(platform::scene::TypeRegistry& registry) {
 int main(int argc, char** argv) {
     platform::app::AppHooks hooks;
     hooks.RegisterTypes = RegisterTypes;
+    hooks.AddSubsystems = AddSubsystems;
     return platform::app::RunMain(argc, argv, hooks);
 }

@@ -14,12 +14,14 @@ void EcsHost::Start() {
 
     _systems->Add<FrameTimeSystem>(_clock);
     _fixedStepSystems->Add<FixedTimeSystem>(_clock);
+    RegisterServices(*_systems, *_fixedStepSystems);
 
     for (ISystemsProvider* provider : _systemProviders) {
         if (provider) _systems->Add(provider->GetSystems(*_world, *endFrame, *_systems));
     }
     for (ISystemsProvider* provider : _fixedStepSystemProviders) {
-        if (provider) _fixedStepSystems->Add(provider->GetSystems(*_world, *fixedEndFrame, *_fixedStepSystems));
+        if (provider)
+            _fixedStepSystems->Add(provider->GetSystems(*_world, *fixedEndFrame, *_fixedStepSystems));
     }
 
     _time = std::make_unique<TimeService>();

@@ -38,6 +38,14 @@ public:
     /// Providers of the fixed-step group.
     std::vector<ISystemsProvider*> _fixedStepSystemProviders;
 
+protected:
+    /// Called once per start, after the groups exist and before any provider is asked: the place
+    /// to register engine services (scene manager, assets) that providers and systems may use.
+    virtual void RegisterServices(ecs::Systems& systems, ecs::Systems& fixedStepSystems) {
+        (void)systems;
+        (void)fixedStepSystems;
+    }
+
 private:
     const IEngineTime& _clock;
     std::unique_ptr<ecs::World> _world;
