@@ -1,6 +1,5 @@
 #include "core/MonoContainer.h"
 
-#include "core/AppContainer.h"
 #include "core/SceneContainer.h"
 #include "core/detail/RegisterEntry.h"
 #include "platform/scene/FieldVisitor.h"
@@ -122,33 +121,6 @@ void MonoContainer::SetTopContainer(IContainer* container) {
 }
 bool MonoContainer::SafeGetComponent(std::type_index type, ObjectRef& component) {
     return Inner().SafeGetComponent(type, component);
-}
-
-AppContainer::~AppContainer() {
-    _instance.Forget(*this);
-}
-
-void AppContainer::Install() {
-    _instance.Set(*this);
-    GetGameObject().DontDestroyOnLoad();
-    MonoContainer::Install();
-}
-
-void AppContainer::CreateContainer() {
-    CreateContainerOver(_topContainer.TryGet());
-}
-
-SceneContainer::~SceneContainer() {
-    _instance.Forget(*this);
-}
-
-void SceneContainer::Install() {
-    _instance.Set(*this);
-    MonoContainer::Install();
-}
-
-void SceneContainer::CreateContainer() {
-    CreateContainerOver(_useCustomTopContainer ? _topContainer.TryGet() : AppContainer::Instance());
 }
 
 } // namespace core

@@ -11,9 +11,7 @@ float ParseTableFloat(std::string_view piece) {
     std::string normal;
     normal.reserve(piece.size());
     std::size_t i = 0;
-    const auto fail = [&]() -> float {
-        throw FormatException("Input string was not in a correct format: \"" + std::string(piece) + "\"");
-    };
+    const auto fail = [&]() -> float { throw FormatException("Input string was not in a correct format: \"" + std::string(piece) + "\""); };
     if (i < piece.size() && (piece[i] == '+' || piece[i] == '-')) normal += piece[i++];
     bool digits = false;
     for (; i < piece.size() && (std::isdigit(static_cast<unsigned char>(piece[i])) || piece[i] == '.'); ++i) {

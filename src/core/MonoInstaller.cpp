@@ -1,5 +1,4 @@
 #include "core/MonoInstaller.h"
-#include "core/SOInstaller.h"
 #include "core/detail/RegisterEntry.h"
 #include "platform/scene/FieldVisitor.h"
 
@@ -14,15 +13,6 @@ void MonoInstaller::Install(IContainer& container) {
     for (const auto& item : _monoItems)
         detail::RegisterEntry(item.TryGetObject(), container);
     for (const auto& item : _soItems)
-        detail::RegisterEntry(item.TryGetObject(), container);
-}
-
-void SOInstaller::Fields(platform::scene::FieldVisitor& v) {
-    v.Field("_components", _components);
-}
-
-void SOInstaller::Install(IContainer& container) {
-    for (const auto& item : _components)
         detail::RegisterEntry(item.TryGetObject(), container);
 }
 
