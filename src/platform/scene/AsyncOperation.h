@@ -9,7 +9,8 @@ namespace platform::scene {
 class Scene;
 
 /// Progress of an asynchronous scene load or unload. Completes on the main thread at the end of
-/// a frame (never within the frame of the request), so runs stay repeatable.
+/// the first frame that begins after the request (never within the frame of the request,
+/// whatever the worker's speed), so runs stay repeatable.
 class AsyncOperation {
 public:
     bool IsDone() const { return _done; }

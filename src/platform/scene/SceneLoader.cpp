@@ -162,8 +162,10 @@ Object* SceneLoader::ResolveAsset(const json& value, AssetKind kind, const std::
         return &_assets->LoadAsset(path, kind);
     } catch (const LoadException& e) {
         // The asset's own problem is more useful than the reference to it, unless it is missing.
-        if (e.GetError().Message == "file not found" && e.GetError().Pointer.empty())
+        const LoadError& inner = e.GetError();
+        if (inner.File == _assets->GetDisplayPath(path) && inner.Message == "file not found" && inner.Pointer.empty())
             ThrowLoadError(File, pointer, "asset \"" + path + "\" not found");
+        if (inner.File == path) ThrowLoadError(File, pointer, inner.Message); // a path the database refused
         throw;
     }
 }

@@ -77,7 +77,8 @@ int SceneManager::FindBuildIndex(std::string_view name) const {
 
 void SceneManager::SetFatalError(const LoadError& error) {
     if (_fatal) return;
-    spdlog::error("{}", error.ToString());
+    // The loop reports it once, as the run's last word; here it is only noted.
+    spdlog::debug("fatal: {}", error.ToString());
     _fatal = error;
 }
 
@@ -603,7 +604,8 @@ void SceneManager::RunStartPass() {
 }
 
 void SceneManager::RunPass(GameObject& object, void (*fn)(Component&)) {
-    if (!object.IsActiveSelf()) return;
+    // An object waiting for its destruction gets no more callbacks, though it still exists.
+    if (!object.IsActiveSelf() || object._destroyPending) return;
     for (std::size_t i = 0; i < object._components.size(); ++i) {
         Component& c = *object._components[i];
         if (c._live && c._started && !c._destroyPending) fn(c);

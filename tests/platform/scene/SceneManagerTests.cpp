@@ -1,0 +1,140 @@
+#include "platform/scene/SceneManager.h"
+
+#include "platform/trace/Trace.h"
+#include "support/HeadlessEngine.h"
+#include "support/TestComponents.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace platform::scene;
+
+namespace {
+
+/// Loads the game scene 0.89 s after it starts, by a delayed call of its method by name.
+class Starter final : public Component {
+public:
+    static void Methods(MethodList& m) { m.Add("LoadGame", &Starter::LoadGame); }
+    void Start() override { Invoke("LoadGame", 0.89f); }
+    void LoadGame() { GetSceneManager().LoadScene(1); }
+};
+
+struct SceneManagerTest : ::testing::Test {
+    bxtest::TempAssets files;
+    std::unique_ptr<bxtest::HeadlessEngine> engine;
+    void SetUp() override {
+        bxtest::ProbeLog().clear();
+        files.WriteBuildList({{"Startup", "scenes/Startup.json"}, {"Game", "scenes/Game.json"},
+                              {"Level_1", "scenes/Level_1.json"}, {"Level_2", "scenes/Level_2.json"}});
+        files.Write("scenes/Startup.json", R"({"objects": [
+            {"name": "App", "components": [{"type": "Starter"}, {"type": "Probe", "_label": "app"}]},
+            {"name": "Splash", "components": [{"type": "Probe", "_label": "splash"}]}]})");
+        files.Write("scenes/Game.json", R"({"objects": [{"name": "Host", "components": [{"type": "Probe", "_label": "host"}]}]})");
+        files.Write("scenes/Level_1.json", R"({"objects": [{"name": "L1", "components": [{"type": "Probe", "_label": "l1"}]}]})");
+        files.Write("scenes/Level_2.json", R"({"objects": [{"name": "L2"}]})");
+        engine = std::make_unique<bxtest::HeadlessEngine>(bxtest::HeadlessEngineSettings{
+            .Assets = files.GetRoot(), .RegisterTypes = [](TypeRegistry& r) {
+                bxtest::RegisterTestTypes(r);
+                r.RegisterComponent<Starter>("Starter");
+            }});
+    }
+    std::vector<std::string> SceneNames() {
+        std::vector<std::string> names;
+        for (auto* s : engine->GetScenes().GetLoadedScenes()) names.push_back(s->GetName());
+        return names;
+    }
+};
+
+TEST_F(SceneManagerTest, ADelayedLoadByIndexReplacesTheOpenScenesAndKeptObjectsSurvive) {
+    const auto trace = files.GetRoot() / "trace.jsonl";
+    ASSERT_TRUE(platform::Trace::Get().Open(trace.string()));
+    engine->Start(0);
+    GameObject* app = engine->TryFind("App");
+    ASSERT_NE(app, nullptr);
+    app->DontDestroyOnLoad();
+    Ref<GameObject> splash(engine->TryFind("Splash"));
+
+    engine->Step(1); // Start runs and schedules the call
+    const float startTime = engine->GetEngine().GetClock().GetTime();
+    int frames = 1;
+    while (SceneNames() == std::vector<std::string>{"Startup"} && frames < 200) {
+        engine->Step(1);
+        ++frames;
+    }
+    // The load is applied at the end of the first frame whose scaled time reaches start + 0.89 s.
+    const float elapsed = engine->GetEngine().GetClock().GetTime() - startTime;
+    EXPECT_GE(elapsed, 0.89f);
+    EXPECT_LT(elapsed, 0.89f + 1.0f / 60.0f);
+    const auto loadFrame = engine->GetEngine().GetClock().GetFrameCount();
+    EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Game"}));
+    EXPECT_EQ(engine->GetScenes().GetActiveScene().GetName(), "Game");
+    EXPECT_FALSE(splash);
+    EXPECT_EQ(engine->TryFind("App"), app) << "kept across the load";
+    EXPECT_EQ(engine->GetScenes().GetKeptScene().GetRootObjects().size(), 1u);
+    EXPECT_EQ(bxtest::ProbeLog(), (std::vector<std::string>{"app:Awake", "splash:Awake", "app:OnEnable", "splash:OnEnable",
+                                                            "app:Start", "splash:Start", "splash:OnDisable",
+                                                            "splash:OnDestroy", "host:Awake", "host:OnEnable"}));
+    platform::Trace::Get().Close();
+    std::ifstream in(trace);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["op"], "load");
+    EXPECT_EQ(lines[0]["frame"], 0);
+    EXPECT_EQ(lines[1]["op"], "unload");
+    EXPECT_EQ(lines[1]["name"], "Startup");
+    EXPECT_EQ(lines[2]["op"], "load");
+    EXPECT_EQ(lines[2]["index"], 1);
+    EXPECT_EQ(lines[2]["name"], "Game");
+    EXPECT_EQ(lines[2]["frame"], loadFrame);
+}
+
+TEST_F(SceneManagerTest, AdditiveLoadsCompleteAtTheEndOfTheNextFrameAndUnloadsRemoveTheScene) {
+    engine->Start(1);
+    engine->Step();
+    auto op = engine->GetScenes().LoadSceneAsync("Level_1");
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_LT(op->GetProgress(), 1.0f);
+    bool completed = false;
+    op->OnCompleted([&](AsyncOperation& o) { completed = o.TryGetScene() != nullptr; });
+    engine->Step();
+    ASSERT_TRUE(op->IsDone());
+    EXPECT_FALSE(op->HasFailed());
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(op->GetProgress(), 1.0f);
+    EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Game", "Level_1"}));
+    EXPECT_EQ(engine->GetScenes().GetActiveScene().GetName(), "Game") << "an additive load leaves the active scene";
+    Scene* level = op->TryGetScene();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetRootObjects().size(), 1u);
+    EXPECT_EQ(level->GetRootObjects()[0]->GetName(), "L1");
+
+    ASSERT_TRUE(engine->GetScenes().SetActiveScene(*level));
+    GameObject& spawned = engine->GetScenes().GetActiveScene().CreateObject("Spawned");
+    EXPECT_EQ(&spawned.GetScene(), level);
+
+    bxtest::ProbeLog().clear();
+    auto unload = engine->GetScenes().UnloadSceneAsync(*level);
+    EXPECT_FALSE(unload->IsDone());
+    engine->Step();
+    EXPECT_TRUE(unload->IsDone());
+    EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Game"}));
+    EXPECT_EQ(engine->GetScenes().GetActiveScene().GetName(), "Game") << "the first loaded scene takes over";
+    EXPECT_EQ(bxtest::ProbeLog(), (std::vector<std::string>{"l1:Start", "l1:OnDisable", "l1:OnDestroy"}));
+}
+
+TEST_F(SceneManagerTest, ABrokenAdditiveSceneFailsItsOperationAndStopsTheRun) {
+    files.Write("scenes/Level_2.json", R"({"objects": [{"name": 3}]})");
+    engine->Start(1);
+    auto op = engine->GetScenes().LoadSceneAsync("Level_2");
+    engine->Step(2);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_TRUE(op->HasFailed());
+    const auto& fatal = engine->GetEngine().TryGetFatalError();
+    ASSERT_TRUE(fatal);
+    EXPECT_EQ(fatal->Pointer, "/objects/0/name");
+    EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Game"}));
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+#include "platform/scene/Transform.h"
+
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "support/HeadlessEngine.h"
+
+#include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
+
+using namespace platform::scene;
+
+namespace {
+
+bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+bool Near(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-5f; }
+
+TEST(TransformTest, WorldValuesComposeThroughParentsAndReparentingKeepsTheWorldPose) {
+    bxtest::HeadlessEngine engine;
+    Scene& scene = engine.GetScenes().CreateScene("T");
+    Transform& a = scene.CreateObject("A").GetTransform();
+    Transform& b = scene.CreateObject("B").GetTransform();
+    Transform& c = scene.CreateObject("C").GetTransform();
+    a.SetLocalPosition({10, 0, 0});
+    a.SetLocalEulerAngles({0, 90, 0});
+    a.SetLocalScale({2, 2, 2});
+    b.SetParent(&a, false);
+    b.SetLocalPosition({0, 0, 1});
+    // Local +z under a 90° yaw is world +x, scaled by 2.
+    EXPECT_TRUE(Near(b.GetPosition(), {12, 0, 0}));
+    EXPECT_TRUE(Near(b.GetLossyScale(), {2, 2, 2}));
+
+    c.SetPosition({1, 2, 3});
+    c.SetEulerAngles({0, 45, 0});
+    const glm::quat before = c.GetRotation();
+    ASSERT_TRUE(c.SetParent(&b));
+    EXPECT_TRUE(Near(c.GetPosition(), {1, 2, 3}));
+    EXPECT_TRUE(Near(c.GetRotation(), before));
+    EXPECT_TRUE(Near(c.GetLossyScale(), {1, 1, 1}));
+    EXPECT_EQ(scene.GetRootObjects().size(), 1u);
+    EXPECT_EQ(b.GetChildCount(), 1u);
+
+    EXPECT_FALSE(a.SetParent(&c)) << "a parent cannot move under its own descendant";
+    EXPECT_EQ(a.TryFind("B/C"), &c);
+    ASSERT_TRUE(c.SetParent(nullptr));
+    EXPECT_TRUE(Near(c.GetPosition(), {1, 2, 3}));
+    EXPECT_EQ(scene.GetRootObjects().size(), 2u);
+}
+
+TEST(TransformTest, ParentingUnderAnotherSceneMovesTheSubtree) {
+    bxtest::HeadlessEngine engine;
+    Scene& one = engine.GetScenes().CreateScene("One");
+    Scene& two = engine.GetScenes().CreateScene("Two");
+    GameObject& mover = one.CreateObject("Mover");
+    GameObject& rider = one.CreateObject("Rider");
+    rider.GetTransform().SetParent(&mover.GetTransform());
+    GameObject& host = two.CreateObject("Host");
+    mover.GetTransform().SetParent(&host.GetTransform());
+    EXPECT_EQ(&mover.GetScene(), &two);
+    EXPECT_EQ(&rider.GetScene(), &two);
+    EXPECT_EQ(one.GetObjectCount(), 0u);
+    EXPECT_EQ(two.GetObjectCount(), 3u);
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "platform/time/Scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace platform::time;
+
+namespace {
+
+struct SchedulerTest : ::testing::Test {
+    Clock clock;
+    Scheduler scheduler{clock};
+    std::vector<std::string> log;
+    /// One frame of 1/60 s, then the scheduler's step, as the loop does.
+    void Frame(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            clock.BeginFrame(1.0 / 60.0);
+            scheduler.Tick();
+        }
+    }
+};
+
+TEST_F(SchedulerTest, DelayedCallsRunOnceTheirScaledDelayHasPassedUnlessCancelledOrDead) {
+    Frame();
+    bool alive = true;
+    scheduler.Schedule({.Delay = 0.5}, [&] { log.push_back("half"); });
+    const CallbackId cancelled = scheduler.Schedule({.Delay = 0.1}, [&] { log.push_back("cancelled"); });
+    scheduler.Schedule({.Delay = 0.1}, [&] { log.push_back("dead"); }, [&] { return alive; });
+    scheduler.Schedule({.Delay = 0.0}, [&] { log.push_back("next"); });
+    scheduler.Cancel(cancelled);
+    alive = false;
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"next"})) << "a zero delay runs at the next frame, not at once";
+    clock.SetTimeScale(0.0f);
+    Frame(60);
+    EXPECT_EQ(log.size(), 1u) << "scaled delays stand still at time scale 0";
+    clock.SetTimeScale(1.0f);
+    Frame(28);
+    EXPECT_EQ(log.size(), 1u);
+    Frame(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"next", "half"}));
+    EXPECT_EQ(scheduler.GetCallbackCount(), 0u);
+}
+
+TEST_F(SchedulerTest, RepeatingCallsRunEveryIntervalUntilTheirOwnerCancels) {
+    int runs = 0;
+    scheduler.Schedule({.Delay = 0.1, .RepeatInterval = 0.1, .Owner = 7}, [&] { ++runs; });
+    Frame(31); // 0.516 s: runs at 0.1, 0.2, 0.3, 0.4, 0.5
+    EXPECT_EQ(runs, 5);
+    scheduler.CancelOwner(7);
+    Frame(30);
+    EXPECT_EQ(runs, 5);
+}
+
+Routine Walker(std::vector<std::string>& log) {
+    log.push_back("begin");
+    co_await WaitForNextFrame{};
+    log.push_back("frame");
+    co_await WaitForSeconds{0.5f};
+    log.push_back("scaled");
+    co_await WaitForRealSeconds{0.25f};
+    log.push_back("real");
+}
+
+TEST_F(SchedulerTest, RoutinesWaitForFramesScaledAndRealSeconds) {
+    Frame();
+    const RoutineId id = scheduler.Start(Walker(log));
+    EXPECT_EQ(log, (std::vector<std::string>{"begin"})) << "runs up to its first wait at once";
+    EXPECT_TRUE(scheduler.IsRunning(id));
+    Frame();
+    EXPECT_EQ(log.back(), "frame");
+    Frame(29);
+    EXPECT_EQ(log.back(), "frame");
+    Frame(1);
+    EXPECT_EQ(log.back(), "scaled");
+    clock.SetTimeScale(0.0f); // real seconds pass at time scale 0
+    Frame(14);
+    EXPECT_EQ(log.back(), "scaled");
+    Frame(1);
+    EXPECT_EQ(log.back(), "real");
+    EXPECT_FALSE(scheduler.IsRunning(id));
+    EXPECT_EQ(scheduler.GetRoutineCount(), 0u);
+}
+
+Routine Forever(int& count) {
+    for (;;) {
+        ++count;
+        co_await WaitForNextFrame{};
+    }
+}
+
+TEST_F(SchedulerTest, StoppedRoutinesAndRoutinesOfDeadOwnersNeverResume) {
+    int a = 0, b = 0;
+    bool ownerAlive = true;
+    const RoutineId ra = scheduler.Start(Forever(a));
+    scheduler.Start(Forever(b), [&] { return ownerAlive; });
+    Frame(3);
+    EXPECT_EQ(a, 4);
+    EXPECT_EQ(b, 4);
+    scheduler.Stop(ra);
+    ownerAlive = false;
+    Frame(3);
+    EXPECT_EQ(a, 4);
+    EXPECT_EQ(b, 4);
+    EXPECT_EQ(scheduler.GetRoutineCount(), 0u);
+}
+
+} // namespace
