@@ -18,8 +18,10 @@ std::filesystem::path AssetsRoot() {
         auto dir = std::filesystem::temp_directory_path() / "bx-fuzz-assets";
         std::filesystem::create_directories(dir / "configs");
         std::filesystem::create_directories(dir / "prefabs");
-        std::ofstream(dir / "configs/C.json") << R"({"type": "TestConfig", "_speed": 2, "_next": "configs/C.json"})";
-        std::ofstream(dir / "prefabs/P.json") << R"({"name": "P", "components": [{"type": "Probe", "id": 1, "_peer": 1}]})";
+        std::ofstream(dir / "configs/C.json")
+            << R"({"type": "TestConfig", "_speed": 2, "_next": "configs/C.json"})";
+        std::ofstream(dir / "prefabs/P.json")
+            << R"({"name": "P", "components": [{"type": "Probe", "id": 1, "_peer": 1}]})";
         return dir;
     }();
     return root;

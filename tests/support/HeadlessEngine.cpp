@@ -7,7 +7,8 @@ namespace bxtest {
 
 TempAssets::TempAssets() {
     std::random_device rd;
-    _root = std::filesystem::temp_directory_path() / ("bx-test-" + std::to_string(rd()) + std::to_string(rd()));
+    _root =
+        std::filesystem::temp_directory_path() / ("bx-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(_root);
 }
 
@@ -41,7 +42,8 @@ HeadlessEngine::HeadlessEngine(const HeadlessEngineSettings& settings) {
 }
 
 void HeadlessEngine::Step(int frames) {
-    for (int i = 0; i < frames; ++i) _engine->Step();
+    for (int i = 0; i < frames; ++i)
+        _engine->Step();
 }
 
 platform::scene::GameObject* HeadlessEngine::TryFind(std::string_view name) {

@@ -18,13 +18,16 @@ namespace {
 constexpr int ExitFileProblem = 2;
 constexpr int ExitFailure = 1;
 
-void ReportFileProblem(const scene::LoadError& error) { std::fprintf(stderr, "error: %s\n", error.ToString().c_str()); }
+void ReportFileProblem(const scene::LoadError& error) {
+    std::fprintf(stderr, "error: %s\n", error.ToString().c_str());
+}
 } // namespace
 
 std::filesystem::path ResolveDataDir(const std::string& dataDir) {
     if (!dataDir.empty()) return dataDir;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "bx";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/bx";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local/share/bx";
     return std::filesystem::current_path() / ".bx-data";
 }
 
@@ -35,7 +38,8 @@ int ValidateAssets(const std::filesystem::path& root, const AppHooks& hooks) {
         return 1;
     }
     std::vector<std::string> files;
-    for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_regular_file() && it->path().extension() == ".json")
             files.push_back(std::filesystem::relative(it->path(), root).generic_string());
     }
@@ -58,8 +62,8 @@ int ValidateAssets(const std::filesystem::path& root, const AppHooks& hooks) {
             ++problems;
         }
     }
-    std::printf("validated %zu files under %s: %d problem%s\n", files.size(), root.generic_string().c_str(), problems,
-                problems == 1 ? "" : "s");
+    std::printf("validated %zu files under %s: %d problem%s\n", files.size(), root.generic_string().c_str(),
+                problems, problems == 1 ? "" : "s");
     return problems;
 }
 
@@ -97,7 +101,8 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     std::int64_t frames = 0;
     while (true) {
         if (options.Frames >= 0 && frames >= options.Frames) break;
-        if (options.Seconds >= 0 && engine->GetClock().GetUnscaledTimeAsDouble() + 1e-9 >= options.Seconds) break;
+        if (options.Seconds >= 0 && engine->GetClock().GetUnscaledTimeAsDouble() + 1e-9 >= options.Seconds)
+            break;
         if (engine->IsQuitRequested()) break;
         double dt = settings.HeadlessFrameTime;
         if (!headless) {
@@ -114,7 +119,8 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
             return ExitFileProblem;
         }
     }
-    if (options.Hash) std::printf("world-hash %016llx\n", static_cast<unsigned long long>(engine->ComputeHash()));
+    if (options.Hash)
+        std::printf("world-hash %016llx\n", static_cast<unsigned long long>(engine->ComputeHash()));
     engine.reset();
     platform::Trace::Get().Close();
     return 0;
@@ -125,12 +131,15 @@ int RunMain(int argc, char** argv, const AppHooks& hooks) {
     CLI::App cli{"bx: a 3D arcade game"};
     cli.add_flag("--headless", options.Headless, "run without a window (fixed 1/60 s frames)");
     cli.add_option("--frames", options.Frames, "stop after N frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seconds", options.Seconds, "stop after S seconds of game time")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", options.Seconds, "stop after S seconds of game time")
+        ->check(CLI::NonNegativeNumber);
     std::uint64_t seed = 0;
     auto* seedOption = cli.add_option("--seed", seed, "seed of the shared random generator");
     cli.add_option("--data-dir", options.DataDir, "preferences and analytics folder");
     cli.add_option("--assets", options.Assets, "assets folder")->capture_default_str();
-    cli.add_option("--scene", options.Scene, "build index of the first scene")->capture_default_str()->check(CLI::NonNegativeNumber);
+    cli.add_option("--scene", options.Scene, "build index of the first scene")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--trace", options.TraceFile, "write one JSON line per game event to FILE");
     cli.add_flag("--hash", options.Hash, "print a hash of the final world state");
     cli.add_flag("--validate", options.Validate, "check every file under the assets folder and exit");

@@ -22,10 +22,10 @@ namespace platform::app {
 
 struct EngineSettings {
     std::filesystem::path AssetsRoot = "assets";
-    std::filesystem::path DataDir;          ///< preferences and analytics; "" for the XDG default
-    bool Headless = true;                   ///< no window: Render is never called
-    double HeadlessFrameTime = 1.0 / 60.0;  ///< seconds per frame in headless runs
-    std::optional<std::uint64_t> Seed;      ///< seeds the shared random generator
+    std::filesystem::path DataDir;         ///< preferences and analytics; "" for the XDG default
+    bool Headless = true;                  ///< no window: Render is never called
+    double HeadlessFrameTime = 1.0 / 60.0; ///< seconds per frame in headless runs
+    std::optional<std::uint64_t> Seed;     ///< seeds the shared random generator
     time::ClockSettings Clock;
 };
 

@@ -19,9 +19,10 @@ public:
     /// A float in [min, max].
     float Range(float min, float max) {
         if (max <= min) return min;
-        return min + static_cast<float>(static_cast<double>(_engine() - std::mt19937_64::min()) /
-                                        static_cast<double>(std::mt19937_64::max() - std::mt19937_64::min())) *
-                         (max - min);
+        return min +
+               static_cast<float>(static_cast<double>(_engine() - std::mt19937_64::min()) /
+                                  static_cast<double>(std::mt19937_64::max() - std::mt19937_64::min())) *
+                   (max - min);
     }
     /// A float in [0, 1].
     float Value() { return Range(0.0f, 1.0f); }

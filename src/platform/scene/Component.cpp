@@ -11,9 +11,15 @@ namespace platform::scene {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _owner->GetTransform(); }
-SceneManager& Component::GetSceneManager() const { return _owner->GetSceneManager(); }
-app::Engine& Component::GetEngine() const { return GetSceneManager().GetEngine(); }
+Transform& Component::GetTransform() const {
+    return _owner->GetTransform();
+}
+SceneManager& Component::GetSceneManager() const {
+    return _owner->GetSceneManager();
+}
+app::Engine& Component::GetEngine() const {
+    return GetSceneManager().GetEngine();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -21,7 +27,9 @@ void Component::SetEnabled(bool enabled) {
     GetSceneManager().EnableChanged(*this);
 }
 
-bool Component::Invoke(std::string_view method, float delay) { return InvokeRepeating(method, delay, 0.0f); }
+bool Component::Invoke(std::string_view method, float delay) {
+    return InvokeRepeating(method, delay, 0.0f);
+}
 
 bool Component::InvokeRepeating(std::string_view method, float delay, float interval) {
     const TypeInfo* type = TryGetTypeInfo();
@@ -45,9 +53,13 @@ bool Component::InvokeRepeating(std::string_view method, float delay, float inte
     return true;
 }
 
-void Component::CancelInvoke() { GetSceneManager().GetScheduler().CancelOwner(GetInstanceKey()); }
+void Component::CancelInvoke() {
+    GetSceneManager().GetScheduler().CancelOwner(GetInstanceKey());
+}
 
-bool Component::IsInvoking() const { return GetSceneManager().GetScheduler().HasOwnerEntries(GetInstanceKey()); }
+bool Component::IsInvoking() const {
+    return GetSceneManager().GetScheduler().HasOwnerEntries(GetInstanceKey());
+}
 
 time::RoutineId Component::StartRoutine(time::Routine routine) {
     RefBase self(this);
@@ -61,7 +73,11 @@ time::RoutineId Component::StartRoutine(time::Routine routine) {
         GetInstanceKey());
 }
 
-void Component::StopRoutine(time::RoutineId id) { GetSceneManager().GetScheduler().Stop(id); }
-void Component::StopAllRoutines() { GetSceneManager().GetScheduler().StopOwner(GetInstanceKey()); }
+void Component::StopRoutine(time::RoutineId id) {
+    GetSceneManager().GetScheduler().Stop(id);
+}
+void Component::StopAllRoutines() {
+    GetSceneManager().GetScheduler().StopOwner(GetInstanceKey());
+}
 
 } // namespace platform::scene

@@ -26,9 +26,11 @@ bool Event::Invoke() const {
     const std::vector<EventCall> calls = Calls;
     const auto listeners = _listeners;
     for (const auto& call : calls) {
-        if (Object* target = call.Target.TryGetObject()) ok = InvokeMethod(*target, call.Method, call.Arg) && ok;
+        if (Object* target = call.Target.TryGetObject())
+            ok = InvokeMethod(*target, call.Method, call.Arg) && ok;
     }
-    for (const auto& l : listeners) l();
+    for (const auto& l : listeners)
+        l();
     return ok;
 }
 

@@ -22,7 +22,8 @@ RunResult RunBx(const std::string& args) {
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 512> buf{};
-    while (std::fgets(buf.data(), buf.size(), pipe)) r.Out += buf.data();
+    while (std::fgets(buf.data(), buf.size(), pipe))
+        r.Out += buf.data();
     const int raw = pclose(pipe);
     r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
@@ -45,7 +46,8 @@ TEST(AppTest, ATruncatedSceneFileStopsWithStatus2AndOneErrorLine) {
     files.Write("scenes/Startup.json", R"({"objects": [{"name": "App", "compo)");
     const RunResult r = RunBx("--headless --frames 5 --assets " + files.GetRoot().string());
     EXPECT_EQ(r.Status, 2);
-    const std::string expected = "error: " + (files.GetRoot() / "scenes/Startup.json").generic_string() + "#: malformed JSON";
+    const std::string expected =
+        "error: " + (files.GetRoot() / "scenes/Startup.json").generic_string() + "#: malformed JSON";
     EXPECT_EQ(r.Out.rfind(expected, 0), 0u) << r.Out;
     EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'), 1) << r.Out;
 }
@@ -60,8 +62,12 @@ TEST(AppTest, ValidateChecksEveryFileAndReportsEachProblem) {
     files.Write("prefabs/Bad.json", R"({"name": 5})");
     const RunResult bad = RunBx("--validate --assets " + files.GetRoot().string());
     EXPECT_EQ(bad.Status, 2);
-    EXPECT_NE(bad.Out.find("build.json#/scenes/1/path: scene file \"scenes/Gone.json\" not found"), std::string::npos) << bad.Out;
-    EXPECT_NE(bad.Out.find("Startup.json#/objects/0/components/0/type: unknown component type"), std::string::npos) << bad.Out;
+    EXPECT_NE(bad.Out.find("build.json#/scenes/1/path: scene file \"scenes/Gone.json\" not found"),
+              std::string::npos)
+        << bad.Out;
+    EXPECT_NE(bad.Out.find("Startup.json#/objects/0/components/0/type: unknown component type"),
+              std::string::npos)
+        << bad.Out;
     EXPECT_NE(bad.Out.find("Bad.json#/name: expected a string"), std::string::npos) << bad.Out;
     EXPECT_NE(bad.Out.find("3 problems"), std::string::npos) << bad.Out;
 }

@@ -17,8 +17,8 @@ struct AssetDatabaseTest : ::testing::Test {
         files.Write("configs/Bullet.json", R"({"type": "TestConfig", "_speed": 12})");
         files.Write("levels/Level_1.json", R"({"name": "Level_1", "children": [{"name": "Wall",
             "components": [{"type": "Probe", "_config": "configs/Bullet.json"}]}]})");
-        engine = std::make_unique<bxtest::HeadlessEngine>(
-            bxtest::HeadlessEngineSettings{.Assets = files.GetRoot(), .RegisterTypes = bxtest::RegisterTestTypes});
+        engine = std::make_unique<bxtest::HeadlessEngine>(bxtest::HeadlessEngineSettings{
+            .Assets = files.GetRoot(), .RegisterTypes = bxtest::RegisterTestTypes});
         engine->GetScenes().CreateScene("Game");
     }
     assets::AssetDatabase& Assets() { return engine->GetEngine().GetAssets(); }
@@ -35,7 +35,9 @@ TEST_F(AssetDatabaseTest, ConfigsAndPrefabsAreLoadedOnceAndShared) {
     scene::GameObject& one = engine->GetScenes().Instantiate(prefab);
     scene::GameObject& two = engine->GetScenes().Instantiate(prefab);
     EXPECT_NE(&one, &two);
-    EXPECT_EQ(one.GetTransform().TryFind("Wall")->GetGameObject().GetComponent<bxtest::Probe>().Config.TryGet(), &a);
+    EXPECT_EQ(
+        one.GetTransform().TryFind("Wall")->GetGameObject().GetComponent<bxtest::Probe>().Config.TryGet(),
+        &a);
     EXPECT_EQ(prefab.GetRoot().GetComponentCount(), 0u);
     EXPECT_THROW(Assets().LoadPrefab("configs/Bullet.json"), scene::LoadException);
 }
@@ -63,7 +65,8 @@ TEST_F(AssetDatabaseTest, TemplatesLoadByAddressAsynchronouslyAndAreReleased) {
     assets::AssetLoadHandle missing = Assets().LoadPrefabAsync("levels/Level_9.json");
     engine->Step(2);
     EXPECT_EQ(missing.GetStatus(), assets::AsyncStatus::Failed);
-    EXPECT_NE(missing.GetError().find("Level_9.json#: file not found"), std::string::npos) << missing.GetError();
+    EXPECT_NE(missing.GetError().find("Level_9.json#: file not found"), std::string::npos)
+        << missing.GetError();
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 using namespace platform::scene;
-using bxtest::ProbeLog;
 using bxtest::Probe;
+using bxtest::ProbeLog;
 
 namespace {
 
@@ -164,9 +164,9 @@ TEST_F(GameObjectTest, InstantiateCopiesFieldsAndRemapsReferencesIntoTheCopy) {
     p.Speed = 3.5f;
     p.Items = {1, 2, 3};
     p.Entries = {{"x", 2}};
-    p.Peer = &eyeProbe;           // inside the copied tree
+    p.Peer = &eyeProbe; // inside the copied tree
     p.Anchor = &eye.GetTransform();
-    p.Other = &outside;           // outside: stays
+    p.Other = &outside; // outside: stays
     p.OnFire.Calls.push_back({RefBase(&eyeProbe), "Fire", {}});
 
     GameObject& copy = engine.GetScenes().Instantiate(root);

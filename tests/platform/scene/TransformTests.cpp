@@ -11,8 +11,12 @@ using namespace platform::scene;
 
 namespace {
 
-bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
-bool Near(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-5f; }
+bool Near(const glm::vec3& a, const glm::vec3& b) {
+    return glm::all(glm::epsilonEqual(a, b, 1e-4f));
+}
+bool Near(const glm::quat& a, const glm::quat& b) {
+    return std::abs(glm::dot(a, b)) > 1.0f - 1e-5f;
+}
 
 TEST(TransformTest, WorldValuesComposeThroughParentsAndReparentingKeepsTheWorldPose) {
     bxtest::HeadlessEngine engine;
