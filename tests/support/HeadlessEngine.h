@@ -31,7 +31,7 @@ private:
 struct HeadlessEngineSettings {
     std::filesystem::path Assets = std::filesystem::path(BX_SOURCE_DIR) / "assets";
     std::function<void(platform::scene::TypeRegistry&)> RegisterTypes;
-    std::optional<std::uint64_t> Seed = 1;
+    std::optional<std::uint32_t> Seed = 1;
 };
 
 class HeadlessEngine {

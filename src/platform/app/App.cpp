@@ -2,9 +2,10 @@
 
 #include "platform/trace/Trace.h"
 
+#include "platform/log/Log.h"
+#include "platform/prefs/DataDir.h"
+
 #include <CLI/CLI.hpp>
-#include <spdlog/sinks/stdout_color_sinks.h>
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <chrono>
@@ -76,14 +77,14 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     }
     EngineSettings settings;
     settings.AssetsRoot = options.Assets;
-    settings.DataDir = ResolveDataDir(options.DataDir);
+    settings.DataDir = options.DataDir.empty() ? platform::prefs::DefaultDataDir() : std::filesystem::path(options.DataDir);
     settings.Seed = options.Seed;
     settings.Headless = true;
     auto engine = std::make_unique<Engine>(settings);
     if (hooks.RegisterTypes) hooks.RegisterTypes(engine->GetTypes());
     bool headless = options.Headless || !hooks.CreateWindow;
     if (!headless && !hooks.CreateWindow(*engine, options)) {
-        spdlog::warn("no display: running headless");
+        platform::log::Log::Warning("no display: running headless");
         headless = true;
     }
     engine->SetHeadless(headless);
@@ -133,7 +134,7 @@ int RunMain(int argc, char** argv, const AppHooks& hooks) {
     cli.add_option("--frames", options.Frames, "stop after N frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--seconds", options.Seconds, "stop after S seconds of game time")
         ->check(CLI::NonNegativeNumber);
-    std::uint64_t seed = 0;
+    std::uint32_t seed = 0;
     auto* seedOption = cli.add_option("--seed", seed, "seed of the shared random generator");
     cli.add_option("--data-dir", options.DataDir, "preferences and analytics folder");
     cli.add_option("--assets", options.Assets, "assets folder")->capture_default_str();
@@ -143,9 +144,9 @@ int RunMain(int argc, char** argv, const AppHooks& hooks) {
     cli.add_option("--trace", options.TraceFile, "write one JSON line per game event to FILE");
     cli.add_flag("--hash", options.Hash, "print a hash of the final world state");
     cli.add_flag("--validate", options.Validate, "check every file under the assets folder and exit");
-    cli.add_option("--log-level", options.LogLevel, "trace, debug, info, warn, error, critical or off")
+    cli.add_option("--log-level", options.LogLevel, "debug, info, warn or error")
         ->capture_default_str()
-        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
+        ->check(CLI::IsMember({"debug", "info", "warn", "error"}));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -154,9 +155,12 @@ int RunMain(int argc, char** argv, const AppHooks& hooks) {
     if (*seedOption) options.Seed = seed;
 
     // Logs go to stderr so that stdout carries only results (the hash, the validation summary).
-    auto logger = spdlog::stderr_color_mt("bx");
-    spdlog::set_default_logger(logger);
-    spdlog::set_level(spdlog::level::from_str(options.LogLevel));
+    platform::log::LogSettings log;
+    log.MinLevel = options.LogLevel == "debug"  ? platform::log::Level::Debug
+                   : options.LogLevel == "warn" ? platform::log::Level::Warning
+                   : options.LogLevel == "error" ? platform::log::Level::Error
+                                                 : platform::log::Level::Info;
+    platform::log::Log::Configure(log);
     try {
         return RunApp(options, hooks);
     } catch (const scene::LoadException& e) {

@@ -1,12 +1,14 @@
 #include "platform/app/Engine.h"
 
+#include "platform/random/Random.h"
 #include "platform/trace/Trace.h"
 
 namespace platform::app {
 
 Engine::Engine(const EngineSettings& settings)
-    : _settings(settings), _clock(settings.Clock), _scheduler(_clock),
-      _random(settings.Seed.value_or(std::random_device{}())) {
+    : _settings(settings), _clock(settings.Clock), _scheduler(_clock) {
+    // Without a seed the shared generator keeps its clock seed.
+    if (settings.Seed) platform::random::Random::Configure({settings.Seed});
     scene::SceneManagerServices services;
     services.Handles = &_handles;
     services.Types = &_types;

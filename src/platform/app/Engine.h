@@ -1,9 +1,7 @@
 #pragma once
-// The engine: scenes, assets, time, the scheduler, the shared random generator and the
-// subsystems, run one frame at a time by Step (the application loop, or a test).
+// The engine: scenes, assets, time, the scheduler and the subsystems, run one frame at a time by Step (the application loop, or a test).
 
 #include "platform/app/ISubsystem.h"
-#include "platform/app/Random.h"
 #include "platform/app/WorldHasher.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/scene/SceneManager.h"
@@ -46,7 +44,6 @@ public:
     time::Scheduler& GetScheduler() { return _scheduler; }
     scene::SceneManager& GetScenes() { return *_scenes; }
     assets::AssetDatabase& GetAssets() { return *_assets; }
-    Random& GetRandom() { return _random; }
 
     /// Adds a subsystem; its hooks run after those added before it.
     template <class T>
@@ -99,7 +96,6 @@ private:
     scene::HandleTable _handles;
     time::Clock _clock;
     time::Scheduler _scheduler;
-    Random _random;
     std::unique_ptr<scene::SceneManager> _scenes;
     std::unique_ptr<assets::AssetDatabase> _assets;
     std::vector<std::unique_ptr<ISubsystem>> _subsystems;

@@ -4,7 +4,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 
-#include <spdlog/spdlog.h>
+#include "platform/log/Log.h"
 
 #include <algorithm>
 

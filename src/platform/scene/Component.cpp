@@ -5,7 +5,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 
-#include <spdlog/spdlog.h>
+#include "platform/log/Log.h"
 
 namespace platform::scene {
 
@@ -34,7 +34,7 @@ bool Component::Invoke(std::string_view method, float delay) {
 bool Component::InvokeRepeating(std::string_view method, float delay, float interval) {
     const TypeInfo* type = TryGetTypeInfo();
     if (!type || !type->Methods.TryGet(method)) {
-        spdlog::error("Invoke: {} on \"{}\" has no method \"{}\" that can be called by name", GetTypeName(),
+        platform::log::Log::Error("Invoke: {} on \"{}\" has no method \"{}\" that can be called by name", GetTypeName(),
                       _owner->GetName(), method);
         return false;
     }

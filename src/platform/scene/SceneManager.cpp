@@ -7,7 +7,7 @@
 #include "platform/time/Scheduler.h"
 #include "platform/trace/Trace.h"
 
-#include <spdlog/spdlog.h>
+#include "platform/log/Log.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -90,7 +90,7 @@ int SceneManager::FindBuildIndex(std::string_view name) const {
 void SceneManager::SetFatalError(const LoadError& error) {
     if (_fatal) return;
     // The loop reports it once, as the run's last word; here it is only noted.
-    spdlog::debug("fatal: {}", error.ToString());
+    platform::log::Log::Debug("fatal: " + error.ToString());
     _fatal = error;
 }
 
@@ -401,7 +401,7 @@ GameObject& CloneTree(const GameObject& src, Scene& scene, Transform* parent,
         Component& c = src.GetComponentAt(i);
         const TypeInfo* type = c.TryGetTypeInfo();
         if (!type || !type->Create) {
-            spdlog::error("cannot copy a component of type {} on \"{}\"", c.GetTypeName(), src.GetName());
+            platform::log::Log::Error("cannot copy a component of type {} on \"{}\"", c.GetTypeName(), src.GetName());
             continue;
         }
         Component* cc = copy.AddComponent(*type);
