@@ -77,7 +77,8 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     }
     EngineSettings settings;
     settings.AssetsRoot = options.Assets;
-    settings.DataDir = options.DataDir.empty() ? platform::prefs::DefaultDataDir() : std::filesystem::path(options.DataDir);
+    settings.DataDir =
+        options.DataDir.empty() ? platform::prefs::DefaultDataDir() : std::filesystem::path(options.DataDir);
     settings.Seed = options.Seed;
     settings.Headless = true;
     auto engine = std::make_unique<Engine>(settings);
@@ -156,8 +157,8 @@ int RunMain(int argc, char** argv, const AppHooks& hooks) {
 
     // Logs go to stderr so that stdout carries only results (the hash, the validation summary).
     platform::log::LogSettings log;
-    log.MinLevel = options.LogLevel == "debug"  ? platform::log::Level::Debug
-                   : options.LogLevel == "warn" ? platform::log::Level::Warning
+    log.MinLevel = options.LogLevel == "debug"   ? platform::log::Level::Debug
+                   : options.LogLevel == "warn"  ? platform::log::Level::Warning
                    : options.LogLevel == "error" ? platform::log::Level::Error
                                                  : platform::log::Level::Info;
     platform::log::Log::Configure(log);

@@ -1,5 +1,6 @@
 #pragma once
-// The engine: scenes, assets, time, the scheduler and the subsystems, run one frame at a time by Step (the application loop, or a test).
+// The engine: scenes, assets, time, the scheduler and the subsystems, run one frame at a time by Step (the
+// application loop, or a test).
 
 #include "platform/app/ISubsystem.h"
 #include "platform/app/WorldHasher.h"

@@ -34,8 +34,8 @@ bool Component::Invoke(std::string_view method, float delay) {
 bool Component::InvokeRepeating(std::string_view method, float delay, float interval) {
     const TypeInfo* type = TryGetTypeInfo();
     if (!type || !type->Methods.TryGet(method)) {
-        platform::log::Log::Error("Invoke: {} on \"{}\" has no method \"{}\" that can be called by name", GetTypeName(),
-                      _owner->GetName(), method);
+        platform::log::Log::Error("Invoke: {} on \"{}\" has no method \"{}\" that can be called by name",
+                                  GetTypeName(), _owner->GetName(), method);
         return false;
     }
     RefBase self(this);

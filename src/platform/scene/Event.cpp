@@ -10,11 +10,13 @@ bool InvokeMethod(Object& target, std::string_view method, const MethodArg& arg)
     const TypeInfo* type = target.TryGetTypeInfo();
     const MethodList::Invoker* fn = type ? type->Methods.TryGet(method) : nullptr;
     if (!fn) {
-        platform::log::Log::Error("{} has no method \"{}\" that can be called by name", target.GetTypeName(), method);
+        platform::log::Log::Error("{} has no method \"{}\" that can be called by name", target.GetTypeName(),
+                                  method);
         return false;
     }
     if (!(*fn)(target, arg)) {
-        platform::log::Log::Error("{}.{}: the argument does not fit the method", target.GetTypeName(), method);
+        platform::log::Log::Error("{}.{}: the argument does not fit the method", target.GetTypeName(),
+                                  method);
         return false;
     }
     return true;

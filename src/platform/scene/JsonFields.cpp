@@ -62,13 +62,14 @@ void JsonFieldReader::Field(std::string_view name, bool& value) {
 void JsonFieldReader::Field(std::string_view name, int& value) {
     const json* v = Find(name);
     if (!v) return;
+    if (v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX))
+        Fail(name, "integer out of range");
     if (v->is_number_integer()) {
         const auto i = v->get<std::int64_t>();
         if (i < INT32_MIN || i > INT32_MAX) Fail(name, "integer out of range");
         value = static_cast<int>(i);
         return;
     }
-    if (v->is_number_unsigned()) Fail(name, "integer out of range");
     Fail(name, "expected an integer, got " + DescribeJson(*v));
 }
 

@@ -401,7 +401,8 @@ GameObject& CloneTree(const GameObject& src, Scene& scene, Transform* parent,
         Component& c = src.GetComponentAt(i);
         const TypeInfo* type = c.TryGetTypeInfo();
         if (!type || !type->Create) {
-            platform::log::Log::Error("cannot copy a component of type {} on \"{}\"", c.GetTypeName(), src.GetName());
+            platform::log::Log::Error("cannot copy a component of type {} on \"{}\"", c.GetTypeName(),
+                                      src.GetName());
             continue;
         }
         Component* cc = copy.AddComponent(*type);

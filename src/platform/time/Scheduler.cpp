@@ -126,8 +126,11 @@ void Scheduler::Tick() {
             ++i;
         }
     }
-    std::stable_sort(_due.begin(), _due.end(),
-                     [](const Callback& a, const Callback& b) { return a.Due < b.Due; });
+    // Ids grow with scheduling order, so (due, id) is a total order; std::sort, unlike
+    // stable_sort, needs no buffer, and the frame does not allocate.
+    std::sort(_due.begin(), _due.end(), [](const Callback& a, const Callback& b) {
+        return a.Due < b.Due || (a.Due == b.Due && a.Id < b.Id);
+    });
     for (std::size_t i = 0; i < _due.size(); ++i) {
         if (_due[i].Cancelled || !_due[i].Fn) continue;
         if (_due[i].IsAlive && !_due[i].IsAlive()) continue;
