@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <thread>
 
 namespace platform::app {
@@ -46,6 +47,7 @@ int ValidateAssets(const std::filesystem::path& root, const AppHooks& hooks) {
     }
     std::sort(files.begin(), files.end());
     int problems = 0;
+    std::set<std::string> reported;
     if (std::find(files.begin(), files.end(), "build.json") == files.end()) {
         ReportFileProblem({(root / "build.json").generic_string(), "", "file not found"});
         ++problems;
@@ -59,6 +61,8 @@ int ValidateAssets(const std::filesystem::path& root, const AppHooks& hooks) {
         try {
             engine.GetAssets().ValidateFile(file);
         } catch (const scene::LoadException& e) {
+            // A broken prefab is met by every scene using it; it is reported once.
+            if (!reported.insert(e.GetError().ToString()).second) continue;
             ReportFileProblem(e.GetError());
             ++problems;
         }

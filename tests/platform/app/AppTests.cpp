@@ -60,6 +60,7 @@ TEST(AppTest, ValidateChecksEveryFileAndReportsEachProblem) {
     files.WriteBuildList({{"Startup", "scenes/Startup.json"}, {"Gone", "scenes/Gone.json"}});
     files.Write("scenes/Startup.json", R"({"objects": [{"components": [{"type": "NoSuchType"}]}]})");
     files.Write("prefabs/Bad.json", R"({"name": 5})");
+    files.Write("scenes/UsesBad.json", R"({"objects": [{"prefab": "prefabs/Bad.json"}]})");
     const RunResult bad = RunBx("--validate --assets " + files.GetRoot().string());
     EXPECT_EQ(bad.Status, 2);
     EXPECT_NE(bad.Out.find("build.json#/scenes/1/path: scene file \"scenes/Gone.json\" not found"),
