@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.AssetsRoot = AssetsRoot();
     settings.Seed = 1;
     platform::app::Engine engine(settings);
-    bxtest::RegisterTestTypes(engine.GetTypes());
-    bxtest::ProbeLog().clear();
+    support::RegisterTestTypes(engine.GetTypes());
+    support::ProbeLog().clear();
     try {
         const nlohmann::json doc = platform::scene::ParseJson(text, "fuzz.json");
         for (const char* path : {"fuzz.json", "build.json"}) {

@@ -41,7 +41,7 @@ TEST(AppTest, TwoHeadlessRunsWithTheSameSeedPrintTheSameHash) {
 }
 
 TEST(AppTest, ATruncatedSceneFileStopsWithStatus2AndOneErrorLine) {
-    bxtest::TempAssets files;
+    support::TempAssets files;
     files.WriteBuildList({{"Startup", "scenes/Startup.json"}});
     files.Write("scenes/Startup.json", R"({"objects": [{"name": "App", "compo)");
     const RunResult r = RunBx("--headless --frames 5 --assets " + files.GetRoot().string());
@@ -56,7 +56,7 @@ TEST(AppTest, ValidateChecksEveryFileAndReportsEachProblem) {
     const RunResult good = RunBx("--validate --assets " + kAssets);
     EXPECT_EQ(good.Status, 0) << good.Out;
 
-    bxtest::TempAssets files;
+    support::TempAssets files;
     files.WriteBuildList({{"Startup", "scenes/Startup.json"}, {"Gone", "scenes/Gone.json"}});
     files.Write("scenes/Startup.json", R"({"objects": [{"components": [{"type": "NoSuchType"}]}]})");
     files.Write("prefabs/Bad.json", R"({"name": 5})");

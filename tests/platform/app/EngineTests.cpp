@@ -10,7 +10,7 @@ using namespace platform;
 namespace {
 
 std::vector<std::string>& Order() {
-    return bxtest::ProbeLog();
+    return support::ProbeLog();
 }
 
 class Recorder final : public app::ISubsystem {
@@ -48,7 +48,7 @@ public:
 };
 
 TEST(EngineTest, AFrameRunsItsStepsInOrder) {
-    bxtest::HeadlessEngine engine;
+    support::HeadlessEngine engine;
     engine.GetEngine().AddSubsystem(std::make_unique<Recorder>());
     EXPECT_NE(engine.GetEngine().TryGetSubsystem<Recorder>(), nullptr);
     EXPECT_NE(engine.GetEngine().TryGetSubsystem<app::ISubsystem>(), nullptr);
@@ -66,7 +66,7 @@ TEST(EngineTest, AFrameRunsItsStepsInOrder) {
 
 TEST(EngineTest, TheHashFollowsTheWorldAndItsContributors) {
     auto run = [](float x, int extra) {
-        bxtest::HeadlessEngine engine;
+        support::HeadlessEngine engine;
         auto& scene = engine.GetScenes().CreateScene("S");
         scene.CreateObject("A").GetTransform().SetLocalPosition({x, 0, 0});
         engine.GetEngine().AddHashContributor([extra](app::WorldHasher& h) { h.Add(extra); });

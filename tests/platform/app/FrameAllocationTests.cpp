@@ -53,7 +53,7 @@ public:
 };
 
 TEST(FrameAllocationTest, SteadyStateFramesDoNotAllocate) {
-    bxtest::HeadlessEngine engine;
+    support::HeadlessEngine engine;
     auto& scene = engine.GetScenes().CreateScene("S");
     std::vector<Busy*> busy;
     for (int i = 0; i < 50; ++i) {

@@ -7,18 +7,18 @@
 #include <gtest/gtest.h>
 
 using namespace platform::scene;
-using bxtest::Probe;
+using support::Probe;
 
 namespace {
 
 struct LoaderTest : ::testing::Test {
-    bxtest::TempAssets files;
-    std::unique_ptr<bxtest::HeadlessEngine> engine;
+    support::TempAssets files;
+    std::unique_ptr<support::HeadlessEngine> engine;
     void SetUp() override {
-        bxtest::ProbeLog().clear();
+        support::ProbeLog().clear();
         files.WriteBuildList({{"Game", "scenes/Game.json"}});
-        engine = std::make_unique<bxtest::HeadlessEngine>(bxtest::HeadlessEngineSettings{
-            .Assets = files.GetRoot(), .RegisterTypes = bxtest::RegisterTestTypes});
+        engine = std::make_unique<support::HeadlessEngine>(support::HeadlessEngineSettings{
+            .Assets = files.GetRoot(), .RegisterTypes = support::RegisterTestTypes});
     }
     std::string Display(const std::string& path) const { return (files.GetRoot() / path).generic_string(); }
 };
@@ -55,7 +55,7 @@ TEST_F(LoaderTest, ASceneFileLoadsEveryFieldKindWithForwardReferencesPrefabsAndC
     EXPECT_EQ(p.Speed, 2.5f);
     EXPECT_EQ(p.Count, 3);
     EXPECT_TRUE(p.Flag);
-    EXPECT_EQ(p.Kind, bxtest::Mode::Fast);
+    EXPECT_EQ(p.Kind, support::Mode::Fast);
     EXPECT_EQ(p.Tint, (Color{1, 0, 0, 1}));
     EXPECT_EQ(p.Items, (std::vector<int>{4, 5}));
     ASSERT_EQ(p.Entries.size(), 1u);
@@ -80,7 +80,7 @@ TEST_F(LoaderTest, ASceneFileLoadsEveryFieldKindWithForwardReferencesPrefabsAndC
     EXPECT_EQ(target.GetComponent<Probe>().Added, 4);
     EXPECT_EQ(target.GetComponent<Probe>().Fired, 1)
         << "an object id names its first component with the method";
-    EXPECT_EQ(bxtest::ProbeLog(),
+    EXPECT_EQ(support::ProbeLog(),
               (std::vector<std::string>{"launcher:Awake", "enemy:Awake", "launcher:OnEnable",
                                         "enemy:OnEnable", "probe:Fire"}));
 }
@@ -138,7 +138,7 @@ const BadFile kBadFiles[] = {
 TEST_F(LoaderTest, EveryFileProblemGivesOneMessageWithFileAndPointer) {
     for (const BadFile& c : kBadFiles) {
         SCOPED_TRACE(c.Name);
-        bxtest::TempAssets dir;
+        support::TempAssets dir;
         dir.WriteBuildList({{"Game", "scenes/Game.json"}});
         if (std::string(c.File) != "scenes/Game.json") {
             const bool config = std::string(c.File).starts_with("configs/");
@@ -148,7 +148,7 @@ TEST_F(LoaderTest, EveryFileProblemGivesOneMessageWithFileAndPointer) {
                        : R"({"objects": [{"prefab": "prefabs/Loop.json"}]})");
         }
         if (c.Text) dir.Write(c.File, c.Text);
-        bxtest::HeadlessEngine e({.Assets = dir.GetRoot(), .RegisterTypes = bxtest::RegisterTestTypes});
+        support::HeadlessEngine e({.Assets = dir.GetRoot(), .RegisterTypes = support::RegisterTestTypes});
         try {
             e.Start(0);
             ADD_FAILURE() << "no error";
@@ -178,9 +178,9 @@ TEST_F(LoaderTest, UnknownSceneNamesAndIndicesAreFatalErrorsOfTheBuildList) {
     EXPECT_EQ(fatal->Pointer, "/scenes");
     EXPECT_NE(fatal->Message.find("no scene named \"Level_99\""), std::string::npos);
 
-    bxtest::TempAssets empty;
+    support::TempAssets empty;
     empty.Write("build.json", R"({"scenes": []})");
-    bxtest::HeadlessEngine e({.Assets = empty.GetRoot(), .RegisterTypes = {}});
+    support::HeadlessEngine e({.Assets = empty.GetRoot(), .RegisterTypes = {}});
     try {
         e.Start(0);
         ADD_FAILURE() << "no error";

@@ -21,10 +21,10 @@ public:
 };
 
 struct SceneManagerTest : ::testing::Test {
-    bxtest::TempAssets files;
-    std::unique_ptr<bxtest::HeadlessEngine> engine;
+    support::TempAssets files;
+    std::unique_ptr<support::HeadlessEngine> engine;
     void SetUp() override {
-        bxtest::ProbeLog().clear();
+        support::ProbeLog().clear();
         files.WriteBuildList({{"Startup", "scenes/Startup.json"},
                               {"Game", "scenes/Game.json"},
                               {"Level_1", "scenes/Level_1.json"},
@@ -38,9 +38,9 @@ struct SceneManagerTest : ::testing::Test {
         files.Write("scenes/Level_1.json",
                     R"({"objects": [{"name": "L1", "components": [{"type": "Probe", "_label": "l1"}]}]})");
         files.Write("scenes/Level_2.json", R"({"objects": [{"name": "L2"}]})");
-        engine = std::make_unique<bxtest::HeadlessEngine>(
-            bxtest::HeadlessEngineSettings{.Assets = files.GetRoot(), .RegisterTypes = [](TypeRegistry& r) {
-                                               bxtest::RegisterTestTypes(r);
+        engine = std::make_unique<support::HeadlessEngine>(
+            support::HeadlessEngineSettings{.Assets = files.GetRoot(), .RegisterTypes = [](TypeRegistry& r) {
+                                               support::RegisterTestTypes(r);
                                                r.RegisterComponent<Starter>("Starter");
                                            }});
     }
@@ -78,7 +78,7 @@ TEST_F(SceneManagerTest, ADelayedLoadByIndexReplacesTheOpenScenesAndKeptObjectsS
     EXPECT_FALSE(splash);
     EXPECT_EQ(engine->TryFind("App"), app) << "kept across the load";
     EXPECT_EQ(engine->GetScenes().GetKeptScene().GetRootObjects().size(), 1u);
-    EXPECT_EQ(bxtest::ProbeLog(),
+    EXPECT_EQ(support::ProbeLog(),
               (std::vector<std::string>{"app:Awake", "splash:Awake", "app:OnEnable", "splash:OnEnable",
                                         "app:Start", "splash:Start", "splash:OnDisable", "splash:OnDestroy",
                                         "host:Awake", "host:OnEnable"}));
@@ -123,14 +123,14 @@ TEST_F(SceneManagerTest, AdditiveLoadsCompleteAtTheEndOfTheNextFrameAndUnloadsRe
     GameObject& spawned = engine->GetScenes().GetActiveScene().CreateObject("Spawned");
     EXPECT_EQ(&spawned.GetScene(), level);
 
-    bxtest::ProbeLog().clear();
+    support::ProbeLog().clear();
     auto unload = engine->GetScenes().UnloadSceneAsync(*level);
     EXPECT_FALSE(unload->IsDone());
     engine->Step();
     EXPECT_TRUE(unload->IsDone());
     EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Game"}));
     EXPECT_EQ(engine->GetScenes().GetActiveScene().GetName(), "Game") << "the first loaded scene takes over";
-    EXPECT_EQ(bxtest::ProbeLog(), (std::vector<std::string>{"l1:Start", "l1:OnDisable", "l1:OnDestroy"}));
+    EXPECT_EQ(support::ProbeLog(), (std::vector<std::string>{"l1:Start", "l1:OnDisable", "l1:OnDestroy"}));
 }
 
 TEST_F(SceneManagerTest, ABrokenAdditiveSceneFailsItsOperationAndStopsTheRun) {

@@ -19,7 +19,7 @@ bool Near(const glm::quat& a, const glm::quat& b) {
 }
 
 TEST(TransformTest, WorldValuesComposeThroughParentsAndReparentingKeepsTheWorldPose) {
-    bxtest::HeadlessEngine engine;
+    support::HeadlessEngine engine;
     Scene& scene = engine.GetScenes().CreateScene("T");
     Transform& a = scene.CreateObject("A").GetTransform();
     Transform& b = scene.CreateObject("B").GetTransform();
@@ -51,7 +51,7 @@ TEST(TransformTest, WorldValuesComposeThroughParentsAndReparentingKeepsTheWorldP
 }
 
 TEST(TransformTest, ParentingUnderAnotherSceneMovesTheSubtree) {
-    bxtest::HeadlessEngine engine;
+    support::HeadlessEngine engine;
     Scene& one = engine.GetScenes().CreateScene("One");
     Scene& two = engine.GetScenes().CreateScene("Two");
     GameObject& mover = one.CreateObject("Mover");
