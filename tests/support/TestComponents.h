@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace bxtest {
+namespace support {
 
 /// Hooks recorded by every Probe, as "label:Hook".
 inline std::vector<std::string>& ProbeLog() {
@@ -121,4 +121,4 @@ inline void RegisterTestTypes(platform::scene::TypeRegistry& registry) {
     registry.RegisterConfig<TestConfig>("TestConfig");
 }
 
-} // namespace bxtest
+} // namespace support

@@ -57,7 +57,10 @@ public:
 };
 
 template <class T>
-concept FieldRecord = requires(T& t, FieldVisitor& v) { t.Fields(v); } && !std::is_base_of_v<Object, T>;
+concept FieldRecord = requires(T& t, FieldVisitor& v) {
+    t.Fields(v);
+}
+&&!std::is_base_of_v<Object, T>;
 
 class FieldVisitor {
 public:
@@ -81,7 +84,7 @@ public:
 
     /// Enums are written as their integer value.
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Field(std::string_view name, E& value) {
         int raw = static_cast<int>(value);
         Field(name, raw);
@@ -141,25 +144,27 @@ Object* FirstComponentWithMethod(Object* gameObject, std::string_view method);
 
 template <class T>
 const RefTarget& RefTarget::For() {
-    static const RefTarget target{
-        typeid(T).name(), [](Object* o) -> Object* {
-            if (!o) return nullptr;
-            if constexpr (std::is_same_v<T, GameObject>) {
-                return detail::ToGameObject(o);
-            } else if constexpr (std::is_same_v<T, Transform>) {
-                return detail::ToTransform(o);
-            } else if constexpr (std::is_same_v<T, Object>) {
-                return o;
-            } else {
-                if (dynamic_cast<T*>(o)) return o;
-                if constexpr (std::is_base_of_v<Component, T> || std::is_abstract_v<T> || std::is_polymorphic_v<T>) {
-                    // An object id given for a component field names the object's first component
-                    // of that type.
-                    return detail::FirstComponentOf(o, [](Object* c) -> Object* { return dynamic_cast<T*>(c) ? c : nullptr; });
-                }
-                return nullptr;
-            }
-        }};
+    static const RefTarget target{typeid(T).name(), [](Object* o) -> Object* {
+                                      if (!o) return nullptr;
+                                      if constexpr (std::is_same_v<T, GameObject>) {
+                                          return detail::ToGameObject(o);
+                                      } else if constexpr (std::is_same_v<T, Transform>) {
+                                          return detail::ToTransform(o);
+                                      } else if constexpr (std::is_same_v<T, Object>) {
+                                          return o;
+                                      } else {
+                                          if (dynamic_cast<T*>(o)) return o;
+                                          if constexpr (std::is_base_of_v<Component, T> ||
+                                                        std::is_abstract_v<T> || std::is_polymorphic_v<T>) {
+                                              // An object id given for a component field names the object's
+                                              // first component of that type.
+                                              return detail::FirstComponentOf(o, [](Object* c) -> Object* {
+                                                  return dynamic_cast<T*>(c) ? c : nullptr;
+                                              });
+                                          }
+                                          return nullptr;
+                                      }
+                                  }};
     return target;
 }
 

@@ -24,8 +24,8 @@ public:
     SceneLoader(SceneManager& manager, std::string displayFile, IAssetResolver* assets);
 
     /// Creates the objects of `array` (at `pointer`) under `parent` or as roots of `scene`.
-    std::vector<GameObject*> CreateObjects(const nlohmann::json& array, const std::string& pointer, Scene& scene,
-                                           Transform* parent);
+    std::vector<GameObject*> CreateObjects(const nlohmann::json& array, const std::string& pointer,
+                                           Scene& scene, Transform* parent);
     GameObject& CreateObject(const nlohmann::json& object, const std::string& pointer, Scene& scene,
                              Transform* parent);
     /// Reads the fields of every created component. Call once after the Create calls.
