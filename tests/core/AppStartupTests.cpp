@@ -14,7 +14,7 @@ namespace {
 namespace scene = platform::scene;
 
 struct StartupScenes {
-    bxtest::TempAssets assets;
+    support::TempAssets assets;
     StartupScenes() {
         assets.WriteBuildList({{"Startup", "scenes/Startup.json"}, {"Game", "scenes/Game.json"}});
         assets.Write("scenes/Startup.json",
@@ -26,7 +26,7 @@ struct StartupScenes {
 TEST(AppStartupTests, LoadsTheGameSceneOnce089SecondsAfterTheFirstSchedule) {
     support::TraceCapture trace;
     StartupScenes files;
-    bxtest::HeadlessEngine engine{
+    support::HeadlessEngine engine{
         {.Assets = files.assets.GetRoot(), .RegisterTypes = core::RegisterCoreTypes}};
     engine.Start(0);
     auto* startup = engine.TryFind("AppStartup")->TryGetComponent<core::AppStartup>();
@@ -52,7 +52,7 @@ TEST(AppStartupTests, LoadsTheGameSceneOnce089SecondsAfterTheFirstSchedule) {
 }
 
 TEST(AppStartupTests, FPSLockerSetsTheFrameRateOnceAndRemovesItself) {
-    bxtest::HeadlessEngine engine;
+    support::HeadlessEngine engine;
     scene::GameObject& o = engine.GetScenes().CreateScene("Startup").CreateObject("Locker");
     o.SetActive(false);
     o.AddComponent<core::FPSLocker>()._targetFPS = 30;

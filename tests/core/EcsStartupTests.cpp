@@ -50,7 +50,7 @@ public:
 };
 
 struct HostScene {
-    bxtest::HeadlessEngine engine;
+    support::HeadlessEngine engine;
     scene::Scene& loaded = engine.GetScenes().CreateScene("Game");
 
     struct Made {

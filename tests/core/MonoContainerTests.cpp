@@ -44,7 +44,7 @@ public:
 class NotAComponent final : public scene::Component {};
 
 struct MonoContainerTest : ::testing::Test {
-    bxtest::HeadlessEngine engine;
+    support::HeadlessEngine engine;
     scene::Scene& loaded = engine.GetScenes().CreateScene("Test");
 
     /// An inactive object with a container of kind T; `configure` fills its lists, then the object

@@ -61,7 +61,7 @@ TEST(BXProviderTests, WithTheApplicationContainerEntersTheFirstStateAndDropsItsE
     support::MemoryPrefs prefs;
     prefs.Disk()["rq_current_level"] = 4;
     prefs.Reopen();
-    bxtest::HeadlessEngine engine;
+    support::HeadlessEngine engine;
     engine.GetScenes().CreateScene("Startup").CreateObject("App").AddComponent<core::AppContainer>();
     ASSERT_NE(core::AppContainer::Instance(), nullptr);
 

@@ -44,7 +44,7 @@ std::vector<SceneLoad> Loads(const support::TraceCapture& trace) {
     return loads;
 }
 
-bool HasEnteredFirstState(bxtest::HeadlessEngine& engine) {
+bool HasEnteredFirstState(support::HeadlessEngine& engine) {
     platform::scene::GameObject* hostObject = engine.TryFind("EcsStartup");
     if (!hostObject) return false;
     auto* host = hostObject->TryGetComponent<core::EcsStartup>();
@@ -59,7 +59,7 @@ TEST(StartupFlowTests, StartupSceneLoadsTheGameSceneOnceAfter089Seconds) {
     support::MemoryPrefs prefs;
     support::TraceCapture trace;
     vibration::VibroSettings::VibroEnabled = false;
-    bxtest::HeadlessEngine engine{{.RegisterTypes = RegisterAllTypes}};
+    support::HeadlessEngine engine{{.RegisterTypes = RegisterAllTypes}};
     engine.Start(0);
     engine.Step(120);
 
@@ -86,7 +86,7 @@ TEST(StartupFlowTests, StartupSceneLoadsTheGameSceneOnceAfter089Seconds) {
 TEST(StartupFlowTests, GameSceneOpenedFirstGoesThroughTheStartupSceneOnce) {
     support::MemoryPrefs prefs;
     support::TraceCapture trace;
-    bxtest::HeadlessEngine engine{{.RegisterTypes = RegisterAllTypes}};
+    support::HeadlessEngine engine{{.RegisterTypes = RegisterAllTypes}};
     engine.Start(1);
     engine.Step(200);
 

@@ -43,7 +43,7 @@ TEST(ProgressionInfoTests, LoaderLoadsOnCreationThenActsByItsSetting) {
                          Case{levels::AfterLoadAction::DoNothing, true, true},
                          Case{static_cast<levels::AfterLoadAction>(9), true, true}}) {
         ProgressionInfo::CurrentLevel = 0;
-        bxtest::HeadlessEngine engine;
+        support::HeadlessEngine engine;
         platform::scene::Scene& scene = engine.GetScenes().CreateScene("Game");
         platform::scene::GameObject& o = scene.CreateObject("Loader");
         o.SetActive(false);

@@ -11,7 +11,7 @@
 namespace {
 
 TEST(ConfigFormsTests, BalanceAssetsLoadTheirFieldsFromFiles) {
-    bxtest::TempAssets files;
+    support::TempAssets files;
     files.Write("value.json",
                 R"({"type": "UpgradableValue", "_values": [10, 20, 30], "_valueIncreaseRate": 1.5,
                                   "_valuesRange": "1,5 2"})");
@@ -22,7 +22,7 @@ TEST(ConfigFormsTests, BalanceAssetsLoadTheirFieldsFromFiles) {
                                    {"Id": "low", "Min": 0, "Max": 10, "MinValue": 0, "MaxValue": 1},
                                    {"Id": "high", "Min": 10, "Max": 20, "MinValue": 1, "MaxValue": 3}]})");
     files.Write("bad.json", R"({"type": "MappingRange", "_entries": [{"Min": "low"}]})");
-    bxtest::HeadlessEngine engine{{.Assets = files.GetRoot(), .RegisterTypes = utils::RegisterUtilsTypes}};
+    support::HeadlessEngine engine{{.Assets = files.GetRoot(), .RegisterTypes = utils::RegisterUtilsTypes}};
     auto& assets = engine.GetEngine().GetAssets();
 
     auto& value = assets.LoadConfig<utils::UpgradableValue>("value.json");

@@ -11,7 +11,7 @@ namespace {
 namespace scene = platform::scene;
 
 struct DestroyInTimeTest : ::testing::Test {
-    bxtest::HeadlessEngine engine;
+    support::HeadlessEngine engine;
     scene::Scene& loaded = engine.GetScenes().CreateScene("Test");
 
     scene::Ref<scene::GameObject> Make(float lifeTime) {
