@@ -23,7 +23,9 @@ struct TestConfig final : platform::scene::ConfigAsset {
     float Speed = 1.0f;
     std::string Name;
     platform::scene::AssetRef<TestConfig> Next;
+    std::vector<platform::scene::SceneName> Levels;
     void Fields(platform::scene::FieldVisitor& v) override {
+        v.Field("_levels", Levels);
         v.Field("_speed", Speed);
         v.Field("_name", Name);
         v.Field("_next", Next);

@@ -59,6 +59,12 @@ int ValidateAssets(const std::filesystem::path& root, const AppHooks& hooks) {
         Engine engine(settings);
         if (hooks.RegisterTypes) hooks.RegisterTypes(engine.GetTypes());
         try {
+            // Scene names in configs are checked against the build list; its own problems are
+            // reported when build.json itself comes up.
+            engine.GetScenes().LoadBuildList("build.json");
+        } catch (const scene::LoadException&) {
+        }
+        try {
             engine.GetAssets().ValidateFile(file);
         } catch (const scene::LoadException& e) {
             // A broken prefab is met by every scene using it; it is reported once.

@@ -31,6 +31,13 @@ namespace platform::scene {
 
 class FieldVisitor;
 
+/// A field naming a scene of the build list (written as a string); loading checks that the
+/// build list has it.
+struct SceneName {
+    std::string Name;
+    bool operator==(const SceneName&) const = default;
+};
+
 /// What a reference field accepts: converts a file target (object, component or asset) to the
 /// field's type, or returns nullptr when the target does not fit.
 struct RefTarget {
@@ -76,6 +83,7 @@ public:
     /// Written as Euler angles in degrees [x, y, z] or as a quaternion [x, y, z, w].
     virtual void Field(std::string_view name, glm::quat& value) = 0;
     virtual void Field(std::string_view name, Color& value) = 0;
+    virtual void Field(std::string_view name, SceneName& value) = 0;
     virtual void Field(std::string_view name, RefBase& ref, const RefTarget& target) = 0;
     virtual void Field(std::string_view name, AssetRefBase& ref, AssetKind kind, const RefTarget& target) = 0;
     virtual void Field(std::string_view name, Event& event) = 0;

@@ -158,6 +158,14 @@ void JsonFieldReader::Field(std::string_view name, Color& value) {
     value = {f[0], f[1], f[2], f[3]};
 }
 
+void JsonFieldReader::Field(std::string_view name, SceneName& value) {
+    const json* v = Find(name);
+    if (!v) return;
+    if (!v->is_string()) Fail(name, "expected a scene name (string), got " + DescribeJson(*v));
+    value.Name = v->get<std::string>();
+    _context->CheckSceneName(value.Name, PointerOf(name));
+}
+
 void JsonFieldReader::Field(std::string_view name, RefBase& ref, const RefTarget& target) {
     const json* v = Find(name);
     if (!v) return;
@@ -319,6 +327,10 @@ void JsonFieldWriter::Field(std::string_view name, glm::quat& q) {
 }
 void JsonFieldWriter::Field(std::string_view name, Color& c) {
     Slot(name) = json::array({c.R, c.G, c.B, c.A});
+}
+
+void JsonFieldWriter::Field(std::string_view name, SceneName& value) {
+    Slot(name) = value.Name;
 }
 
 void JsonFieldWriter::Field(std::string_view name, RefBase& ref, const RefTarget&) {

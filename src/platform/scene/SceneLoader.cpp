@@ -174,6 +174,12 @@ Object* SceneLoader::ResolveRef(const json& value, const std::string& pointer) {
                    "expected an id (integer), an asset path (string) or null, got " + DescribeJson(value));
 }
 
+void SceneLoader::CheckSceneName(const std::string& name, const std::string& pointer) {
+    // Without a build list (a tool loading one file) there is nothing to check against.
+    if (_manager->GetBuildList().empty() || _manager->FindBuildIndex(name) >= 0) return;
+    ThrowLoadError(File, pointer, "no scene named \"" + name + "\" in the build list");
+}
+
 Object* SceneLoader::ResolveAsset(const json& value, AssetKind kind, const std::string& pointer,
                                   std::string& path) {
     if (value.is_null()) return nullptr;

@@ -40,9 +40,9 @@ struct SceneManagerTest : ::testing::Test {
         files.Write("scenes/Level_2.json", R"({"objects": [{"name": "L2"}]})");
         engine = std::make_unique<support::HeadlessEngine>(
             support::HeadlessEngineSettings{.Assets = files.GetRoot(), .RegisterTypes = [](TypeRegistry& r) {
-                                               support::RegisterTestTypes(r);
-                                               r.RegisterComponent<Starter>("Starter");
-                                           }});
+                                                support::RegisterTestTypes(r);
+                                                r.RegisterComponent<Starter>("Starter");
+                                            }});
     }
     std::vector<std::string> SceneNames() {
         std::vector<std::string> names;
