@@ -2,9 +2,12 @@
 #include "core/RegisterCoreTypes.h"
 #include "game/RegisterGameTypes.h"
 #include "levels/RegisterLevelsTypes.h"
+#include "platform/anim/AnimationSystem.h"
 #include "platform/app/App.h"
+#include "platform/app/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStorage.h"
+#include "platform/tween/TweenSystem.h"
 #include "utils/RegisterUtilsTypes.h"
 #include "vibration/RegisterVibrationTypes.h"
 
@@ -13,6 +16,7 @@
 namespace {
 
 void RegisterTypes(platform::scene::TypeRegistry& registry) {
+    platform::anim::RegisterAnimTypes(registry);
     core::RegisterCoreTypes(registry);
     utils::RegisterUtilsTypes(registry);
     levels::RegisterLevelsTypes(registry);
@@ -25,6 +29,9 @@ void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOption
     platform::prefs::PrefsSettings prefs;
     prefs.DataDir = engine.GetSettings().DataDir;
     platform::prefs::Prefs::Get().Open(std::make_unique<platform::prefs::SqlitePrefsStorage>(prefs));
+    // Tweens before animation: both run after routines, in this order.
+    engine.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(engine.GetClock()));
+    engine.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(engine.GetClock()));
 }
 
 } // namespace
