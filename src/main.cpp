@@ -3,6 +3,9 @@
 #include "game/RegisterGameTypes.h"
 #include "levels/RegisterLevelsTypes.h"
 #include "platform/app/App.h"
+#include "platform/app/Engine.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStorage.h"
 #include "utils/RegisterUtilsTypes.h"
@@ -18,6 +21,8 @@ void RegisterTypes(platform::scene::TypeRegistry& registry) {
     levels::RegisterLevelsTypes(registry);
     vibration::RegisterVibrationTypes(registry);
     game::RegisterGameTypes(registry);
+    platform::physics::RegisterPhysicsTypes(registry);
+    platform::nav::RegisterNavTypes(registry);
 }
 
 void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOptions&) {
@@ -25,6 +30,9 @@ void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOption
     platform::prefs::PrefsSettings prefs;
     prefs.DataDir = engine.GetSettings().DataDir;
     platform::prefs::Prefs::Get().Open(std::make_unique<platform::prefs::SqlitePrefsStorage>(prefs));
+    // Physics steps before navigation moves the agents of the frame.
+    engine.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
+    engine.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
 }
 
 } // namespace
