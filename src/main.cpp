@@ -5,6 +5,8 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/app/App.h"
 #include "platform/app/Engine.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStorage.h"
 #include "platform/tween/TweenSystem.h"
@@ -22,6 +24,8 @@ void RegisterTypes(platform::scene::TypeRegistry& registry) {
     levels::RegisterLevelsTypes(registry);
     vibration::RegisterVibrationTypes(registry);
     game::RegisterGameTypes(registry);
+    platform::physics::RegisterPhysicsTypes(registry);
+    platform::nav::RegisterNavTypes(registry);
 }
 
 void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOptions&) {
@@ -29,9 +33,12 @@ void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOption
     platform::prefs::PrefsSettings prefs;
     prefs.DataDir = engine.GetSettings().DataDir;
     platform::prefs::Prefs::Get().Open(std::make_unique<platform::prefs::SqlitePrefsStorage>(prefs));
-    // Tweens before animation: both run after routines, in this order.
+    // Physics runs in the fixed steps; after the frame's routines come tweens, animation, then the
+    // navigation agents.
+    engine.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
     engine.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(engine.GetClock()));
     engine.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(engine.GetClock()));
+    engine.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
 }
 
 } // namespace
