@@ -12,6 +12,7 @@
 #include "platform/tween/TweenSystem.h"
 #include "utils/RegisterUtilsTypes.h"
 #include "vibration/RegisterVibrationTypes.h"
+#include "views/ViewTypes.h"
 
 #include <memory>
 
@@ -23,6 +24,7 @@ void RegisterTypes(platform::scene::TypeRegistry& registry) {
     utils::RegisterUtilsTypes(registry);
     levels::RegisterLevelsTypes(registry);
     vibration::RegisterVibrationTypes(registry);
+    views::RegisterViewTypes(registry);
     game::RegisterGameTypes(registry);
     platform::physics::RegisterPhysicsTypes(registry);
     platform::nav::RegisterNavTypes(registry);
