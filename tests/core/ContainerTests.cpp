@@ -42,24 +42,24 @@ struct Consumer {
     const Settings* _settings = nullptr;
 };
 
-struct Log {
+struct CallLog {
     std::vector<std::string> Lines;
 };
 
 struct RecordingInstaller final : core::IInstaller {
-    RecordingInstaller(Log& log, std::string name) : _log(log), _name(std::move(name)) {}
+    RecordingInstaller(CallLog& log, std::string name) : _log(log), _name(std::move(name)) {}
     void Install(core::IContainer& container) override {
         _log.Lines.push_back("install " + _name);
         container.Bind<currency::Wallets>(std::make_unique<currency::Wallets>());
     }
-    Log& _log;
+    CallLog& _log;
     std::string _name;
 };
 
 struct RecordingInitializable final : core::IInitializable {
-    RecordingInitializable(Log& log, std::string name) : _log(log), _name(std::move(name)) {}
+    RecordingInitializable(CallLog& log, std::string name) : _log(log), _name(std::move(name)) {}
     void Init() override { _log.Lines.push_back("init " + _name); }
-    Log& _log;
+    CallLog& _log;
     std::string _name;
 };
 
@@ -159,7 +159,7 @@ TEST(ContainerTests, AnObjectOfAnotherTypeIsATypeConversionError) {
 }
 
 TEST(ContainerTests, InitInstallsFirstThenInjectsBoundObjectsThenCallsInitialisablesOnce) {
-    Log log;
+    CallLog log;
     RecordingInstaller a(log, "a"), b(log, "b");
     core::Container app;
     Settings settings;
@@ -235,16 +235,16 @@ TEST(ContainerTests, OwnedBindingsLiveAsLongAsTheContainerOrTheirOtherOwners) {
     EXPECT_EQ(shared.use_count(), 1);
 }
 
-struct SelfRegistering final : core::IComponent {
-    void Register(core::IContainer& container) override { container.Bind<SelfRegistering>(*this); }
+struct SelfBindingObject final : core::IComponent {
+    void Register(core::IContainer& container) override { container.Bind<SelfBindingObject>(*this); }
 };
 
 TEST(ContainerTests, AComponentRegistersItselfWithoutBeingOwned) {
     core::Container container;
-    SelfRegistering component;
+    SelfBindingObject component;
     component.Register(container);
-    EXPECT_EQ(container.Component<SelfRegistering>(), &component);
-    EXPECT_FALSE(container.Component(typeid(SelfRegistering)).IsOwning());
+    EXPECT_EQ(container.Component<SelfBindingObject>(), &component);
+    EXPECT_FALSE(container.Component(typeid(SelfBindingObject)).IsOwning());
 }
 
 } // namespace
