@@ -82,10 +82,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         spdlog::warn("no display: running headless");
         headless = true;
     }
-    if (!headless) {
-        // The window hook decided: rebuild the settings view the loop and Render rely on.
-        const_cast<EngineSettings&>(engine->GetSettings()).Headless = false;
-    }
+    engine->SetHeadless(headless);
     if (hooks.AddSubsystems) hooks.AddSubsystems(*engine, options);
 
     try {

@@ -38,6 +38,8 @@ public:
 
     const EngineSettings& GetSettings() const { return _settings; }
     bool IsHeadless() const { return _settings.Headless; }
+    /// Set by the application once it knows whether a window could be opened.
+    void SetHeadless(bool headless) { _settings.Headless = headless; }
     scene::TypeRegistry& GetTypes() { return _types; }
     scene::HandleTable& GetHandles() { return _handles; }
     time::Clock& GetClock() { return _clock; }

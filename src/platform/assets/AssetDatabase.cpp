@@ -187,7 +187,11 @@ void AssetDatabase::ReleaseAsync(AsyncState& state) {
 
 void AssetDatabase::ValidateFile(const std::string& path) {
     const std::string display = GetDisplayPath(path);
-    const json doc = scene::ReadJsonFile(GetFullPath(path), display);
+    ValidateDocument(path, scene::ReadJsonFile(GetFullPath(path), display));
+}
+
+void AssetDatabase::ValidateDocument(const std::string& path, const json& doc) {
+    const std::string display = GetDisplayPath(path);
     if (path == "build.json") {
         _scenes->LoadBuildList(path);
         const auto& build = _scenes->GetBuildList();

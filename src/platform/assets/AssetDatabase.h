@@ -61,6 +61,9 @@ public:
 
     /// Loads a file in a throw-away holder to check it; throws scene::LoadException on a problem.
     void ValidateFile(const std::string& path);
+    /// Checks a parsed document as if it were the file at `path`: a build list ("build.json"), a
+    /// scene (has "objects"), a config asset (has "type") or else a prefab.
+    void ValidateDocument(const std::string& path, const nlohmann::json& doc);
 
 private:
     friend class AssetLoadHandle;

@@ -30,7 +30,7 @@ CallbackId Scheduler::Schedule(const CallbackSettings& settings, std::function<v
 void Scheduler::Cancel(CallbackId id) {
     std::erase_if(_callbacks, [id](const Callback& c) { return c.Id == id; });
     for (auto& c : _due) {
-        if (c.Id == id) c.Fn = nullptr;
+        if (c.Id == id) c.Cancelled = true;
     }
 }
 
@@ -38,7 +38,7 @@ void Scheduler::CancelOwner(std::uint64_t owner) {
     if (owner == 0) return;
     std::erase_if(_callbacks, [owner](const Callback& c) { return c.Settings.Owner == owner; });
     for (auto& c : _due) {
-        if (c.Settings.Owner == owner) c.Fn = nullptr;
+        if (c.Settings.Owner == owner) c.Cancelled = true;
     }
 }
 
@@ -126,12 +126,15 @@ void Scheduler::Tick() {
     }
     std::stable_sort(_due.begin(), _due.end(), [](const Callback& a, const Callback& b) { return a.Due < b.Due; });
     for (std::size_t i = 0; i < _due.size(); ++i) {
-        if (!_due[i].Fn) continue;
+        if (_due[i].Cancelled || !_due[i].Fn) continue;
         if (_due[i].IsAlive && !_due[i].IsAlive()) continue;
-        std::function<void()> fn = _due[i].Fn; // the callback may cancel itself
+        // Moved out, not copied (no allocation): the callback may schedule and grow _callbacks,
+        // or cancel itself, which only marks its entry.
+        std::function<void()> fn = std::move(_due[i].Fn);
         fn();
-        if (_due[i].Fn && _due[i].Settings.RepeatInterval > 0.0) {
+        if (!_due[i].Cancelled && _due[i].Settings.RepeatInterval > 0.0) {
             Callback again = std::move(_due[i]);
+            again.Fn = std::move(fn);
             again.Due += again.Settings.RepeatInterval;
             again.Frame = frame;
             _callbacks.push_back(std::move(again));

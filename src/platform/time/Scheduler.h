@@ -61,6 +61,7 @@ private:
         std::int64_t Frame = 0;
         std::function<void()> Fn;
         std::function<bool()> IsAlive;
+        bool Cancelled = false;
     };
     struct RoutineEntry {
         RoutineId Id = 0;
