@@ -32,7 +32,7 @@ struct ColliderHandle {
 
 struct PhysicsSettings {
     glm::vec3 Gravity{0.0f, -9.81f, 0.0f};
-    float FixedStep = 0.02f; ///< seconds per step; Step() advances exactly this much
+    float FixedStep = 0.02f;         ///< seconds per step; Step() advances exactly this much
     bool RaycastsHitTriggers = true; ///< whether ray casts report trigger colliders unless told otherwise
     int ExpectedContactPairs = 1024; ///< capacity reserved up front so steps do not allocate
 };
@@ -41,13 +41,14 @@ struct BodySettings {
     glm::vec3 Position{0.0f};
     glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 Velocity{0.0f};
-    float Mass = 1.0f; ///< kilograms; must be positive
+    float Mass = 1.0f;        ///< kilograms; must be positive
     bool IsKinematic = false; ///< moved by SetPose only; forces and impulses have no effect
     bool UseGravity = true;
     bool FreezeRotation = false;
     float LinearDamping = 0.0f;
     float AngularDamping = 0.05f;
-    std::uintptr_t UserData = 0; ///< owner's value, handed back untouched (the scene bridge keeps its object here)
+    std::uintptr_t UserData =
+        0; ///< owner's value, handed back untouched (the scene bridge keeps its object here)
 };
 
 enum class ShapeKind { Box, Sphere, Capsule };
@@ -58,11 +59,11 @@ enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
 
 struct ColliderSettings {
     ShapeKind Shape = ShapeKind::Box;
-    glm::vec3 Size{1.0f};   ///< box: full extents
-    float Radius = 0.5f;    ///< sphere and capsule
-    float Height = 2.0f;    ///< capsule: total height including both caps, along local y
-    glm::vec3 Center{0.0f}; ///< offset of the shape from its body or pose, in local space
-    BodyHandle Body;        ///< the body this collider shapes; null for a static collider
+    glm::vec3 Size{1.0f};     ///< box: full extents
+    float Radius = 0.5f;      ///< sphere and capsule
+    float Height = 2.0f;      ///< capsule: total height including both caps, along local y
+    glm::vec3 Center{0.0f};   ///< offset of the shape from its body or pose, in local space
+    BodyHandle Body;          ///< the body this collider shapes; null for a static collider
     glm::vec3 Position{0.0f}; ///< pose of a static collider (ignored with a body)
     glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool IsEnabled = true;

@@ -5,18 +5,26 @@
 #include <stdexcept>
 #include <utility>
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
 
 namespace platform::physics {
 
 namespace {
 
-btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
-glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
-glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+btVector3 ToBt(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(glm::quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
 btTransform MakeTransform(glm::vec3 position, glm::quat rotation) {
     return btTransform(ToBt(rotation), ToBt(position));
 }
@@ -237,8 +245,12 @@ void PhysicsWorld::DestroyBody(BodyHandle handle) {
     --_bodyCount;
 }
 
-std::uintptr_t PhysicsWorld::GetUserData(BodyHandle body) const { return GetBodySlot(body).UserData; }
-ColliderHandle PhysicsWorld::GetCollider(BodyHandle body) const { return GetBodySlot(body).Collider; }
+std::uintptr_t PhysicsWorld::GetUserData(BodyHandle body) const {
+    return GetBodySlot(body).UserData;
+}
+ColliderHandle PhysicsWorld::GetCollider(BodyHandle body) const {
+    return GetBodySlot(body).Collider;
+}
 
 // Re-inserts the body so that Bullet sees its current shape and filter; used for changes that the
 // broadphase caches (shape, layer, enabled), never in a plain step.
@@ -288,7 +300,8 @@ void PhysicsWorld::UpdateMassProperties(Body& body) {
     } else {
         btVector3 inertia(0, 0, 0);
         const btCollisionShape* shape = rigid.getCollisionShape();
-        if (shape != _emptyShape.get() && !body.FreezeRotation) shape->calculateLocalInertia(body.Mass, inertia);
+        if (shape != _emptyShape.get() && !body.FreezeRotation)
+            shape->calculateLocalInertia(body.Mass, inertia);
         rigid.setCollisionFlags(flags);
         rigid.setMassProps(body.Mass, inertia);
         rigid.setAngularFactor(body.FreezeRotation ? 0.0f : 1.0f);
@@ -356,7 +369,9 @@ void PhysicsWorld::SetAngularVelocity(BodyHandle handle, glm::vec3 velocity) {
     body.Rigid->activate(true);
 }
 
-float PhysicsWorld::GetMass(BodyHandle body) const { return GetBodySlot(body).Mass; }
+float PhysicsWorld::GetMass(BodyHandle body) const {
+    return GetBodySlot(body).Mass;
+}
 
 void PhysicsWorld::SetMass(BodyHandle handle, float mass) {
     if (!(mass > 0.0f)) throw std::invalid_argument("physics body mass must be positive");
@@ -365,7 +380,9 @@ void PhysicsWorld::SetMass(BodyHandle handle, float mass) {
     UpdateMassProperties(body);
 }
 
-bool PhysicsWorld::IsKinematic(BodyHandle body) const { return GetBodySlot(body).IsKinematic; }
+bool PhysicsWorld::IsKinematic(BodyHandle body) const {
+    return GetBodySlot(body).IsKinematic;
+}
 
 void PhysicsWorld::SetKinematic(BodyHandle handle, bool isKinematic) {
     Body& body = GetBodySlot(handle);
@@ -378,6 +395,9 @@ void PhysicsWorld::SetKinematic(BodyHandle handle, bool isKinematic) {
         body.Motion->getWorldTransform(pose);
         body.Rigid->setWorldTransform(pose);
         body.Rigid->setInterpolationWorldTransform(pose);
+        // The velocity Bullet derived from pose changes (teleports included) is not a real motion.
+        body.Rigid->setLinearVelocity(btVector3(0, 0, 0));
+        body.Rigid->setAngularVelocity(btVector3(0, 0, 0));
     }
     body.IsKinematic = isKinematic;
     UpdateMassProperties(body);
@@ -524,8 +544,12 @@ void PhysicsWorld::RemoveFromWorld(Collider& collider) {
 std::uintptr_t PhysicsWorld::GetUserData(ColliderHandle collider) const {
     return GetColliderSlot(collider).UserData;
 }
-BodyHandle PhysicsWorld::GetBody(ColliderHandle collider) const { return GetColliderSlot(collider).Body; }
-bool PhysicsWorld::IsEnabled(ColliderHandle collider) const { return GetColliderSlot(collider).IsEnabled; }
+BodyHandle PhysicsWorld::GetBody(ColliderHandle collider) const {
+    return GetColliderSlot(collider).Body;
+}
+bool PhysicsWorld::IsEnabled(ColliderHandle collider) const {
+    return GetColliderSlot(collider).IsEnabled;
+}
 
 void PhysicsWorld::SetEnabled(ColliderHandle handle, bool isEnabled) {
     Collider& collider = GetColliderSlot(handle);
@@ -538,7 +562,9 @@ void PhysicsWorld::SetEnabled(ColliderHandle handle, bool isEnabled) {
         RemoveFromWorld(collider);
 }
 
-bool PhysicsWorld::IsTrigger(ColliderHandle collider) const { return GetColliderSlot(collider).IsTrigger; }
+bool PhysicsWorld::IsTrigger(ColliderHandle collider) const {
+    return GetColliderSlot(collider).IsTrigger;
+}
 
 void PhysicsWorld::SetTrigger(ColliderHandle handle, bool isTrigger) {
     Collider& collider = GetColliderSlot(handle);
@@ -549,7 +575,9 @@ void PhysicsWorld::SetTrigger(ColliderHandle handle, bool isTrigger) {
     object->setCollisionFlags(flags);
 }
 
-float PhysicsWorld::GetBounciness(ColliderHandle collider) const { return GetColliderSlot(collider).Bounciness; }
+float PhysicsWorld::GetBounciness(ColliderHandle collider) const {
+    return GetColliderSlot(collider).Bounciness;
+}
 
 void PhysicsWorld::SetBounciness(ColliderHandle handle, float bounciness) {
     Collider& collider = GetColliderSlot(handle);
@@ -557,7 +585,9 @@ void PhysicsWorld::SetBounciness(ColliderHandle handle, float bounciness) {
     ObjectOf(collider)->setRestitution(bounciness);
 }
 
-float PhysicsWorld::GetFriction(ColliderHandle collider) const { return GetColliderSlot(collider).Friction; }
+float PhysicsWorld::GetFriction(ColliderHandle collider) const {
+    return GetColliderSlot(collider).Friction;
+}
 
 void PhysicsWorld::SetFriction(ColliderHandle handle, float friction) {
     Collider& collider = GetColliderSlot(handle);
@@ -565,7 +595,9 @@ void PhysicsWorld::SetFriction(ColliderHandle handle, float friction) {
     ObjectOf(collider)->setFriction(friction);
 }
 
-int PhysicsWorld::GetLayer(ColliderHandle collider) const { return GetColliderSlot(collider).Layer; }
+int PhysicsWorld::GetLayer(ColliderHandle collider) const {
+    return GetColliderSlot(collider).Layer;
+}
 
 void PhysicsWorld::SetLayer(ColliderHandle handle, int layer) {
     CheckLayer(layer);
@@ -577,8 +609,12 @@ void PhysicsWorld::SetLayer(ColliderHandle handle, int layer) {
     AddToWorld(collider);
 }
 
-const std::string& PhysicsWorld::GetTag(ColliderHandle collider) const { return GetColliderSlot(collider).Tag; }
-void PhysicsWorld::SetTag(ColliderHandle collider, std::string_view tag) { GetColliderSlot(collider).Tag = tag; }
+const std::string& PhysicsWorld::GetTag(ColliderHandle collider) const {
+    return GetColliderSlot(collider).Tag;
+}
+void PhysicsWorld::SetTag(ColliderHandle collider, std::string_view tag) {
+    GetColliderSlot(collider).Tag = tag;
+}
 bool PhysicsWorld::HasTag(ColliderHandle collider, std::string_view tag) const {
     return GetColliderSlot(collider).Tag == tag;
 }
@@ -697,7 +733,8 @@ void PhysicsWorld::GatherEvents() {
         }
         // Compound shapes can give one pair several manifolds: report the pair once.
         const bool alreadyReported = std::any_of(_events.begin(), _events.end(), [&](const ContactEvent& e) {
-            return (e.A.Index == a.Index && e.B.Index == b.Index) || (e.A.Index == b.Index && e.B.Index == a.Index);
+            return (e.A.Index == a.Index && e.B.Index == b.Index) ||
+                   (e.A.Index == b.Index && e.B.Index == a.Index);
         });
         if (alreadyReported) continue;
 

@@ -97,7 +97,8 @@ public:
 
     /// Closest hit along the ray within maxDistance, among colliders on layers in mask.
     std::optional<RayHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                  LayerMask mask = AllLayers, TriggerQuery triggers = TriggerQuery::UseSetting) const;
+                                  LayerMask mask = AllLayers,
+                                  TriggerQuery triggers = TriggerQuery::UseSetting) const;
 
     /// Advances the world by one fixed step and gathers the events of contacts and overlaps that
     /// began during it. The events stay readable until the next Step.
