@@ -92,7 +92,9 @@ struct PhysicsWorld::Collider {
     bool IsAlive = false;
     ShapeKind Kind = ShapeKind::Box;
     std::unique_ptr<btCollisionShape> Shape;
-    std::unique_ptr<btCompoundShape> Offset; // wraps Shape when the collider has a centre offset
+    // Shape centre relative to its object. Bodies are placed at their shape's centre rather than
+    // wrapping offset shapes in compounds, which would allocate for every new contact pair.
+    btTransform Offset = btTransform::getIdentity();
     std::unique_ptr<btCollisionObject> Static;
     BodyHandle Body;
     bool IsEnabled = true;
@@ -103,9 +105,8 @@ struct PhysicsWorld::Collider {
     int Layer = 0;
     std::string Tag;
     std::uintptr_t UserData = 0;
-    glm::vec3 Center{0.0f};
 
-    btCollisionShape* WorldShape() const { return Offset ? Offset.get() : Shape.get(); }
+    btCollisionShape* WorldShape() const { return Shape.get(); }
 };
 
 PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings) {
@@ -217,7 +218,7 @@ BodyHandle PhysicsWorld::CreateBody(const BodySettings& settings) {
 
 void PhysicsWorld::DestroyBody(BodyHandle handle) {
     Body& body = GetBodySlot(handle);
-    const btTransform pose = body.Rigid->getWorldTransform();
+    const btTransform pose = ObjectPose(body) * OffsetOf(body);
     _world->removeRigidBody(body.Rigid.get());
     if (!body.Collider.IsNull()) {
         // The collider outlives its body as a static collider where the body last was.
@@ -312,35 +313,40 @@ void PhysicsWorld::UpdateMassProperties(Body& body) {
     }
 }
 
-glm::vec3 PhysicsWorld::GetPosition(BodyHandle handle) const {
-    const Body& body = GetBodySlot(handle);
-    if (body.IsKinematic) {
-        btTransform pose;
-        body.Motion->getWorldTransform(pose);
-        return ToGlm(pose.getOrigin());
+const btTransform& PhysicsWorld::OffsetOf(const Body& body) const {
+    return body.Collider.IsNull() ? btTransform::getIdentity() : _colliders[body.Collider.Index]->Offset;
+}
+
+// The pose of the body's object: where a kinematic body is told to go, or where a dynamic one is.
+btTransform PhysicsWorld::ObjectPose(const Body& body) const {
+    btTransform shape;
+    if (body.IsKinematic)
+        body.Motion->getWorldTransform(shape);
+    else
+        shape = body.Rigid->getWorldTransform();
+    return shape * OffsetOf(body).inverse();
+}
+
+void PhysicsWorld::PlaceShape(Body& body, const btTransform& shape) {
+    body.Motion->setWorldTransform(shape);
+    if (!body.IsKinematic) {
+        body.Rigid->setWorldTransform(shape);
+        body.Rigid->setInterpolationWorldTransform(shape);
+        body.Rigid->activate(true);
     }
-    return ToGlm(body.Rigid->getWorldTransform().getOrigin());
+}
+
+glm::vec3 PhysicsWorld::GetPosition(BodyHandle handle) const {
+    return ToGlm(ObjectPose(GetBodySlot(handle)).getOrigin());
 }
 
 glm::quat PhysicsWorld::GetRotation(BodyHandle handle) const {
-    const Body& body = GetBodySlot(handle);
-    if (body.IsKinematic) {
-        btTransform pose;
-        body.Motion->getWorldTransform(pose);
-        return ToGlm(pose.getRotation());
-    }
-    return ToGlm(body.Rigid->getWorldTransform().getRotation());
+    return ToGlm(ObjectPose(GetBodySlot(handle)).getRotation());
 }
 
 void PhysicsWorld::SetPose(BodyHandle handle, glm::vec3 position, glm::quat rotation) {
     Body& body = GetBodySlot(handle);
-    const btTransform pose = MakeTransform(position, rotation);
-    body.Motion->setWorldTransform(pose);
-    if (!body.IsKinematic) {
-        body.Rigid->setWorldTransform(pose);
-        body.Rigid->setInterpolationWorldTransform(pose);
-        body.Rigid->activate(true);
-    }
+    PlaceShape(body, MakeTransform(position, rotation) * OffsetOf(body));
 }
 
 void PhysicsWorld::SetPosition(BodyHandle handle, glm::vec3 position) {
@@ -460,13 +466,7 @@ ColliderHandle PhysicsWorld::CreateCollider(const ColliderSettings& settings) {
     collider.IsAlive = true;
     collider.Kind = settings.Shape;
     collider.Shape = std::move(shape);
-    collider.Offset.reset();
-    if (settings.Center != glm::vec3(0.0f)) {
-        collider.Offset = std::make_unique<btCompoundShape>(false, 1);
-        collider.Offset->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(settings.Center)),
-                                       collider.Shape.get());
-    }
-    collider.Center = settings.Center;
+    collider.Offset = btTransform(btQuaternion::getIdentity(), ToBt(settings.Center));
     collider.Body = settings.Body;
     collider.IsEnabled = settings.IsEnabled;
     collider.IsTrigger = settings.IsTrigger;
@@ -481,13 +481,16 @@ ColliderHandle PhysicsWorld::CreateCollider(const ColliderSettings& settings) {
 
     if (!settings.Body.IsNull()) {
         Body& body = *_bodies[settings.Body.Index];
+        const btTransform pose = ObjectPose(body);
         body.Collider = handle;
         body.Rigid->setUserIndex(static_cast<int>(index));
+        PlaceShape(body, pose * collider.Offset);
         RefreshBody(body);
     } else {
         collider.Static = std::make_unique<btCollisionObject>();
         collider.Static->setCollisionShape(collider.WorldShape());
-        collider.Static->setWorldTransform(MakeTransform(settings.Position, settings.Rotation));
+        collider.Static->setWorldTransform(MakeTransform(settings.Position, settings.Rotation) *
+                                           collider.Offset);
         collider.Static->setUserIndex(static_cast<int>(index));
         collider.Static->setUserIndex2(settings.Layer);
         collider.Static->setRestitution(settings.Bounciness);
@@ -504,15 +507,16 @@ void PhysicsWorld::DestroyCollider(ColliderHandle handle) {
     Collider& collider = GetColliderSlot(handle);
     if (!collider.Body.IsNull()) {
         Body& body = *_bodies[collider.Body.Index];
+        const btTransform pose = ObjectPose(body);
         body.Collider = {};
         body.Rigid->setUserIndex(NoCollider);
+        PlaceShape(body, pose);
         RefreshBody(body);
     } else {
         RemoveFromWorld(collider);
     }
     ForgetPairs(handle.Index);
     collider.Static.reset();
-    collider.Offset.reset();
     collider.Shape.reset();
     collider.IsAlive = false;
     NextGeneration(collider.Generation);
@@ -622,14 +626,13 @@ bool PhysicsWorld::HasTag(ColliderHandle collider, std::string_view tag) const {
 void PhysicsWorld::SetPose(ColliderHandle handle, glm::vec3 position, glm::quat rotation) {
     Collider& collider = GetColliderSlot(handle);
     if (!collider.Body.IsNull()) return;
-    collider.Static->setWorldTransform(MakeTransform(position, rotation));
+    collider.Static->setWorldTransform(MakeTransform(position, rotation) * collider.Offset);
     if (collider.IsInWorld) _world->updateSingleAabb(collider.Static.get());
 }
 
 glm::vec3 PhysicsWorld::GetPosition(ColliderHandle handle) const {
     const Collider& collider = GetColliderSlot(handle);
-    const btTransform& pose = ObjectOf(collider)->getWorldTransform();
-    return ToGlm(pose * ToBt(collider.Center));
+    return ToGlm(ObjectOf(collider)->getWorldTransform().getOrigin());
 }
 
 // ---- layers --------------------------------------------------------------------------------

@@ -21,12 +21,12 @@ class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btCollisionShape;
-class btCompoundShape;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btEmptyShape;
 class btMotionState;
 class btRigidBody;
+class btTransform;
 
 namespace platform::physics {
 
@@ -118,6 +118,9 @@ private:
     Collider& GetColliderSlot(ColliderHandle collider);
     const Collider& GetColliderSlot(ColliderHandle collider) const;
     ColliderHandle HandleOf(const btCollisionObject* object) const;
+    const btTransform& OffsetOf(const Body& body) const;
+    btTransform ObjectPose(const Body& body) const;
+    void PlaceShape(Body& body, const btTransform& shape);
     btCollisionObject* ObjectOf(const Collider& collider) const;
     void AddToWorld(Collider& collider);
     void RemoveFromWorld(Collider& collider);
