@@ -2,6 +2,39 @@
 
 #include <gtest/gtest.h>
 
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+// Counts heap allocations (ours and Bullet's) while a test asks for it.
+std::atomic<bool> gCounting{false};
+std::atomic<int> gAllocations{0};
+void Count() {
+    if (gCounting) ++gAllocations;
+}
+void* CountingBulletAlloc(std::size_t size) {
+    Count();
+    return std::malloc(size);
+}
+} // namespace
+
+// Pairs malloc with free; GCC cannot see that once the replacements are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    Count();
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
 namespace platform::physics {
 namespace {
 
@@ -258,6 +291,73 @@ TEST_F(PhysicsWorldTest, HandlesGoStaleAndSlotsAreReused) {
     EXPECT_THROW(World.GetLayer(ball), std::invalid_argument);
     EXPECT_EQ(World.GetColliderCount(), 1);
     EXPECT_EQ(World.GetBodyCount(), 1);
+}
+
+TEST_F(PhysicsWorldTest, ColliderCentreOffsetsTheShapeFromItsObject) {
+    BodySettings settings;
+    settings.IsKinematic = true;
+    settings.Position = {0.0f, 0.0f, 5.0f};
+    const BodyHandle body = World.CreateBody(settings);
+    ColliderSettings capsule;
+    capsule.Shape = ShapeKind::Capsule;
+    capsule.Radius = 0.5f;
+    capsule.Height = 2.0f;
+    capsule.Center = {0.0f, 1.0f, 0.0f}; // feet at the object's origin
+    capsule.Body = body;
+    const ColliderHandle collider = World.CreateCollider(capsule);
+    World.Step();
+    EXPECT_NEAR(World.GetPosition(body).y, 0.0f, 1e-5f);
+    EXPECT_NEAR(World.GetPosition(collider).y, 1.0f, 1e-5f);
+    // Above the object's origin the ray meets the capsule; below its feet it passes.
+    EXPECT_TRUE(World.Raycast({-3.0f, 1.5f, 5.0f}, {1, 0, 0}, 10.0f).has_value());
+    EXPECT_FALSE(World.Raycast({-3.0f, -0.2f, 5.0f}, {1, 0, 0}, 10.0f).has_value());
+    World.SetPose(body, {2.0f, 0.0f, 5.0f}, glm::quat(1, 0, 0, 0));
+    World.Step();
+    EXPECT_NEAR(World.GetPosition(collider).x, 2.0f, 1e-5f);
+}
+
+TEST_F(PhysicsWorldTest, SteadyStepsDoNotAllocate) {
+    btAlignedAllocSetCustom(&CountingBulletAlloc, &std::free);
+    PhysicsWorld world;
+    ColliderSettings floor;
+    floor.Size = {20.0f, 1.0f, 20.0f};
+    floor.Position = {0.0f, -0.5f, 0.0f};
+    floor.Bounciness = 1.0f;
+    world.CreateCollider(floor);
+    std::vector<BodyHandle> movers;
+    for (int i = 0; i < 8; ++i) {
+        BodySettings body;
+        body.Position = {static_cast<float>(i) - 4.0f, 1.0f + 0.3f * static_cast<float>(i), 0.0f};
+        body.IsKinematic = i % 2 == 0;
+        ColliderSettings shape;
+        shape.Shape = body.IsKinematic ? ShapeKind::Capsule : ShapeKind::Sphere;
+        shape.Radius = 0.3f;
+        shape.IsTrigger = body.IsKinematic;
+        shape.Bounciness = 1.0f;
+        shape.Center = {0.0f, body.IsKinematic ? 1.0f : 0.0f, 0.0f};
+        shape.Body = world.CreateBody(body);
+        world.CreateCollider(shape);
+        movers.push_back(shape.Body);
+    }
+    const auto frame = [&](int step) {
+        for (std::size_t i = 0; i < movers.size(); i += 2) // kinematic triggers sweep across the balls
+            world.SetPose(movers[i], {std::sin(0.05f * static_cast<float>(step)) * 4.0f, 0.0f, 0.0f},
+                          glm::quat(1, 0, 0, 0));
+        world.Step();
+        (void)world.Raycast({0, 5, 0}, {0, -1, 0}, 10.0f);
+    };
+    for (int step = 0; step < 400; ++step)
+        frame(step);
+    gAllocations = 0;
+    gCounting = true;
+    int events = 0;
+    for (int step = 400; step < 800; ++step) {
+        frame(step);
+        events += static_cast<int>(world.GetEvents().size());
+    }
+    gCounting = false;
+    EXPECT_GT(events, 0); // the measured steps did report begins
+    EXPECT_EQ(gAllocations, 0);
 }
 
 } // namespace
