@@ -1,0 +1,60 @@
+#pragma once
+
+// A navigation surface is built at run time from the level's walkable geometry and obstacles, as a
+// single Detour tile: levels are small fields, so one tile keeps queries simple and the build fast.
+// Each build replaces the mesh and bumps a revision, which is how crowds notice that they must move
+// their agents onto the new mesh.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/nav/NavTypes.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+
+namespace platform::nav {
+
+class NavSurface {
+public:
+    explicit NavSurface(const NavSurfaceSettings& settings = {});
+    ~NavSurface();
+    NavSurface(const NavSurface&) = delete;
+    NavSurface& operator=(const NavSurface&) = delete;
+
+    const NavSurfaceSettings& GetSettings() const { return _settings; }
+    void SetSettings(const NavSurfaceSettings& settings) { _settings = settings; }
+
+    /// Builds the mesh and replaces the current one; on failure throws std::runtime_error naming
+    /// the step and keeps the previous mesh.
+    void Build(const NavBuildInput& input);
+    bool IsBuilt() const { return _mesh != nullptr; }
+    /// Counts successful builds; 0 before the first.
+    std::uint32_t GetRevision() const { return _revision; }
+    int GetPolygonCount() const { return _polygonCount; }
+
+    /// The closest point of the mesh on an area in mask, if one lies within maxDistance.
+    std::optional<NavHit> FindNearestPoint(glm::vec3 position, float maxDistance,
+                                           AreaMask mask = AllAreas) const;
+
+    /// The Detour objects, for crowds over this surface; null before the first build.
+    dtNavMesh* GetNavMesh() const { return _mesh.get(); }
+    dtNavMeshQuery* GetQuery() const { return _query.get(); }
+
+private:
+    struct MeshDeleter {
+        void operator()(dtNavMesh* mesh) const;
+    };
+    struct QueryDeleter {
+        void operator()(dtNavMeshQuery* query) const;
+    };
+
+    NavSurfaceSettings _settings;
+    std::unique_ptr<dtNavMesh, MeshDeleter> _mesh;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> _query;
+    std::uint32_t _revision = 0;
+    int _polygonCount = 0;
+};
+
+} // namespace platform::nav
