@@ -81,6 +81,7 @@ struct PhysicsWorld::Body {
     std::unique_ptr<btRigidBody> Rigid;
     float Mass = 1.0f;
     bool IsKinematic = false;
+    bool IsActive = true;
     bool UseGravity = true;
     bool FreezeRotation = false;
     std::uintptr_t UserData = 0;
@@ -133,7 +134,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (collider->IsAlive && collider->Static && collider->IsInWorld)
             _world->removeCollisionObject(collider->Static.get());
     for (auto& body : _bodies)
-        if (body->IsAlive) _world->removeRigidBody(body->Rigid.get());
+        if (body->IsAlive && body->Rigid->isInWorld()) _world->removeRigidBody(body->Rigid.get());
 }
 
 void PhysicsWorld::SetGravity(glm::vec3 gravity) {
@@ -200,6 +201,7 @@ BodyHandle PhysicsWorld::CreateBody(const BodySettings& settings) {
     body.IsAlive = true;
     body.Mass = settings.Mass;
     body.IsKinematic = settings.IsKinematic;
+    body.IsActive = true;
     body.UseGravity = settings.UseGravity;
     body.FreezeRotation = settings.FreezeRotation;
     body.UserData = settings.UserData;
@@ -219,7 +221,7 @@ BodyHandle PhysicsWorld::CreateBody(const BodySettings& settings) {
 void PhysicsWorld::DestroyBody(BodyHandle handle) {
     Body& body = GetBodySlot(handle);
     const btTransform pose = ObjectPose(body) * OffsetOf(body);
-    _world->removeRigidBody(body.Rigid.get());
+    if (body.Rigid->isInWorld()) _world->removeRigidBody(body.Rigid.get());
     if (!body.Collider.IsNull()) {
         // The collider outlives its body as a static collider where the body last was.
         Collider& collider = *_colliders[body.Collider.Index];
@@ -277,6 +279,10 @@ void PhysicsWorld::RefreshBody(Body& body) {
         rigid.setCcdSweptSphereRadius(0.4f * extent);
     }
     UpdateMassProperties(body);
+    if (!body.IsActive) {
+        if (collider) _colliders[body.Collider.Index]->IsInWorld = false;
+        return;
+    }
     const int group = collides ? static_cast<int>(1u << collider->Layer) : 0;
     const int mask = collides ? static_cast<int>(_layerMatrix[collider->Layer]) : 0;
     _world->addRigidBody(&rigid, group, mask);
@@ -384,6 +390,18 @@ void PhysicsWorld::SetMass(BodyHandle handle, float mass) {
     Body& body = GetBodySlot(handle);
     body.Mass = mass;
     UpdateMassProperties(body);
+}
+
+bool PhysicsWorld::IsActive(BodyHandle body) const {
+    return GetBodySlot(body).IsActive;
+}
+
+void PhysicsWorld::SetActive(BodyHandle handle, bool isActive) {
+    Body& body = GetBodySlot(handle);
+    if (body.IsActive == isActive) return;
+    body.IsActive = isActive;
+    if (!body.Collider.IsNull()) ForgetPairs(body.Collider.Index);
+    RefreshBody(body);
 }
 
 bool PhysicsWorld::IsKinematic(BodyHandle body) const {
@@ -684,8 +702,8 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
 
 // ---- stepping and events -------------------------------------------------------------------
 
-void PhysicsWorld::Step() {
-    _world->stepSimulation(_settings.FixedStep, 0);
+void PhysicsWorld::Step(float dt) {
+    _world->stepSimulation(dt, 0);
     GatherEvents();
 }
 
