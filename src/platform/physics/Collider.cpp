@@ -23,6 +23,11 @@ scene::GameObject& Collision::GetGameObject() const {
     return GetTransform().GetGameObject();
 }
 
+PhysicsSystem* Collider::Bind() const {
+    _system = GetEngine().TryGetSubsystem<PhysicsSystem>();
+    return _system;
+}
+
 void Collider::Fields(scene::FieldVisitor& visitor) {
     visitor.Field("isTrigger", _isTrigger);
     visitor.Field("center", _center);
@@ -32,7 +37,7 @@ void Collider::Fields(scene::FieldVisitor& visitor) {
 
 void Collider::SetTrigger(bool isTrigger) {
     _isTrigger = isTrigger;
-    if (_system && _system->GetWorld().IsValid(_handle)) _system->GetWorld().SetTrigger(_handle, isTrigger);
+    if (Bind() && _system->GetWorld().IsValid(_handle)) _system->GetWorld().SetTrigger(_handle, isTrigger);
 }
 
 void Collider::SetCenter(const glm::vec3& center) {
@@ -42,23 +47,22 @@ void Collider::SetCenter(const glm::vec3& center) {
 
 void Collider::SetBounciness(float bounciness) {
     _bounciness = bounciness;
-    if (_system && _system->GetWorld().IsValid(_handle))
+    if (Bind() && _system->GetWorld().IsValid(_handle))
         _system->GetWorld().SetBounciness(_handle, bounciness);
 }
 
 void Collider::SetFriction(float friction) {
     _friction = friction;
-    if (_system && _system->GetWorld().IsValid(_handle)) _system->GetWorld().SetFriction(_handle, friction);
+    if (Bind() && _system->GetWorld().IsValid(_handle)) _system->GetWorld().SetFriction(_handle, friction);
 }
 
 glm::vec3 Collider::GetWorldCenter() const {
-    if (_system && _system->GetWorld().IsValid(_handle)) return _system->GetWorld().GetPosition(_handle);
+    if (Bind() && _system->GetWorld().IsValid(_handle)) return _system->GetWorld().GetPosition(_handle);
     return GetTransform().TransformPoint(_center);
 }
 
 void Collider::OnEnable() {
-    if (!_system) _system = GetEngine().TryGetSubsystem<PhysicsSystem>();
-    if (!_system) return; // an engine without physics: the collider stays inert
+    if (!Bind()) return; // an engine without physics: the collider stays inert
     if (!_system->GetWorld().IsValid(_handle)) {
         Create();
     } else {
@@ -68,7 +72,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (!_system || !_system->GetWorld().IsValid(_handle)) return;
+    if (!Bind() || !_system->GetWorld().IsValid(_handle)) return;
     _system->GetWorld().SetEnabled(_handle, false);
     if (!_body) _system->RemoveStatic(*this);
 }
@@ -111,7 +115,7 @@ void Collider::Create() {
 }
 
 void Collider::Release() {
-    if (!_system || !_system->GetWorld().IsValid(_handle)) return;
+    if (!Bind() || !_system->GetWorld().IsValid(_handle)) return;
     if (_body) {
         _body->_collider = nullptr;
         _body = nullptr;
@@ -123,7 +127,7 @@ void Collider::Release() {
 }
 
 void Collider::Rebuild() {
-    if (!_system || !_system->GetWorld().IsValid(_handle)) return;
+    if (!Bind() || !_system->GetWorld().IsValid(_handle)) return;
     Release();
     Create();
 }

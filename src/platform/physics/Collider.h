@@ -46,11 +46,13 @@ private:
     friend class PhysicsSystem;
     friend class Rigidbody;
 
+    /// The engine's physics subsystem, looked up anew so a torn-down engine is never touched.
+    PhysicsSystem* Bind() const;
     void Create();
     void Release();
     void FollowTransform();
 
-    PhysicsSystem* _system = nullptr;
+    mutable PhysicsSystem* _system = nullptr;
     ColliderHandle _handle;
     Rigidbody* _body = nullptr;
     std::size_t _staticSlot = SIZE_MAX; // place in the system's list of static colliders

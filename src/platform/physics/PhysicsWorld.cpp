@@ -231,6 +231,7 @@ void PhysicsWorld::DestroyBody(BodyHandle handle) {
         collider.Static->setCollisionShape(collider.WorldShape());
         collider.Static->setWorldTransform(pose);
         collider.Static->setUserIndex(static_cast<int>(body.Collider.Index));
+        collider.Static->setActivationState(ISLAND_SLEEPING);
         collider.Static->setUserIndex2(collider.Layer);
         collider.Static->setRestitution(collider.Bounciness);
         collider.Static->setFriction(collider.Friction);
@@ -510,6 +511,8 @@ ColliderHandle PhysicsWorld::CreateCollider(const ColliderSettings& settings) {
         collider.Static->setWorldTransform(MakeTransform(settings.Position, settings.Rotation) *
                                            collider.Offset);
         collider.Static->setUserIndex(static_cast<int>(index));
+        // Static colliders never wake, so Bullet skips pairs of two of them.
+        collider.Static->setActivationState(ISLAND_SLEEPING);
         collider.Static->setUserIndex2(settings.Layer);
         collider.Static->setRestitution(settings.Bounciness);
         collider.Static->setFriction(settings.Friction);
@@ -714,17 +717,16 @@ void PhysicsWorld::ForgetPairs(std::uint32_t colliderIndex) {
     });
 }
 
-// A pair begins when a manifold first shows a touching point; it stays begun while Bullet keeps any
-// point for it (points live a little past separation), so resting contacts that jitter around zero
-// distance are not reported again.
+// A pair begins when its manifold first shows a touching point, and stays begun for as long as
+// Bullet keeps the manifold, that is while the two bounding boxes overlap. Contact points alone
+// flicker (a deep overlap can give no point for a step, resting contacts jitter around zero
+// distance), which would report one overlap several times.
 void PhysicsWorld::GatherEvents() {
     _touchingNext.clear();
     _events.clear();
     const int manifolds = _dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = _dispatcher->getManifoldByIndexInternal(i);
-        const int points = manifold->getNumContacts();
-        if (points == 0) continue;
         const btCollisionObject* objectA = manifold->getBody0();
         const btCollisionObject* objectB = manifold->getBody1();
         const ColliderHandle a = HandleOf(objectA);
@@ -735,6 +737,8 @@ void PhysicsWorld::GatherEvents() {
             _touchingNext.push_back(key);
             continue;
         }
+        const int points = manifold->getNumContacts();
+        if (points == 0) continue;
         int deepest = 0;
         for (int p = 1; p < points; ++p)
             if (manifold->getContactPoint(p).getDistance() < manifold->getContactPoint(deepest).getDistance())
@@ -745,6 +749,7 @@ void PhysicsWorld::GatherEvents() {
 
         const Collider& colliderA = *_colliders[a.Index];
         const Collider& colliderB = *_colliders[b.Index];
+        if (colliderA.Body.IsNull() && colliderB.Body.IsNull()) continue; // two static colliders
         const bool isTrigger = colliderA.IsTrigger || colliderB.IsTrigger;
         if (!isTrigger) {
             // Solid contacts are reported only where something was pushed: one side is dynamic.

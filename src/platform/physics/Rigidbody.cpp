@@ -10,6 +10,11 @@
 
 namespace platform::physics {
 
+PhysicsSystem* Rigidbody::Bind() const {
+    _system = GetEngine().TryGetSubsystem<PhysicsSystem>();
+    return _system;
+}
+
 void Rigidbody::Fields(scene::FieldVisitor& visitor) {
     visitor.Field("mass", _mass);
     visitor.Field("isKinematic", _isKinematic);
@@ -20,8 +25,7 @@ void Rigidbody::Fields(scene::FieldVisitor& visitor) {
 }
 
 bool Rigidbody::EnsureBody() {
-    if (!_system) _system = GetEngine().TryGetSubsystem<PhysicsSystem>();
-    if (!_system) return false;
+    if (!Bind()) return false;
     if (_system->GetWorld().IsValid(_handle)) return true;
     const scene::Transform& transform = GetTransform();
     BodySettings settings;
@@ -60,13 +64,13 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-    if (!_system || !_system->GetWorld().IsValid(_handle)) return;
+    if (!Bind() || !_system->GetWorld().IsValid(_handle)) return;
     _system->GetWorld().SetActive(_handle, false);
     _system->Remove(*this);
 }
 
 void Rigidbody::OnDestroy() {
-    if (!_system || !_system->GetWorld().IsValid(_handle)) return;
+    if (!Bind() || !_system->GetWorld().IsValid(_handle)) return;
     if (_slot != SIZE_MAX) _system->Remove(*this);
     Collider* collider = _collider;
     _collider = nullptr;
@@ -81,16 +85,16 @@ void Rigidbody::OnDestroy() {
 }
 
 glm::vec3 Rigidbody::GetVelocity() const {
-    if (!_system || !_system->GetWorld().IsValid(_handle)) return glm::vec3(0.0f);
+    if (!Bind() || !_system->GetWorld().IsValid(_handle)) return glm::vec3(0.0f);
     return _system->GetWorld().GetVelocity(_handle);
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& velocity) {
-    if (const_cast<Rigidbody*>(this)->EnsureBody()) _system->GetWorld().SetVelocity(_handle, velocity);
+    if (EnsureBody()) _system->GetWorld().SetVelocity(_handle, velocity);
 }
 
 glm::vec3 Rigidbody::GetAngularVelocity() const {
-    if (!_system || !_system->GetWorld().IsValid(_handle)) return glm::vec3(0.0f);
+    if (!Bind() || !_system->GetWorld().IsValid(_handle)) return glm::vec3(0.0f);
     return _system->GetWorld().GetAngularVelocity(_handle);
 }
 
@@ -105,19 +109,19 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 void Rigidbody::SetMass(float mass) {
     if (!(mass > 0.0f)) throw std::invalid_argument("rigid body mass must be positive");
     _mass = mass;
-    if (_system && _system->GetWorld().IsValid(_handle)) _system->GetWorld().SetMass(_handle, mass);
+    if (Bind() && _system->GetWorld().IsValid(_handle)) _system->GetWorld().SetMass(_handle, mass);
 }
 
 void Rigidbody::SetKinematic(bool isKinematic) {
     _isKinematic = isKinematic;
-    if (!_system || !_system->GetWorld().IsValid(_handle)) return;
+    if (!Bind() || !_system->GetWorld().IsValid(_handle)) return;
     _system->GetWorld().SetKinematic(_handle, isKinematic);
     _lastPosition = _system->GetWorld().GetPosition(_handle);
     _lastRotation = _system->GetWorld().GetRotation(_handle);
 }
 
 glm::vec3 Rigidbody::GetPosition() const {
-    if (!_system || !_system->GetWorld().IsValid(_handle)) return GetTransform().GetPosition();
+    if (!Bind() || !_system->GetWorld().IsValid(_handle)) return GetTransform().GetPosition();
     return _system->GetWorld().GetPosition(_handle);
 }
 

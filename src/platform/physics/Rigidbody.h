@@ -44,10 +44,12 @@ private:
 
     /// Creates the body if it does not exist yet; false without a physics system.
     bool EnsureBody();
+    /// The engine's physics subsystem, looked up anew so a torn-down engine is never touched.
+    PhysicsSystem* Bind() const;
     void PushPose();
     void PullPose();
 
-    PhysicsSystem* _system = nullptr;
+    mutable PhysicsSystem* _system = nullptr;
     BodyHandle _handle;
     Collider* _collider = nullptr;
     std::size_t _slot = SIZE_MAX; // place in the system's list of enabled bodies
