@@ -81,6 +81,7 @@ struct PhysicsWorld::Body {
     std::unique_ptr<btRigidBody> Rigid;
     float Mass = 1.0f;
     bool IsKinematic = false;
+    bool IsActive = true;
     bool UseGravity = true;
     bool FreezeRotation = false;
     std::uintptr_t UserData = 0;
@@ -133,7 +134,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (collider->IsAlive && collider->Static && collider->IsInWorld)
             _world->removeCollisionObject(collider->Static.get());
     for (auto& body : _bodies)
-        if (body->IsAlive) _world->removeRigidBody(body->Rigid.get());
+        if (body->IsAlive && body->Rigid->isInWorld()) _world->removeRigidBody(body->Rigid.get());
 }
 
 void PhysicsWorld::SetGravity(glm::vec3 gravity) {
@@ -200,6 +201,7 @@ BodyHandle PhysicsWorld::CreateBody(const BodySettings& settings) {
     body.IsAlive = true;
     body.Mass = settings.Mass;
     body.IsKinematic = settings.IsKinematic;
+    body.IsActive = true;
     body.UseGravity = settings.UseGravity;
     body.FreezeRotation = settings.FreezeRotation;
     body.UserData = settings.UserData;
@@ -219,7 +221,7 @@ BodyHandle PhysicsWorld::CreateBody(const BodySettings& settings) {
 void PhysicsWorld::DestroyBody(BodyHandle handle) {
     Body& body = GetBodySlot(handle);
     const btTransform pose = ObjectPose(body) * OffsetOf(body);
-    _world->removeRigidBody(body.Rigid.get());
+    if (body.Rigid->isInWorld()) _world->removeRigidBody(body.Rigid.get());
     if (!body.Collider.IsNull()) {
         // The collider outlives its body as a static collider where the body last was.
         Collider& collider = *_colliders[body.Collider.Index];
@@ -229,6 +231,7 @@ void PhysicsWorld::DestroyBody(BodyHandle handle) {
         collider.Static->setCollisionShape(collider.WorldShape());
         collider.Static->setWorldTransform(pose);
         collider.Static->setUserIndex(static_cast<int>(body.Collider.Index));
+        collider.Static->setActivationState(ISLAND_SLEEPING);
         collider.Static->setUserIndex2(collider.Layer);
         collider.Static->setRestitution(collider.Bounciness);
         collider.Static->setFriction(collider.Friction);
@@ -277,6 +280,10 @@ void PhysicsWorld::RefreshBody(Body& body) {
         rigid.setCcdSweptSphereRadius(0.4f * extent);
     }
     UpdateMassProperties(body);
+    if (!body.IsActive) {
+        if (collider) _colliders[body.Collider.Index]->IsInWorld = false;
+        return;
+    }
     const int group = collides ? static_cast<int>(1u << collider->Layer) : 0;
     const int mask = collides ? static_cast<int>(_layerMatrix[collider->Layer]) : 0;
     _world->addRigidBody(&rigid, group, mask);
@@ -386,6 +393,18 @@ void PhysicsWorld::SetMass(BodyHandle handle, float mass) {
     UpdateMassProperties(body);
 }
 
+bool PhysicsWorld::IsActive(BodyHandle body) const {
+    return GetBodySlot(body).IsActive;
+}
+
+void PhysicsWorld::SetActive(BodyHandle handle, bool isActive) {
+    Body& body = GetBodySlot(handle);
+    if (body.IsActive == isActive) return;
+    body.IsActive = isActive;
+    if (!body.Collider.IsNull()) ForgetPairs(body.Collider.Index);
+    RefreshBody(body);
+}
+
 bool PhysicsWorld::IsKinematic(BodyHandle body) const {
     return GetBodySlot(body).IsKinematic;
 }
@@ -492,6 +511,8 @@ ColliderHandle PhysicsWorld::CreateCollider(const ColliderSettings& settings) {
         collider.Static->setWorldTransform(MakeTransform(settings.Position, settings.Rotation) *
                                            collider.Offset);
         collider.Static->setUserIndex(static_cast<int>(index));
+        // Static colliders never wake, so Bullet skips pairs of two of them.
+        collider.Static->setActivationState(ISLAND_SLEEPING);
         collider.Static->setUserIndex2(settings.Layer);
         collider.Static->setRestitution(settings.Bounciness);
         collider.Static->setFriction(settings.Friction);
@@ -684,8 +705,8 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
 
 // ---- stepping and events -------------------------------------------------------------------
 
-void PhysicsWorld::Step() {
-    _world->stepSimulation(_settings.FixedStep, 0);
+void PhysicsWorld::Step(float dt) {
+    _world->stepSimulation(dt, 0);
     GatherEvents();
 }
 
@@ -696,17 +717,16 @@ void PhysicsWorld::ForgetPairs(std::uint32_t colliderIndex) {
     });
 }
 
-// A pair begins when a manifold first shows a touching point; it stays begun while Bullet keeps any
-// point for it (points live a little past separation), so resting contacts that jitter around zero
-// distance are not reported again.
+// A pair begins when its manifold first shows a touching point, and stays begun for as long as
+// Bullet keeps the manifold, that is while the two bounding boxes overlap. Contact points alone
+// flicker (a deep overlap can give no point for a step, resting contacts jitter around zero
+// distance), which would report one overlap several times.
 void PhysicsWorld::GatherEvents() {
     _touchingNext.clear();
     _events.clear();
     const int manifolds = _dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = _dispatcher->getManifoldByIndexInternal(i);
-        const int points = manifold->getNumContacts();
-        if (points == 0) continue;
         const btCollisionObject* objectA = manifold->getBody0();
         const btCollisionObject* objectB = manifold->getBody1();
         const ColliderHandle a = HandleOf(objectA);
@@ -717,6 +737,8 @@ void PhysicsWorld::GatherEvents() {
             _touchingNext.push_back(key);
             continue;
         }
+        const int points = manifold->getNumContacts();
+        if (points == 0) continue;
         int deepest = 0;
         for (int p = 1; p < points; ++p)
             if (manifold->getContactPoint(p).getDistance() < manifold->getContactPoint(deepest).getDistance())
@@ -727,6 +749,7 @@ void PhysicsWorld::GatherEvents() {
 
         const Collider& colliderA = *_colliders[a.Index];
         const Collider& colliderB = *_colliders[b.Index];
+        if (colliderA.Body.IsNull() && colliderB.Body.IsNull()) continue; // two static colliders
         const bool isTrigger = colliderA.IsTrigger || colliderB.IsTrigger;
         if (!isTrigger) {
             // Solid contacts are reported only where something was pushed: one side is dynamic.

@@ -60,6 +60,9 @@ public:
     void SetAngularVelocity(BodyHandle body, glm::vec3 velocity);
     float GetMass(BodyHandle body) const;
     void SetMass(BodyHandle body, float mass);
+    /// An inactive body is out of the simulation (its object is inactive); it keeps its state.
+    bool IsActive(BodyHandle body) const;
+    void SetActive(BodyHandle body, bool isActive);
     bool IsKinematic(BodyHandle body) const;
     void SetKinematic(BodyHandle body, bool isKinematic);
     /// Adds a force or velocity change at the centre of mass; no effect on a kinematic body.
@@ -102,7 +105,9 @@ public:
 
     /// Advances the world by one fixed step and gathers the events of contacts and overlaps that
     /// began during it. The events stay readable until the next Step.
-    void Step();
+    void Step() { Step(_settings.FixedStep); }
+    /// The same with a step of dt seconds (the engine's fixed step).
+    void Step(float dt);
     /// Events of the last Step, in a stable order.
     std::span<const ContactEvent> GetEvents() const { return _events; }
 

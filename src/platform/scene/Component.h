@@ -19,6 +19,10 @@
 namespace platform::app {
 class Engine;
 }
+namespace platform::physics {
+class Collider;
+struct Collision;
+} // namespace platform::physics
 
 namespace platform::scene {
 
@@ -39,6 +43,11 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    /// After a fixed step: `other` began to overlap a trigger of this object, or a trigger of this
+    /// object began to overlap `other`.
+    virtual void OnTriggerEnter(physics::Collider& other) { (void)other; }
+    /// After a fixed step: a solid contact between a collider of this object and another began.
+    virtual void OnCollisionEnter(const physics::Collision& collision) { (void)collision; }
     /// The serialized fields of the type; see FieldVisitor.
     virtual void Fields(FieldVisitor&) {}
 

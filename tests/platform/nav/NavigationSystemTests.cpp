@@ -1,0 +1,126 @@
+#include "platform/nav/NavigationSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/app/Engine.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace platform::nav {
+namespace {
+
+class TriggerCounter final : public scene::Component {
+public:
+    void OnTriggerEnter(physics::Collider&) override { ++Count; }
+    int Count = 0;
+};
+
+struct NavigationSystemTest : ::testing::Test {
+    app::Engine Engine;
+    physics::PhysicsSystem& Physics = Engine.AddSubsystem(std::make_unique<physics::PhysicsSystem>());
+    NavigationSystem& Navigation = Engine.AddSubsystem(std::make_unique<NavigationSystem>());
+    scene::Scene& Level = Engine.GetScenes().CreateScene("level");
+
+    scene::GameObject& Box(const char* name, glm::vec3 position, glm::vec3 scale, int layer = 0) {
+        scene::GameObject& object = Level.CreateObject(name);
+        object.SetLayer(layer);
+        object.GetTransform().SetPosition(position);
+        object.GetTransform().SetLocalScale(scale);
+        object.AddComponent<physics::BoxCollider>();
+        return object;
+    }
+
+    scene::GameObject& Enemy(glm::vec3 position) {
+        scene::GameObject& enemy = Level.CreateObject("Enemy");
+        enemy.GetTransform().SetPosition(position);
+        enemy.AddComponent<physics::Rigidbody>().SetKinematic(true);
+        auto& capsule = enemy.AddComponent<physics::CapsuleCollider>();
+        capsule.SetCenter({0.0f, 1.0f, 0.0f});
+        capsule.SetTrigger(true);
+        enemy.AddComponent<NavMeshAgent>();
+        return enemy;
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            Engine.Step(1.0 / 60.0);
+    }
+};
+
+TEST_F(NavigationSystemTest, AgentWalksItsObjectAroundAWallBuiltFromTheLevelsColliders) {
+    Box("Floor", {0.0f, -0.5f, 10.0f}, {10.0f, 1.0f, 20.0f});
+    Box("Wall", {-1.0f, 1.0f, 10.0f}, {8.0f, 2.0f, 1.0f}, /*layer*/ 6);                 // gap on the +x side
+    scene::GameObject& marker = Box("Marker", {4.0f, 1.0f, 10.0f}, {2.0f, 2.0f, 0.5f}); // across the gap
+    marker.TryGetComponent<physics::BoxCollider>()->SetTrigger(true); // triggers are not ground
+    auto& counter = marker.AddComponent<TriggerCounter>();
+    auto& surface = Level.CreateObject("Surface").AddComponent<NavMeshSurface>();
+    ASSERT_TRUE(surface.TryBuildNavMesh());
+    EXPECT_EQ(surface.CollectGeometry().Walkable.size(), 2u); // the floor and the wall; no trigger
+
+    scene::GameObject& enemy = Enemy({-2.0f, 0.0f, 2.0f});
+    auto& agent = *enemy.TryGetComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent.SetDestination({-2.0f, 0.0f, 18.0f}));
+    bool passedGap = false;
+    int frames = 0;
+    for (; frames < 60 * 20; ++frames) {
+        Frames(1);
+        const glm::vec3 p = enemy.GetTransform().GetPosition();
+        ASSERT_FALSE(p.x > -5.0f && p.x < 3.0f && p.z > 9.5f && p.z < 10.5f) << p.x << ", " << p.z;
+        passedGap = passedGap || (p.z > 9.5f && p.z < 10.5f && p.x > 3.0f);
+        if (glm::length(p - glm::vec3(-2.0f, 0.0f, 18.0f)) < 0.3f) break;
+    }
+    EXPECT_TRUE(passedGap);
+    EXPECT_LT(frames, 60 * 20);
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    // The object dragged its kinematic trigger along, through the marker in the gap.
+    Frames(2);
+    EXPECT_NEAR(enemy.TryGetComponent<physics::Rigidbody>()->GetPosition().z, 18.0f, 0.5f);
+    EXPECT_EQ(counter.Count, 1);
+}
+
+TEST_F(NavigationSystemTest, PlacedAgentsWarpAndRebuildingKeepsThemWalking) {
+    Box("Floor", {0.0f, -0.5f, 10.0f}, {10.0f, 1.0f, 20.0f});
+    auto& surface = Level.CreateObject("Surface").AddComponent<NavMeshSurface>();
+    surface.BuildNavMesh();
+    EXPECT_TRUE(Navigation.FindNearestPoint({0.0f, 1.0f, 5.0f}, 2.0f).has_value());
+    EXPECT_FALSE(Navigation.FindNearestPoint({0.0f, 1.0f, 5.0f}, 0.5f).has_value());
+    EXPECT_FALSE(Navigation.FindNearestPoint({30.0f, 0.0f, 5.0f}, 2.0f).has_value());
+
+    scene::GameObject& enemy = Enemy({-2.0f, 0.0f, 2.0f});
+    auto& agent = *enemy.TryGetComponent<NavMeshAgent>();
+    agent.SetSpeed(3.0f);
+    agent.SetDestination({-2.0f, 0.0f, 18.0f});
+    Frames(30);
+    // A script places the enemy elsewhere (a pooled enemy coming back): the agent goes with it.
+    enemy.GetTransform().SetPosition({3.0f, 0.0f, 3.0f});
+    Frames(1);
+    EXPECT_NEAR(enemy.GetTransform().GetPosition().x, 3.0f, 0.2f);
+    EXPECT_LT(enemy.GetTransform().GetPosition().z, 3.5f);
+
+    Box("Wall", {-1.0f, 1.0f, 10.0f}, {8.0f, 2.0f, 1.0f});
+    surface.BuildNavMesh();
+    EXPECT_EQ(Navigation.GetSurface().GetRevision(), 2u);
+    int frames = 0;
+    for (; frames < 60 * 20; ++frames) {
+        Frames(1);
+        if (glm::length(enemy.GetTransform().GetPosition() - glm::vec3(-2.0f, 0.0f, 18.0f)) < 0.3f) break;
+    }
+    EXPECT_LT(frames, 60 * 20);
+
+    agent.SetStopped(true);
+    enemy.SetActive(false); // disabled agents leave the crowd
+    EXPECT_EQ(Navigation.GetCrowd().GetAgentCount(), 0);
+    enemy.SetActive(true);
+    EXPECT_EQ(Navigation.GetCrowd().GetAgentCount(), 1);
+    EXPECT_TRUE(agent.IsStopped());
+}
+
+} // namespace
+} // namespace platform::nav
