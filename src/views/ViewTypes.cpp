@@ -1,6 +1,7 @@
 #include "views/ViewTypes.h"
 
 #include "views/EntityRef.h"
+#include "views/PhysicsListeners.h"
 #include "views/ViewElement.h"
 #include "views/ViewHubProvider.h"
 
@@ -10,6 +11,10 @@ void RegisterViewTypes(platform::scene::TypeRegistry& types) {
     types.RegisterComponent<ViewElement>("ViewElement");
     types.RegisterComponent<EntityRef>("EntityRef");
     types.RegisterConfig<ViewHubProvider>("ViewHubProvider");
+    types.RegisterComponent<CollisionListener>("CollisionListener");
+    types.RegisterComponent<TriggerListener>("TriggerListener");
+    types.RegisterComponent<RigidbodyRef>("RigidbodyRef");
+    types.RegisterConfig<UPhysicsProvider>("UPhysicsProvider");
 }
 
 } // namespace views
