@@ -1,0 +1,172 @@
+#pragma once
+// Serialized fields, declared once per type:
+//
+//     void Fields(scene::FieldVisitor& v) override {
+//         v.Field("_speed", _speed);
+//         v.Field("_target", _target);      // Ref<Transform>: written as the target's "id"
+//         v.Field("_config", _config);      // AssetRef<ConfigBullet>: written as a path
+//         v.Field("_onClick", _onClick);    // Event: list of {"target", "method", "arg"}
+//     }
+//
+// The same list drives loading from JSON, cloning (references into the copied tree are
+// remapped to the copy) and the debug dump. Visitors: JsonFieldReader, JsonFieldWriter.
+
+#include "platform/scene/AssetRef.h"
+#include "platform/scene/Color.h"
+#include "platform/scene/Event.h"
+#include "platform/scene/Object.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+namespace platform::scene {
+
+class FieldVisitor;
+
+/// What a reference field accepts: converts a file target (object, component or asset) to the
+/// field's type, or returns nullptr when the target does not fit.
+struct RefTarget {
+    const char* TypeName = "";
+    Object* (*Convert)(Object* target) = nullptr;
+    template <class T>
+    static const RefTarget& For();
+};
+
+/// A list field seen through its elements; each element is visited as a field named "".
+class ListAccess {
+public:
+    virtual ~ListAccess() = default;
+    virtual std::size_t Size() const = 0;
+    virtual void Resize(std::size_t size) = 0;
+    virtual void VisitElement(std::size_t index, FieldVisitor& visitor) = 0;
+};
+
+/// A nested record (a plain struct with a Fields(FieldVisitor&) member).
+class RecordAccess {
+public:
+    virtual ~RecordAccess() = default;
+    virtual void Visit(FieldVisitor& visitor) = 0;
+};
+
+template <class T>
+concept FieldRecord = requires(T& t, FieldVisitor& v) { t.Fields(v); } && !std::is_base_of_v<Object, T>;
+
+class FieldVisitor {
+public:
+    virtual ~FieldVisitor() = default;
+
+    virtual void Field(std::string_view name, bool& value) = 0;
+    virtual void Field(std::string_view name, int& value) = 0;
+    virtual void Field(std::string_view name, float& value) = 0;
+    virtual void Field(std::string_view name, std::string& value) = 0;
+    virtual void Field(std::string_view name, glm::vec2& value) = 0;
+    virtual void Field(std::string_view name, glm::vec3& value) = 0;
+    virtual void Field(std::string_view name, glm::vec4& value) = 0;
+    /// Written as Euler angles in degrees [x, y, z] or as a quaternion [x, y, z, w].
+    virtual void Field(std::string_view name, glm::quat& value) = 0;
+    virtual void Field(std::string_view name, Color& value) = 0;
+    virtual void Field(std::string_view name, RefBase& ref, const RefTarget& target) = 0;
+    virtual void Field(std::string_view name, AssetRefBase& ref, AssetKind kind, const RefTarget& target) = 0;
+    virtual void Field(std::string_view name, Event& event) = 0;
+    virtual void List(std::string_view name, ListAccess& list) = 0;
+    virtual void Record(std::string_view name, RecordAccess& record) = 0;
+
+    /// Enums are written as their integer value.
+    template <class E>
+        requires std::is_enum_v<E>
+    void Field(std::string_view name, E& value) {
+        int raw = static_cast<int>(value);
+        Field(name, raw);
+        value = static_cast<E>(raw);
+    }
+    template <class T>
+    void Field(std::string_view name, Ref<T>& ref) {
+        Field(name, static_cast<RefBase&>(ref), RefTarget::For<T>());
+    }
+    template <class T>
+    void Field(std::string_view name, AssetRef<T>& ref);
+    template <class T>
+    void Field(std::string_view name, std::vector<T>& list);
+    template <FieldRecord T>
+    void Field(std::string_view name, T& record) {
+        struct Access final : RecordAccess {
+            T* Target;
+            explicit Access(T* t) : Target(t) {}
+            void Visit(FieldVisitor& v) override { Target->Fields(v); }
+        } access(&record);
+        Record(name, access);
+    }
+};
+
+template <class T>
+class VectorAccess final : public ListAccess {
+public:
+    static_assert(!std::is_same_v<T, bool>, "use std::vector<int> for a list of flags");
+    explicit VectorAccess(std::vector<T>& v) : _v(&v) {}
+    std::size_t Size() const override { return _v->size(); }
+    void Resize(std::size_t size) override { _v->resize(size); }
+    void VisitElement(std::size_t index, FieldVisitor& visitor) override { visitor.Field("", (*_v)[index]); }
+
+private:
+    std::vector<T>* _v;
+};
+
+template <class T>
+void FieldVisitor::Field(std::string_view name, std::vector<T>& list) {
+    VectorAccess<T> access(list);
+    List(name, access);
+}
+
+class GameObject;
+class Component;
+class ConfigAsset;
+class Prefab;
+
+class Transform;
+
+namespace detail {
+Object* ToGameObject(Object* target);
+Object* ToTransform(Object* target);
+Component* FirstComponentOf(Object* target, Object* (*accept)(Object*));
+Object* FirstComponentWithMethod(Object* gameObject, std::string_view method);
+} // namespace detail
+
+template <class T>
+const RefTarget& RefTarget::For() {
+    static const RefTarget target{
+        typeid(T).name(), [](Object* o) -> Object* {
+            if (!o) return nullptr;
+            if constexpr (std::is_same_v<T, GameObject>) {
+                return detail::ToGameObject(o);
+            } else if constexpr (std::is_same_v<T, Transform>) {
+                return detail::ToTransform(o);
+            } else if constexpr (std::is_same_v<T, Object>) {
+                return o;
+            } else {
+                if (dynamic_cast<T*>(o)) return o;
+                if constexpr (std::is_base_of_v<Component, T> || std::is_abstract_v<T> || std::is_polymorphic_v<T>) {
+                    // An object id given for a component field names the object's first component
+                    // of that type.
+                    return detail::FirstComponentOf(o, [](Object* c) -> Object* { return dynamic_cast<T*>(c) ? c : nullptr; });
+                }
+                return nullptr;
+            }
+        }};
+    return target;
+}
+
+template <class T>
+void FieldVisitor::Field(std::string_view name, AssetRef<T>& ref) {
+    constexpr AssetKind kind = std::is_base_of_v<Prefab, T> ? AssetKind::Prefab : AssetKind::Config;
+    Field(name, static_cast<AssetRefBase&>(ref), kind, RefTarget::For<T>());
+}
+
+} // namespace platform::scene

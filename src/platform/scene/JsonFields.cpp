@@ -1,0 +1,327 @@
+#include "platform/scene/JsonFields.h"
+
+#include "platform/scene/TypeRegistry.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace platform::scene {
+
+using nlohmann::json;
+
+std::string DemangleTypeName(const char* mangled) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && out ? out.get() : mangled;
+    // Messages name the type as files do, without namespaces.
+    if (auto pos = name.rfind("::"); pos != std::string::npos) name = name.substr(pos + 2);
+    return name;
+}
+
+JsonFieldReader::JsonFieldReader(const json& object, std::string pointer, FieldReadContext& context,
+                                 std::vector<std::string> ignored)
+    : _object(&object), _pointer(std::move(pointer)), _context(&context), _ignored(std::move(ignored)) {}
+
+const json* JsonFieldReader::Find(std::string_view name) {
+    if (name.empty()) return _element;
+    _visited.emplace_back(name);
+    auto it = _object->find(name);
+    return it == _object->end() ? nullptr : &*it;
+}
+
+std::string JsonFieldReader::PointerOf(std::string_view name) const {
+    return name.empty() ? _elementPointer : JoinPointer(_pointer, name);
+}
+
+void JsonFieldReader::Fail(std::string_view name, const std::string& message) const {
+    ThrowLoadError(_context->File, PointerOf(name), message);
+}
+
+void JsonFieldReader::CheckUnknownMembers(std::string_view typeName) const {
+    for (auto it = _object->begin(); it != _object->end(); ++it) {
+        const std::string& key = it.key();
+        if (std::find(_visited.begin(), _visited.end(), key) != _visited.end()) continue;
+        if (std::find(_ignored.begin(), _ignored.end(), key) != _ignored.end()) continue;
+        ThrowLoadError(_context->File, JoinPointer(_pointer, key),
+                       "unknown field \"" + key + "\" for " + std::string(typeName));
+    }
+}
+
+void JsonFieldReader::Field(std::string_view name, bool& value) {
+    const json* v = Find(name);
+    if (!v) return;
+    if (!v->is_boolean()) Fail(name, "expected true or false, got " + DescribeJson(*v));
+    value = v->get<bool>();
+}
+
+void JsonFieldReader::Field(std::string_view name, int& value) {
+    const json* v = Find(name);
+    if (!v) return;
+    if (v->is_number_integer()) {
+        const auto i = v->get<std::int64_t>();
+        if (i < INT32_MIN || i > INT32_MAX) Fail(name, "integer out of range");
+        value = static_cast<int>(i);
+        return;
+    }
+    if (v->is_number_unsigned()) Fail(name, "integer out of range");
+    Fail(name, "expected an integer, got " + DescribeJson(*v));
+}
+
+void JsonFieldReader::Field(std::string_view name, float& value) {
+    const json* v = Find(name);
+    if (!v) return;
+    if (!v->is_number()) Fail(name, "expected a number, got " + DescribeJson(*v));
+    const double d = v->get<double>();
+    if (!std::isfinite(static_cast<float>(d))) Fail(name, "number out of range");
+    value = static_cast<float>(d);
+}
+
+void JsonFieldReader::Field(std::string_view name, std::string& value) {
+    const json* v = Find(name);
+    if (!v) return;
+    if (!v->is_string()) Fail(name, "expected a string, got " + DescribeJson(*v));
+    value = v->get<std::string>();
+}
+
+void JsonFieldReader::ReadFloats(std::string_view name, const json& v, float* out, std::size_t minCount,
+                                 std::size_t maxCount, std::size_t& count) {
+    const std::string expected = minCount == maxCount ? "an array of " + std::to_string(minCount) + " numbers"
+                                                      : "an array of " + std::to_string(minCount) + " to " +
+                                                            std::to_string(maxCount) + " numbers";
+    if (!v.is_array() || v.size() < minCount || v.size() > maxCount) Fail(name, "expected " + expected + ", got " + DescribeJson(v));
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_number()) ThrowLoadError(_context->File, JoinPointer(PointerOf(name), i), "expected a number, got " + DescribeJson(v[i]));
+        const float f = static_cast<float>(v[i].get<double>());
+        if (!std::isfinite(f)) ThrowLoadError(_context->File, JoinPointer(PointerOf(name), i), "number out of range");
+        out[i] = f;
+    }
+    count = v.size();
+}
+
+void JsonFieldReader::Field(std::string_view name, glm::vec2& value) {
+    const json* v = Find(name);
+    if (!v) return;
+    std::size_t n = 0;
+    ReadFloats(name, *v, &value.x, 2, 2, n);
+}
+
+void JsonFieldReader::Field(std::string_view name, glm::vec3& value) {
+    const json* v = Find(name);
+    if (!v) return;
+    float f[3];
+    std::size_t n = 0;
+    ReadFloats(name, *v, f, 3, 3, n);
+    value = {f[0], f[1], f[2]};
+}
+
+void JsonFieldReader::Field(std::string_view name, glm::vec4& value) {
+    const json* v = Find(name);
+    if (!v) return;
+    float f[4];
+    std::size_t n = 0;
+    ReadFloats(name, *v, f, 4, 4, n);
+    value = {f[0], f[1], f[2], f[3]};
+}
+
+void JsonFieldReader::Field(std::string_view name, glm::quat& value) {
+    const json* v = Find(name);
+    if (!v) return;
+    float f[4];
+    std::size_t n = 0;
+    ReadFloats(name, *v, f, 3, 4, n);
+    if (n == 3) {
+        value = glm::quat(glm::radians(glm::vec3(f[0], f[1], f[2])));
+        return;
+    }
+    glm::quat q(f[3], f[0], f[1], f[2]);
+    const float len = glm::length(q);
+    if (!(len > 1e-6f)) Fail(name, "a rotation quaternion must not be zero");
+    value = q / len;
+}
+
+void JsonFieldReader::Field(std::string_view name, Color& value) {
+    const json* v = Find(name);
+    if (!v) return;
+    float f[4] = {1, 1, 1, 1};
+    std::size_t n = 0;
+    ReadFloats(name, *v, f, 3, 4, n);
+    value = {f[0], f[1], f[2], f[3]};
+}
+
+void JsonFieldReader::Field(std::string_view name, RefBase& ref, const RefTarget& target) {
+    const json* v = Find(name);
+    if (!v) return;
+    const std::string pointer = PointerOf(name);
+    Object* object = _context->ResolveRef(*v, pointer);
+    if (!object) {
+        ref.Reset();
+        return;
+    }
+    Object* converted = target.Convert(object);
+    if (!converted) {
+        const std::string have = object->GetTypeName().empty() ? DemangleTypeName(typeid(*object).name()) : object->GetTypeName();
+        ThrowLoadError(_context->File, pointer,
+                       "the referenced " + have + " is not a " + DemangleTypeName(target.TypeName));
+    }
+    ref.Set(converted);
+}
+
+void JsonFieldReader::Field(std::string_view name, AssetRefBase& ref, AssetKind kind, const RefTarget& target) {
+    const json* v = Find(name);
+    if (!v) return;
+    const std::string pointer = PointerOf(name);
+    std::string path;
+    Object* asset = _context->ResolveAsset(*v, kind, pointer, path);
+    if (!asset) {
+        ref.Reset();
+        return;
+    }
+    Object* converted = target.Convert(asset);
+    if (!converted) {
+        ThrowLoadError(_context->File, pointer,
+                       "asset \"" + path + "\" is a " + asset->GetTypeName() + ", not a " + DemangleTypeName(target.TypeName));
+    }
+    ref.Set(path, converted);
+}
+
+void JsonFieldReader::Field(std::string_view name, Event& event) {
+    const json* v = Find(name);
+    if (!v) return;
+    const std::string pointer = PointerOf(name);
+    if (!v->is_array()) Fail(name, "expected an array of calls, got " + DescribeJson(*v));
+    event.Calls.clear();
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        const json& c = (*v)[i];
+        const std::string cp = JoinPointer(pointer, i);
+        if (!c.is_object()) ThrowLoadError(_context->File, cp, "expected a call {\"target\", \"method\", \"arg\"}, got " + DescribeJson(c));
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            if (it.key() != "target" && it.key() != "method" && it.key() != "arg")
+                ThrowLoadError(_context->File, JoinPointer(cp, it.key()), "unknown member \"" + it.key() + "\" of a call");
+        }
+        if (!c.contains("target")) ThrowLoadError(_context->File, cp, "a call needs a \"target\"");
+        if (!c.contains("method") || !c["method"].is_string())
+            ThrowLoadError(_context->File, JoinPointer(cp, "method"), "a call needs a \"method\" name (a string)");
+        EventCall call;
+        call.Method = c["method"].get<std::string>();
+        Object* targetObject = _context->ResolveRef(c["target"], JoinPointer(cp, "target"));
+        if (!targetObject) ThrowLoadError(_context->File, JoinPointer(cp, "target"), "a call needs a target");
+        // An object id names the first of its components that has the method.
+        Object* resolved = nullptr;
+        auto hasMethod = [&](Object* o) {
+            return o->TryGetTypeInfo() && o->TryGetTypeInfo()->Methods.TryGet(call.Method) != nullptr;
+        };
+        if (hasMethod(targetObject)) resolved = targetObject;
+        else if (Object* go = detail::ToGameObject(targetObject); go && go == targetObject)
+            resolved = detail::FirstComponentWithMethod(go, call.Method);
+        if (!resolved) {
+            const std::string have = targetObject->GetTypeName().empty() ? "object" : targetObject->GetTypeName();
+            ThrowLoadError(_context->File, JoinPointer(cp, "method"), have + " has no method \"" + call.Method + "\"");
+        }
+        call.Target.Set(resolved);
+        if (auto a = c.find("arg"); a != c.end()) {
+            if (a->is_boolean()) call.Arg = a->get<bool>();
+            else if (a->is_number_integer()) call.Arg = static_cast<int>(a->get<std::int64_t>());
+            else if (a->is_number()) call.Arg = static_cast<float>(a->get<double>());
+            else if (a->is_string()) call.Arg = a->get<std::string>();
+            else if (!a->is_null())
+                ThrowLoadError(_context->File, JoinPointer(cp, "arg"), "expected a boolean, number or string, got " + DescribeJson(*a));
+        }
+        event.Calls.push_back(std::move(call));
+    }
+}
+
+void JsonFieldReader::List(std::string_view name, ListAccess& list) {
+    const json* v = Find(name);
+    if (!v) return;
+    const std::string pointer = PointerOf(name);
+    if (!v->is_array()) Fail(name, "expected an array, got " + DescribeJson(*v));
+    const json* savedElement = _element;
+    std::string savedPointer = _elementPointer;
+    list.Resize(v->size());
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        _element = &(*v)[i];
+        _elementPointer = JoinPointer(pointer, i);
+        list.VisitElement(i, *this);
+    }
+    _element = savedElement;
+    _elementPointer = std::move(savedPointer);
+}
+
+void JsonFieldReader::Record(std::string_view name, RecordAccess& record) {
+    const json* v = Find(name);
+    if (!v) return;
+    if (!v->is_object()) Fail(name, "expected an object, got " + DescribeJson(*v));
+    JsonFieldReader nested(*v, PointerOf(name), *_context);
+    record.Visit(nested);
+    nested.CheckUnknownMembers("this record");
+}
+
+// --- Writer ------------------------------------------------------------------------------------
+
+JsonFieldWriter::JsonFieldWriter(json& object, FieldWriteContext& context) : _object(&object), _context(&context) {
+    if (!_object->is_object()) *_object = json::object();
+}
+
+json& JsonFieldWriter::Slot(std::string_view name) {
+    if (name.empty()) return *_element;
+    return (*_object)[std::string(name)];
+}
+
+void JsonFieldWriter::Field(std::string_view name, bool& value) { Slot(name) = value; }
+void JsonFieldWriter::Field(std::string_view name, int& value) { Slot(name) = value; }
+void JsonFieldWriter::Field(std::string_view name, float& value) { Slot(name) = value; }
+void JsonFieldWriter::Field(std::string_view name, std::string& value) { Slot(name) = value; }
+void JsonFieldWriter::Field(std::string_view name, glm::vec2& v) { Slot(name) = json::array({v.x, v.y}); }
+void JsonFieldWriter::Field(std::string_view name, glm::vec3& v) { Slot(name) = json::array({v.x, v.y, v.z}); }
+void JsonFieldWriter::Field(std::string_view name, glm::vec4& v) { Slot(name) = json::array({v.x, v.y, v.z, v.w}); }
+void JsonFieldWriter::Field(std::string_view name, glm::quat& q) { Slot(name) = json::array({q.x, q.y, q.z, q.w}); }
+void JsonFieldWriter::Field(std::string_view name, Color& c) { Slot(name) = json::array({c.R, c.G, c.B, c.A}); }
+
+void JsonFieldWriter::Field(std::string_view name, RefBase& ref, const RefTarget&) {
+    Slot(name) = _context->EncodeRef(ref.TryGetObject());
+}
+
+void JsonFieldWriter::Field(std::string_view name, AssetRefBase& ref, AssetKind, const RefTarget&) {
+    Slot(name) = _context->EncodeAsset(ref);
+}
+
+void JsonFieldWriter::Field(std::string_view name, Event& event) {
+    json calls = json::array();
+    for (const auto& c : event.Calls) {
+        json call = {{"target", _context->EncodeRef(c.Target.TryGetObject())}, {"method", c.Method}};
+        std::visit(
+            [&](const auto& a) {
+                using A = std::decay_t<decltype(a)>;
+                if constexpr (!std::is_same_v<A, std::monostate>) call["arg"] = a;
+            },
+            c.Arg);
+        calls.push_back(std::move(call));
+    }
+    Slot(name) = std::move(calls);
+}
+
+void JsonFieldWriter::List(std::string_view name, ListAccess& list) {
+    json out = json::array();
+    json* saved = _element;
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+        json element;
+        _element = &element;
+        list.VisitElement(i, *this);
+        out.push_back(std::move(element));
+    }
+    _element = saved;
+    Slot(name) = std::move(out);
+}
+
+void JsonFieldWriter::Record(std::string_view name, RecordAccess& record) {
+    json out = json::object();
+    JsonFieldWriter nested(out, *_context);
+    record.Visit(nested);
+    Slot(name) = std::move(out);
+}
+
+} // namespace platform::scene

@@ -1,0 +1,64 @@
+#include "platform/scene/LoadError.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace platform::scene {
+
+std::string LoadError::ToString() const { return File + "#" + Pointer + ": " + Message; }
+
+void ThrowLoadError(const std::string& file, const std::string& pointer, const std::string& message) {
+    throw LoadException(LoadError{file, pointer, message});
+}
+
+nlohmann::json ParseJson(std::string_view text, const std::string& displayName) {
+    try {
+        return nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser's own text says where ("at line 3, column 7") and what it expected.
+        std::string what = e.what();
+        if (auto pos = what.find("parse error"); pos != std::string::npos) what = what.substr(pos);
+        ThrowLoadError(displayName, "", "malformed JSON: " + what);
+    }
+}
+
+nlohmann::json ReadJsonFile(const std::filesystem::path& path, const std::string& displayName) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) ThrowLoadError(displayName, "", "file not found");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) ThrowLoadError(displayName, "", "file cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseJson(text.str(), displayName);
+}
+
+std::string DescribeJson(const nlohmann::json& value) {
+    switch (value.type()) {
+    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::object: return "an object";
+    case nlohmann::json::value_t::array: return "an array";
+    case nlohmann::json::value_t::string: return "a string";
+    case nlohmann::json::value_t::boolean: return "a boolean";
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned: return "an integer";
+    case nlohmann::json::value_t::number_float: return "a number";
+    default: return "an unsupported value";
+    }
+}
+
+std::string JoinPointer(const std::string& pointer, std::string_view member) {
+    std::string out = pointer;
+    out += '/';
+    for (char c : member) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+std::string JoinPointer(const std::string& pointer, std::size_t index) { return pointer + "/" + std::to_string(index); }
+
+} // namespace platform::scene

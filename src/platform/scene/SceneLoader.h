@@ -1,0 +1,57 @@
+#pragma once
+// Builds objects from the JSON shape shared by scenes and prefabs:
+//   {"id": 1, "name": "Gate", "tag": "Gate", "layer": 3, "active": true,
+//    "transform": {"position": [0,0,5], "rotation": [0,90,0], "scale": [1,1,1]},
+//    "components": [{"type": "MultiplierGate", "id": 2, "enabled": true, "_factor": 2}],
+//    "children": [ ... ]}
+// or a prefab instance {"prefab": "prefabs/Enemy.json", "id": 7, "name": ..., "transform": ...}.
+// Objects are created first and fields read second, so references may point forward.
+
+#include "platform/scene/JsonFields.h"
+#include "platform/scene/Scene.h"
+
+#include <nlohmann/json.hpp>
+
+#include <unordered_map>
+#include <vector>
+
+namespace platform::scene {
+
+class IAssetResolver;
+
+class SceneLoader final : public FieldReadContext {
+public:
+    SceneLoader(SceneManager& manager, std::string displayFile, IAssetResolver* assets);
+
+    /// Creates the objects of `array` (at `pointer`) under `parent` or as roots of `scene`.
+    std::vector<GameObject*> CreateObjects(const nlohmann::json& array, const std::string& pointer, Scene& scene,
+                                           Transform* parent);
+    GameObject& CreateObject(const nlohmann::json& object, const std::string& pointer, Scene& scene,
+                             Transform* parent);
+    /// Reads the fields of every created component. Call once after the Create calls.
+    void ReadFields();
+
+    Object* ResolveRef(const nlohmann::json& value, const std::string& pointer) override;
+    Object* ResolveAsset(const nlohmann::json& value, AssetKind kind, const std::string& pointer,
+                         std::string& path) override;
+
+    /// Parses a scene document {"objects": [...]} into `scene` (which should be building).
+    static std::vector<GameObject*> LoadInto(const nlohmann::json& document, const std::string& displayFile,
+                                             Scene& scene, IAssetResolver* assets);
+
+private:
+    struct PendingFields {
+        Component* Target;
+        const nlohmann::json* Json;
+        std::string Pointer;
+    };
+    void RegisterId(const nlohmann::json& object, const std::string& pointer, Object& target);
+    void ReadTransform(const nlohmann::json& value, const std::string& pointer, Transform& transform);
+
+    SceneManager* _manager;
+    IAssetResolver* _assets;
+    std::unordered_map<std::int64_t, Object*> _ids;
+    std::vector<PendingFields> _pending;
+};
+
+} // namespace platform::scene

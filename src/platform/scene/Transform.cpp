@@ -1,0 +1,147 @@
+#include "platform/scene/Transform.h"
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include <algorithm>
+#include <functional>
+
+namespace platform::scene {
+
+glm::vec3 Transform::GetLocalEulerAngles() const { return glm::degrees(glm::eulerAngles(_localRotation)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = glm::quat(glm::radians(degrees)); }
+
+glm::mat4 Transform::GetLocalMatrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), _localPosition);
+    m *= glm::mat4_cast(_localRotation);
+    return glm::scale(m, _localScale);
+}
+
+glm::mat4 Transform::GetLocalToWorldMatrix() const {
+    return _parent ? _parent->GetLocalToWorldMatrix() * GetLocalMatrix() : GetLocalMatrix();
+}
+
+glm::mat4 Transform::GetWorldToLocalMatrix() const { return glm::inverse(GetLocalToWorldMatrix()); }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(GetLocalToWorldMatrix() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(GetWorldToLocalMatrix() * glm::vec4(world, 1.0f));
+}
+
+glm::vec3 Transform::GetPosition() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+
+void Transform::SetPosition(const glm::vec3& world) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+}
+
+glm::quat Transform::GetRotation() const { return _parent ? _parent->GetRotation() * _localRotation : _localRotation; }
+
+void Transform::SetRotation(const glm::quat& world) {
+    _localRotation = glm::normalize(_parent ? glm::inverse(_parent->GetRotation()) * world : world);
+}
+
+glm::vec3 Transform::GetEulerAngles() const { return glm::degrees(glm::eulerAngles(GetRotation())); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(glm::quat(glm::radians(degrees))); }
+
+glm::vec3 Transform::GetLossyScale() const { return _parent ? _parent->GetLossyScale() * _localScale : _localScale; }
+
+void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& up) {
+    const glm::vec3 dir = worldTarget - GetPosition();
+    if (glm::length(dir) < 1e-6f) return;
+    SetRotation(glm::quatLookAtLH(glm::normalize(dir), up));
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->_parent) {
+        if (t == &ancestor) return true;
+    }
+    return false;
+}
+
+Transform& Transform::GetRoot() {
+    Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return *t;
+}
+
+Transform* Transform::TryFind(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty() && current) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (const Transform* c : current->_children) {
+            if (c->GetGameObject().GetName() == part) {
+                next = c;
+                break;
+            }
+        }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(current == this ? nullptr : current);
+}
+
+std::size_t Transform::GetSiblingIndex() const {
+    const auto& list = _parent ? _parent->_children : std::vector<Transform*>{};
+    if (_parent) return static_cast<std::size_t>(std::find(list.begin(), list.end(), this) - list.begin());
+    const auto& roots = _owner->GetScene().GetRootObjects();
+    return static_cast<std::size_t>(std::find(roots.begin(), roots.end(), _owner) - roots.begin());
+}
+
+void Transform::SetSiblingIndex(std::size_t index) {
+    if (!_parent) return;
+    auto& list = _parent->_children;
+    list.erase(std::find(list.begin(), list.end(), this));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), this);
+}
+
+bool Transform::SetParent(Transform* parent, bool keepWorld) {
+    if (parent == _parent) return true;
+    if (parent && parent->IsChildOf(*this)) return false;
+    GameObject& self = *_owner;
+    Scene& from = self.GetScene();
+    Scene& to = parent ? parent->_owner->GetScene() : from;
+    const bool wasActive = self.IsActiveInHierarchy();
+    const glm::vec3 worldPos = GetPosition();
+    const glm::quat worldRot = GetRotation();
+    const glm::vec3 worldScale = GetLossyScale();
+
+    if (_parent) {
+        auto& siblings = _parent->_children;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    } else {
+        from.RemoveRoot(self);
+    }
+    if (&to != &from) {
+        // The subtree moves with its root: ownership follows the scene of the new parent.
+        std::function<void(GameObject&)> move = [&](GameObject& o) {
+            to.Own(from.Release(o));
+            for (Transform* c : o.GetTransform()._children) move(c->GetGameObject());
+        };
+        move(self);
+    }
+    _parent = parent;
+    if (parent) parent->_children.push_back(this);
+    else to.AddRoot(self);
+
+    if (keepWorld) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const glm::vec3 parentScale = parent ? parent->GetLossyScale() : glm::vec3(1.0f);
+        _localScale = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+                                parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
+                                parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+    }
+    self.GetSceneManager().ActiveChanged(self, wasActive);
+    return true;
+}
+
+} // namespace platform::scene

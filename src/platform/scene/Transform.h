@@ -1,0 +1,81 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
+// World values are computed from the parent chain on request (hierarchies here are shallow).
+
+#include "platform/scene/Object.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <string_view>
+#include <vector>
+
+namespace platform::scene {
+
+class GameObject;
+
+class Transform final : public Object {
+public:
+    explicit Transform(GameObject& owner) : _owner(&owner) {}
+
+    GameObject& GetGameObject() const { return *_owner; }
+
+    const glm::vec3& GetLocalPosition() const { return _localPosition; }
+    void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
+    const glm::quat& GetLocalRotation() const { return _localRotation; }
+    void SetLocalRotation(const glm::quat& q) { _localRotation = glm::normalize(q); }
+    const glm::vec3& GetLocalScale() const { return _localScale; }
+    void SetLocalScale(const glm::vec3& s) { _localScale = s; }
+    /// Local rotation as Euler angles in degrees (x pitch, y yaw, z roll).
+    glm::vec3 GetLocalEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 GetPosition() const;
+    void SetPosition(const glm::vec3& world);
+    glm::quat GetRotation() const;
+    void SetRotation(const glm::quat& world);
+    glm::vec3 GetEulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    /// World scale ignoring shear (the product of the scales up the chain).
+    glm::vec3 GetLossyScale() const;
+
+    glm::mat4 GetLocalMatrix() const;
+    glm::mat4 GetLocalToWorldMatrix() const;
+    glm::mat4 GetWorldToLocalMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const { return GetRotation() * local; }
+    glm::vec3 GetForward() const { return GetRotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 GetRight() const { return GetRotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 GetUp() const { return GetRotation() * glm::vec3(0, 1, 0); }
+    void LookAt(const glm::vec3& worldTarget, const glm::vec3& up = {0, 1, 0});
+
+    Transform* TryGetParent() const { return _parent; }
+    /// Re-parents (nullptr: to the scene root of the new parent's scene, or this scene). With
+    /// `keepWorld` the world position, rotation and scale stay as they were. Moving under a parent
+    /// in another scene moves the whole subtree to that scene. Refused (false) for a descendant.
+    bool SetParent(Transform* parent, bool keepWorld = true);
+    std::size_t GetChildCount() const { return _children.size(); }
+    Transform& GetChild(std::size_t index) const { return *_children[index]; }
+    const std::vector<Transform*>& GetChildren() const { return _children; }
+    /// Direct child by name, or a path of names separated by '/'; nullptr when absent.
+    Transform* TryFind(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    Transform& GetRoot();
+    std::size_t GetSiblingIndex() const;
+    void SetSiblingIndex(std::size_t index);
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class SceneManager;
+    GameObject* _owner;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+};
+
+} // namespace platform::scene
