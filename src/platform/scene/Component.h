@@ -10,6 +10,7 @@
 // Subsystems (physics, pointer input) add their own virtual hooks here.
 
 #include "platform/scene/Object.h"
+#include "platform/scene/PointerEventData.h"
 #include "platform/time/Routine.h"
 #include "platform/time/Scheduler.h"
 
@@ -39,6 +40,14 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    /// The primary pointer went down / up on this object (a UI element of it under the pointer,
+    /// or its collider hit by the main camera's ray); a click is an up over the object pressed.
+    virtual void OnPointerDown(const PointerEventData&) {}
+    virtual void OnPointerUp(const PointerEventData&) {}
+    virtual void OnPointerClick(const PointerEventData&) {}
+    /// Whether a UI object with this component takes pointer events itself instead of passing
+    /// them to its parent (buttons and sliders do; 3D objects always get them).
+    virtual bool HandlesPointerEvents() const { return false; }
     /// The serialized fields of the type; see FieldVisitor.
     virtual void Fields(FieldVisitor&) {}
 
