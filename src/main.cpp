@@ -1,11 +1,30 @@
 // The `bx` executable: every type files may name is registered here, then the loop runs.
 #include "platform/app/App.h"
+#include "platform/render/components/RenderTypes.h"
+#include "platform/ui/components/Presentation.h"
+#include "platform/ui/components/UiSystem.h"
+#include "platform/ui/components/UiTypes.h"
 
 namespace {
 
 void RegisterTypes(platform::scene::TypeRegistry& registry) {
     // Each library adds its `RegisterXxxTypes(registry)` call here.
-    (void)registry;
+    platform::render::components::RegisterRenderTypes(registry);
+    platform::ui::components::RegisterUiTypes(registry);
+}
+
+// Window, renderer, UI and input: their options and subsystems, kept apart from the rest.
+platform::ui::components::PresentationOptions presentation;
+
+void AddPresentationOptions(CLI::App& cli) { platform::ui::components::AddPresentationOptions(cli, presentation); }
+
+bool CreateWindow(platform::app::Engine& engine, const platform::app::AppOptions&) {
+    return platform::ui::components::AddPresentation(engine, presentation, true);
+}
+
+void AddHeadlessPresentation(platform::app::Engine& engine, const platform::app::AppOptions&) {
+    if (!engine.TryGetSubsystem<platform::ui::components::UiSystem>())
+        platform::ui::components::AddPresentation(engine, presentation, false);
 }
 
 } // namespace
@@ -13,5 +32,8 @@ void RegisterTypes(platform::scene::TypeRegistry& registry) {
 int main(int argc, char** argv) {
     platform::app::AppHooks hooks;
     hooks.RegisterTypes = RegisterTypes;
+    hooks.AddOptions = AddPresentationOptions;
+    hooks.CreateWindow = CreateWindow;
+    hooks.AddSubsystems = AddHeadlessPresentation;
     return platform::app::RunMain(argc, argv, hooks);
 }

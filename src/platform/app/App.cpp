@@ -137,6 +137,7 @@ int RunMain(int argc, char** argv, const AppHooks& hooks) {
     cli.add_option("--log-level", options.LogLevel, "trace, debug, info, warn, error, critical or off")
         ->capture_default_str()
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
+    if (hooks.AddOptions) hooks.AddOptions(cli);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
