@@ -1,4 +1,4 @@
-#include "core/EcsStartup.h"
+#include "core/EcsHost.h"
 
 #include <gtest/gtest.h>
 
@@ -66,14 +66,14 @@ private:
     Log& _log;
 };
 
-TEST(EcsStartupTests, ProvidersBuildGroupsInListOrderAndShareServices) {
+TEST(EcsHostTests, ProvidersBuildGroupsInListOrderAndShareServices) {
     FakeClock clock;
     Log log;
     ProbeProvider early("early", log), late("late", log), fixed("fixed", log);
     Wallet wallet;
     late.Registers = &wallet; // registered by a later provider, still seen by the earlier one
 
-    core::EcsStartup host(clock);
+    core::EcsHost host(clock);
     host._systemProviders = {&early, nullptr, &late, &early};
     host._fixedStepSystemProviders = {&fixed};
     host.Start();
@@ -100,11 +100,11 @@ TEST(EcsStartupTests, ProvidersBuildGroupsInListOrderAndShareServices) {
     EXPECT_EQ(host.GetFixedStepSystems()->Name(), "FixedStepSystems");
 }
 
-TEST(EcsStartupTests, FixedGroupWithoutProvidersStillRefreshesFixedDeltaAndSeesLastFrameDelta) {
+TEST(EcsHostTests, FixedGroupWithoutProvidersStillRefreshesFixedDeltaAndSeesLastFrameDelta) {
     FakeClock clock;
     Log log;
     ProbeProvider frame("frame", log);
-    core::EcsStartup host(clock);
+    core::EcsHost host(clock);
     host._systemProviders = {&frame};
     host.Start();
     EXPECT_EQ(host.GetTimeService()->FixedDeltaTime, 0.0f);
@@ -116,13 +116,13 @@ TEST(EcsStartupTests, FixedGroupWithoutProvidersStillRefreshesFixedDeltaAndSeesL
     ASSERT_EQ(host.GetFixedStepSystems()->Size(), 2u) << "FixedTimeSystem and an empty end group";
 }
 
-TEST(EcsStartupTests, EndFrameDeletionsRunAfterEveryProviderGroup) {
+TEST(EcsHostTests, EndFrameDeletionsRunAfterEveryProviderGroup) {
     FakeClock clock;
     Log log;
     ProbeProvider maker("maker", log), reader("reader", log);
     maker.MakesPulse = true;
     maker.DeletesPulse = true;
-    core::EcsStartup host(clock);
+    core::EcsHost host(clock);
     host._systemProviders = {&maker, &reader};
     host.Start();
     host.Update();
@@ -136,11 +136,11 @@ TEST(EcsStartupTests, EndFrameDeletionsRunAfterEveryProviderGroup) {
     EXPECT_EQ(log[1].substr(log[1].find("pulses")), "pulses=2");
 }
 
-TEST(EcsStartupTests, StopIsIdempotentAndRestartBuildsAFreshWorld) {
+TEST(EcsHostTests, StopIsIdempotentAndRestartBuildsAFreshWorld) {
     FakeClock clock;
     Log log;
     ProbeProvider p("p", log);
-    core::EcsStartup host(clock);
+    core::EcsHost host(clock);
     host._systemProviders = {&p};
     host.Update(); // stopped: nothing runs
     EXPECT_TRUE(log.empty());
