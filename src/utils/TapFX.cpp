@@ -9,8 +9,6 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 
-#include <limits>
-
 namespace utils {
 
 void TapFX::OnPointerDown(const platform::scene::PointerEventData&) {
@@ -25,7 +23,9 @@ void TapFX::OnPointerDown(const platform::scene::PointerEventData&) {
     const glm::vec2 display = render->GetDisplaySize();
     const platform::render::Ray ray =
         camera->ScreenPointToRay(input->GetState().GetPointerPosition(), display);
-    const auto hit = physics->Raycast(ray.Origin, ray.Direction, std::numeric_limits<float>::infinity());
+    // The physics cast needs a finite length; nothing past the far clip plane can be tapped anyway,
+    // and a ray kept short keeps the hit point precise.
+    const auto hit = physics->Raycast(ray.Origin, ray.Direction, camera->FarClip);
     if (!hit) return;
     const platform::scene::Prefab* effect = Effect.TryGet();
     if (!effect) return;

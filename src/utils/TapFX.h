@@ -7,7 +7,8 @@
 namespace utils {
 
 /// Spawns a copy of Effect where a tap on its object meets the 3D scene (the main camera's ray
-/// through the pointer, cast into physics); a ray that meets nothing spawns nothing.
+/// through the pointer, cast into physics up to the camera's far clip plane); a ray that meets
+/// nothing spawns nothing.
 class TapFX final : public platform::scene::Component {
 public:
     platform::scene::AssetRef<platform::scene::Prefab> Effect;

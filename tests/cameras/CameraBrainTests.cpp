@@ -28,8 +28,8 @@ bxtest::HostSceneSettings Settings() {
 }
 
 void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
-    EXPECT_LT(glm::distance(a, b), 1e-3f) << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << ","
-                                          << b.z;
+    EXPECT_LT(glm::distance(a, b), 1e-3f)
+        << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << "," << b.z;
 }
 
 } // namespace

@@ -31,7 +31,9 @@ struct CameraSwitch : ::testing::Test {
         return s;
     }()};
 
-    cameras::VirtualCameraRig& Rig(std::string_view name) { return Game.Get<cameras::VirtualCameraRig>(name); }
+    cameras::VirtualCameraRig& Rig(std::string_view name) {
+        return Game.Get<cameras::VirtualCameraRig>(name);
+    }
     platform::scene::Transform* Target() { return &Game.Find("T").GetTransform(); }
     void Request(int id, bool lookAt, bool follow) {
         ecs::World& world = Game.GetWorld();

@@ -52,7 +52,9 @@ public:
         platform::prefs::Prefs::Get().Open(std::make_unique<platform::prefs::MemoryPrefsStorage>(Disk));
         Probe() = {};
     }
-    ~PrefsScope() { platform::prefs::Prefs::Get().Open(std::make_unique<platform::prefs::MemoryPrefsStorage>()); }
+    ~PrefsScope() {
+        platform::prefs::Prefs::Get().Open(std::make_unique<platform::prefs::MemoryPrefsStorage>());
+    }
     PrefsScope(const PrefsScope&) = delete;
     PrefsScope& operator=(const PrefsScope&) = delete;
 

@@ -37,8 +37,10 @@ TEST(CurrencyProvider, WithoutAnApplicationContainerItsOwnFacadeLoadsThePlayerWa
     bxtest::HostScene game(Settings(false));
     currency::WalletsFacade* wallets = currencytest::Probe().Facade;
     ASSERT_NE(wallets, nullptr);
-    EXPECT_EQ(wallets, game.GetEngine().GetAssets().LoadConfig<currency::CurrencyProvider>(
-                           "config/CurrencyProvider.json").TryGetOwnFacade());
+    EXPECT_EQ(wallets, game.GetEngine()
+                           .GetAssets()
+                           .LoadConfig<currency::CurrencyProvider>("config/CurrencyProvider.json")
+                           .TryGetOwnFacade());
     EXPECT_EQ(wallets->Player().Amount(), 42);
     EXPECT_EQ(wallets->RoundReward().Amount(), 0);
     ASSERT_EQ(wallets->Wallets.size(), 3u);
@@ -68,7 +70,9 @@ TEST(CurrencyProvider, TheApplicationsFacadeIsBoundToTheWorldAndOffered) {
     currency::WalletsFacade* installed = app->Component<currency::WalletsFacade>();
     ASSERT_NE(installed, nullptr);
     EXPECT_EQ(currencytest::Probe().Facade, installed);
-    EXPECT_EQ(game.GetEngine().GetAssets().LoadConfig<currency::CurrencyProvider>("config/CurrencyProvider.json")
+    EXPECT_EQ(game.GetEngine()
+                  .GetAssets()
+                  .LoadConfig<currency::CurrencyProvider>("config/CurrencyProvider.json")
                   .TryGetOwnFacade(),
               nullptr);
     EXPECT_EQ(installed->Player().Amount(), 6);

@@ -65,5 +65,6 @@ TEST(WalletUISystem, LabelsFollowChangesAndUiUpdatesOnly) {
     EXPECT_EQ(coins.Value, "untouched");
 
     EXPECT_EQ(game.Get<platform::ui::components::Text>("Broken").Value, "?");
-    EXPECT_EQ(log.Messages(platform::log::Level::Error).size(), 1u) << "the bad wallet index is reported once";
+    EXPECT_EQ(log.Messages(platform::log::Level::Error).size(), 1u)
+        << "the bad wallet index is reported once";
 }

@@ -29,16 +29,16 @@ struct Expected {
     std::uint32_t Down, Hold, Up;
 };
 
-
 } // namespace
 
 TEST(TapTrackerSystem, PressHoldReleaseAndAPressReleasedInOneFrame) {
-    bxtest::HostScene game(Settings("2f press 100 100\n"
-                                    "5f release 100 100\n"
-                                    "8f press 200 200\n8f release 200 200\n"
-                                    "10f press 10 10\n12f release 10 10\n13f press 10 10\n13f release 10 10\n"));
-    const Expected table[] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {2, 1, 1, 0}, {3, 0, 1, 0}, {4, 0, 1, 0},
-                              {5, 0, 0, 1}, {6, 0, 0, 0}, {7, 0, 0, 0}, {8, 1, 0, 1}, {9, 0, 0, 0},
+    bxtest::HostScene game(
+        Settings("2f press 100 100\n"
+                 "5f release 100 100\n"
+                 "8f press 200 200\n8f release 200 200\n"
+                 "10f press 10 10\n12f release 10 10\n13f press 10 10\n13f release 10 10\n"));
+    const Expected table[] = {{0, 0, 0, 0},  {1, 0, 0, 0},  {2, 1, 1, 0},  {3, 0, 1, 0},  {4, 0, 1, 0},
+                              {5, 0, 0, 1},  {6, 0, 0, 0},  {7, 0, 0, 0},  {8, 1, 0, 1},  {9, 0, 0, 0},
                               {10, 1, 1, 0}, {11, 0, 1, 0}, {12, 0, 0, 1}, {13, 1, 0, 1}, {14, 0, 0, 0}};
     for (const Expected& row : table) {
         game.Step();

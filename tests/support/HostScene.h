@@ -32,6 +32,9 @@ struct HostSceneSettings {
     std::string InputScript;
     /// Adds input, render and UI subsystems (a 360x640 display) instead of the input subsystem alone.
     bool Presentation = false;
+    /// With Presentation: "FRAME:FILE" captures, which also make a headless run open an off-screen
+    /// context when a display is available.
+    std::vector<std::string> Screenshots;
     std::function<void(platform::scene::TypeRegistry&)> RegisterTypes;
     /// Runs before the scene loads, after the input (or presentation) subsystems are added.
     std::function<void(platform::app::Engine&)> AddSubsystems;
@@ -55,16 +58,19 @@ public:
         if (settings.Presentation) {
             platform::ui::components::PresentationOptions options;
             options.Window = "360x640";
+            options.Screenshots = settings.Screenshots;
             if (!settings.InputScript.empty()) {
                 _files.Write("input.txt", settings.InputScript);
                 options.InputScript = (_files.GetRoot() / "input.txt").string();
             }
             platform::ui::components::AddPresentation(engine, options, false);
         } else {
-            auto& input = engine.AddSubsystem(std::make_unique<platform::input::components::InputSystem>(engine));
+            auto& input =
+                engine.AddSubsystem(std::make_unique<platform::input::components::InputSystem>(engine));
             if (!settings.InputScript.empty()) {
                 std::string error;
-                auto source = platform::input::ScriptedInputSource::Parse(settings.InputScript, "script", error);
+                auto source =
+                    platform::input::ScriptedInputSource::Parse(settings.InputScript, "script", error);
                 if (!source) throw std::runtime_error(error);
                 input.SetSource(std::move(source));
             }
