@@ -6,7 +6,8 @@ void CameraSwitchSystem::Run() {
     if (_filter.IsEmpty()) return;
     ecs::World& world = _filter.GetWorld();
     for (ecs::Entity request : _filter) {
-        const SwitchCameraTag& tag = _filter.Get<SwitchCameraTag>(request);
+        // A copy: enabling a camera runs scene hooks, which may attach components and move storage.
+        const SwitchCameraTag tag = _filter.Get<SwitchCameraTag>(request);
         for (ecs::Entity entity : _cameras) {
             const VirtualCamera& camera = _cameras.Get<VirtualCamera>(entity);
             VirtualCameraRig* rig = camera.Camera.TryGet();
