@@ -74,20 +74,21 @@ void MonoContainer::Install() {
     if (_installed) return;
     CreateContainer();
     _container->Bind<scene::GameObject>(GetGameObject());
-    for (const auto& installer : _monoInstallers) {
-        AMonoInstaller* i = installer.TryGet();
-        if (!i) throw ComponentCastException(typeid(std::nullptr_t), typeid(AMonoInstaller));
-        i->Install(*this);
+    const std::string owner = "the container on \"" + GetGameObject().GetName() + "\"";
+    for (std::size_t i = 0; i < _monoInstallers.size(); ++i) {
+        AMonoInstaller* installer = _monoInstallers[i].TryGet();
+        if (!installer) detail::ThrowMissingEntry(owner, "_monoInstallers", i);
+        installer->Install(*this);
     }
-    for (const auto& installer : _soInstallers) {
-        ASOInstaller* i = installer.TryGet();
-        if (!i) throw ComponentCastException(typeid(std::nullptr_t), typeid(ASOInstaller));
-        i->Install(*this);
+    for (std::size_t i = 0; i < _soInstallers.size(); ++i) {
+        ASOInstaller* installer = _soInstallers[i].TryGet();
+        if (!installer) detail::ThrowMissingEntry(owner, "_soInstallers", i);
+        installer->Install(*this);
     }
-    for (const auto& entry : _monoComponents)
-        detail::RegisterEntry(entry.TryGetObject(), *this);
-    for (const auto& entry : _soComponents)
-        detail::RegisterEntry(entry.TryGetObject(), *this);
+    for (std::size_t i = 0; i < _monoComponents.size(); ++i)
+        detail::RegisterEntry(_monoComponents[i].TryGetObject(), *this, owner, "_monoComponents", i);
+    for (std::size_t i = 0; i < _soComponents.size(); ++i)
+        detail::RegisterEntry(_soComponents[i].TryGetObject(), *this, owner, "_soComponents", i);
     _container->Install();
     _installed = true;
 }

@@ -1,6 +1,7 @@
 #include "core/MonoInstaller.h"
 #include "core/detail/RegisterEntry.h"
 #include "platform/scene/FieldVisitor.h"
+#include "platform/scene/GameObject.h"
 
 namespace core {
 
@@ -10,10 +11,11 @@ void MonoInstaller::Fields(platform::scene::FieldVisitor& v) {
 }
 
 void MonoInstaller::Install(IContainer& container) {
-    for (const auto& item : _monoItems)
-        detail::RegisterEntry(item.TryGetObject(), container);
-    for (const auto& item : _soItems)
-        detail::RegisterEntry(item.TryGetObject(), container);
+    const std::string owner = "the installer on \"" + GetGameObject().GetName() + "\"";
+    for (std::size_t i = 0; i < _monoItems.size(); ++i)
+        detail::RegisterEntry(_monoItems[i].TryGetObject(), container, owner, "_monoItems", i);
+    for (std::size_t i = 0; i < _soItems.size(); ++i)
+        detail::RegisterEntry(_soItems[i].TryGetObject(), container, owner, "_soItems", i);
 }
 
 } // namespace core

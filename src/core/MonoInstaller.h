@@ -14,7 +14,7 @@ class MonoInstaller final : public AMonoInstaller {
 public:
     void Fields(platform::scene::FieldVisitor& v) override;
     /// Each entry of `_monoItems`, then of `_soItems`, registers itself with `container`. An entry
-    /// that is missing or no IComponent stops the install with ComponentCastException.
+    /// that is missing (std::logic_error) or no IComponent (ComponentCastException) stops the install.
     void Install(IContainer& container) override;
 
     std::vector<platform::scene::Ref<platform::scene::Component>> _monoItems;

@@ -11,8 +11,9 @@ void SOInstaller::Fields(platform::scene::FieldVisitor& v) {
 }
 
 void SOInstaller::Install(IContainer& container) {
-    for (const auto& item : _components)
-        detail::RegisterEntry(item.TryGetObject(), container);
+    const std::string owner = "the installer \"" + GetPath() + "\"";
+    for (std::size_t i = 0; i < _components.size(); ++i)
+        detail::RegisterEntry(_components[i].TryGetObject(), container, owner, "_components", i);
 }
 
 } // namespace core

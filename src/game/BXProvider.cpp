@@ -4,17 +4,12 @@
 #include "game/systems/GameInit.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/log/Log.h"
-#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/SceneManager.h"
 #include "states/StateCleanupSystem.h"
 #include "states/StateComponents.h"
 #include "utils/DestroyTag.h"
 
 namespace game {
-
-void BXProvider::Fields(platform::scene::FieldVisitor& v) {
-    (void)v;
-}
 
 std::unique_ptr<ecs::Systems> BXProvider::GetSystems(ecs::World& world, ecs::Systems& endFrame,
                                                      ecs::Systems& mainSystems) {

@@ -20,7 +20,6 @@ public:
         "LOOK AT: README.md#start-up";
     static constexpr int StartupSceneIndex = 0;
 
-    void Fields(platform::scene::FieldVisitor& v) override;
     std::unique_ptr<ecs::Systems> GetSystems(ecs::World& world, ecs::Systems& endFrame,
                                              ecs::Systems& mainSystems) override;
 };

@@ -20,8 +20,8 @@ const char* Scene = R"({"objects": [
    "components": [{"type": "VirtualCameraRig", "Priority": 5}]},
   {"id": 4, "name": "Player", "transform": {"position": [1, 0, 3]}}]})";
 
-bxtest::HostSceneSettings Settings() {
-    bxtest::HostSceneSettings s;
+support::HostSceneSettings Settings() {
+    support::HostSceneSettings s;
     s.Scene = Scene;
     s.RegisterTypes = cameras::RegisterCamerasTypes;
     return s;
@@ -35,7 +35,7 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
 } // namespace
 
 TEST(CameraBrain, FollowsTheBestEnabledRigAndFallsBackWhenItIsDisabled) {
-    bxtest::HostScene game(Settings());
+    support::HostScene game(Settings());
     platform::scene::Transform& camera = game.Find("Main Camera").GetTransform();
     platform::scene::Transform& player = game.Find("Player").GetTransform();
     game.Step();
@@ -55,7 +55,7 @@ TEST(CameraBrain, FollowsTheBestEnabledRigAndFallsBackWhenItIsDisabled) {
 }
 
 TEST(CameraBrain, DampingClosesPartOfTheGapEachFrameAndABlendEndsOnTheNewRig) {
-    bxtest::HostScene game(Settings());
+    support::HostScene game(Settings());
     auto& near = game.Get<cameras::VirtualCameraRig>("Near");
     auto& brain = game.Get<cameras::CameraBrain>("Main Camera");
     platform::scene::Transform& camera = game.Find("Main Camera").GetTransform();

@@ -24,8 +24,8 @@ const char* Scene = R"({"objects": [
   {"id": 1, "name": "Host", "components": [{"type": "EcsStartup", "_systemProviders": [9]}]}]})";
 
 struct CameraSwitch : ::testing::Test {
-    bxtest::HostScene Game{[] {
-        bxtest::HostSceneSettings s;
+    support::HostScene Game{[] {
+        support::HostSceneSettings s;
         s.Scene = Scene;
         s.RegisterTypes = cameras::RegisterCamerasTypes;
         return s;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,14 @@ public:
     class Probe final : public ecs::IInitSystem, public ecs::IRunSystem {
     public:
         Probe(ProbeProvider& p) : _p(p) {}
-        void Inject(ecs::Injector& in) override { in.World(_world).Service(_time).Service(_wallet).Filter(_pulses); }
+        void Inject(ecs::Injector& in) override {
+            in.World(_world).Service(_time).Service(_wallet).Filter(_pulses);
+        }
         void Init() override { _p._log.push_back(_p._name + " init wallet=" + (_wallet ? "yes" : "no")); }
         void Run() override {
-            _p._log.push_back(_p._name + " run t=" + std::to_string(_time->Time) + " dt=" +
-                              std::to_string(_time->DeltaTime) + " fixed=" + std::to_string(_time->FixedDeltaTime) +
+            _p._log.push_back(_p._name + " run t=" + std::to_string(_time->Time) +
+                              " dt=" + std::to_string(_time->DeltaTime) +
+                              " fixed=" + std::to_string(_time->FixedDeltaTime) +
                               " pulses=" + std::to_string(_pulses.Count()));
             if (_p.MakesPulse) _world->CreateEntity().Get<Pulse>();
         }
@@ -126,7 +130,8 @@ TEST(EcsHostTests, EndFrameDeletionsRunAfterEveryProviderGroup) {
     host._systemProviders = {&maker, &reader};
     host.Start();
     host.Update();
-    EXPECT_EQ(log.back().substr(log.back().find("pulses")), "pulses=1") << "made during the run, seen later in it";
+    EXPECT_EQ(log.back().substr(log.back().find("pulses")), "pulses=1")
+        << "made during the run, seen later in it";
     EXPECT_EQ(host.GetWorld()->EntityCount(), 0u) << "gone before the next run";
 
     host.GetWorld()->CreateEntity().Get<Pulse>(); // between runs, like an input callback
@@ -153,6 +158,25 @@ TEST(EcsHostTests, StopIsIdempotentAndRestartBuildsAFreshWorld) {
     host.Start();
     EXPECT_EQ(host.GetWorld()->EntityCount(), 0u);
     EXPECT_EQ(p.Calls, 2) << "every start asks the providers again";
+}
+
+TEST(EcsHostTests, AFailingProviderLeavesTheHostStopped) {
+    struct Failing final : core::ISystemsProvider {
+        bool Fail = true;
+        std::unique_ptr<ecs::Systems> GetSystems(ecs::World& world, ecs::Systems&, ecs::Systems&) override {
+            if (Fail) throw std::runtime_error("broken provider");
+            return std::make_unique<ecs::Systems>(world, "ok");
+        }
+    } provider;
+    FakeClock clock;
+    core::EcsHost host(clock);
+    host._systemProviders = {&provider};
+    EXPECT_THROW(host.Start(), std::runtime_error);
+    EXPECT_FALSE(host.IsStarted());
+    host.Update(); // nothing to run
+    provider.Fail = false;
+    host.Start();
+    EXPECT_TRUE(host.IsStarted());
 }
 
 } // namespace

@@ -12,8 +12,8 @@
 
 namespace {
 
-bxtest::HostSceneSettings Settings(bool appContainer) {
-    bxtest::HostSceneSettings s;
+support::HostSceneSettings Settings(bool appContainer) {
+    support::HostSceneSettings s;
     s.Scene = std::string(R"({"objects": [)") +
               (appContainer ? R"({"id": 2, "name": "App", "components": [
                    {"type": "AppContainer", "_soInstallers": ["config/CurrencyInstaller.json"]}]},)"
@@ -34,7 +34,7 @@ bxtest::HostSceneSettings Settings(bool appContainer) {
 
 TEST(CurrencyProvider, WithoutAnApplicationContainerItsOwnFacadeLoadsThePlayerWallet) {
     currencytest::PrefsScope prefs({{"c_wallet_0", 42}, {"c_wallet_1", 8}});
-    bxtest::HostScene game(Settings(false));
+    support::HostScene game(Settings(false));
     currency::WalletsFacade* wallets = currencytest::Probe().Facade;
     ASSERT_NE(wallets, nullptr);
     EXPECT_EQ(wallets, game.GetEngine()
@@ -48,7 +48,7 @@ TEST(CurrencyProvider, WithoutAnApplicationContainerItsOwnFacadeLoadsThePlayerWa
 
 TEST(CurrencyProvider, ThreeChangesMakeThreeSignalsThatTheEndGroupRemoves) {
     currencytest::PrefsScope prefs;
-    bxtest::HostScene game(Settings(false));
+    support::HostScene game(Settings(false));
     currency::WalletsFacade& wallets = *currencytest::Probe().Facade;
     game.Step();
     wallets.Player().SetAmount(1);
@@ -64,7 +64,7 @@ TEST(CurrencyProvider, ThreeChangesMakeThreeSignalsThatTheEndGroupRemoves) {
 
 TEST(CurrencyProvider, TheApplicationsFacadeIsBoundToTheWorldAndOffered) {
     currencytest::PrefsScope prefs({{"c_wallet_0", 6}});
-    bxtest::HostScene game(Settings(true));
+    support::HostScene game(Settings(true));
     core::AppContainer* app = core::AppContainer::Instance();
     ASSERT_NE(app, nullptr);
     currency::WalletsFacade* installed = app->Component<currency::WalletsFacade>();

@@ -27,7 +27,7 @@ const char* Scene = R"({"objects": [
 TEST(WalletUISystem, LabelsFollowChangesAndUiUpdatesOnly) {
     currencytest::PrefsScope prefs({{"c_wallet_0", 12}});
     platform::log::LogRecorder log;
-    bxtest::HostSceneSettings s;
+    support::HostSceneSettings s;
     s.Scene = Scene;
     s.Files = {{"config/CurrencyProvider.json", R"({"type": "CurrencyProvider"})"},
                {"config/Probe.json", R"({"type": "ProbeProvider"})"}};
@@ -36,7 +36,7 @@ TEST(WalletUISystem, LabelsFollowChangesAndUiUpdatesOnly) {
         currency::RegisterCurrencyTypes(types);
         types.RegisterConfig<currencytest::ProbeProvider>("ProbeProvider");
     };
-    bxtest::HostScene game(s);
+    support::HostScene game(s);
     ecs::World& world = game.GetWorld();
     // What the owning screen does when it is first created.
     for (const char* name : {"Coins", "Reward", "Broken"})

@@ -15,8 +15,8 @@ const char* Scene = R"({"objects": [
   {"id": 1, "name": "Host", "components": [
     {"type": "EcsStartup", "_systemProviders": ["config/UserInputSystems.json"]}]}]})";
 
-bxtest::HostSceneSettings Settings(std::string script) {
-    bxtest::HostSceneSettings s;
+support::HostSceneSettings Settings(std::string script) {
+    support::HostSceneSettings s;
     s.Scene = Scene;
     s.Files = {{"config/UserInputSystems.json", R"({"type": "UserInputSystems"})"}};
     s.InputScript = std::move(script);
@@ -32,7 +32,7 @@ struct Expected {
 } // namespace
 
 TEST(TapTrackerSystem, PressHoldReleaseAndAPressReleasedInOneFrame) {
-    bxtest::HostScene game(
+    support::HostScene game(
         Settings("2f press 100 100\n"
                  "5f release 100 100\n"
                  "8f press 200 200\n8f release 200 200\n"
@@ -51,7 +51,7 @@ TEST(TapTrackerSystem, PressHoldReleaseAndAPressReleasedInOneFrame) {
 }
 
 TEST(TapTrackerSystem, TheHoldEntityTakesForeignComponentsAlongButATapEntityOutlivesItsMarker) {
-    bxtest::HostScene game(Settings("1f press 100 100\n4f release 100 100\n"));
+    support::HostScene game(Settings("1f press 100 100\n4f release 100 100\n"));
     ecs::World& world = game.GetWorld();
     game.Step(2); // frames 0 and 1: pressed
     ecs::Entity hold, down;

@@ -56,7 +56,7 @@ const char* Scene = R"({"objects": [
 
 TEST(UPointerListener, PointerDownReachesTheEntityAndLivesUntilTheEndGroup) {
     Seen().clear();
-    bxtest::HostSceneSettings s;
+    support::HostSceneSettings s;
     s.Scene = Scene;
     s.Files = {{"config/UserInputSystems.json", R"({"type": "UserInputSystems"})"},
                {"config/Probe.json", R"({"type": "ProbeProvider"})"}};
@@ -69,7 +69,7 @@ TEST(UPointerListener, PointerDownReachesTheEntityAndLivesUntilTheEndGroup) {
         input::RegisterInputTypes(types);
         types.RegisterConfig<ProbeProvider>("ProbeProvider");
     };
-    bxtest::HostScene game(s);
+    support::HostScene game(s);
 
     // The level spawner's part: the panel becomes an entity.
     ecs::World& world = game.GetWorld();

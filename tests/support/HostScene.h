@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-namespace bxtest {
+namespace support {
 
 struct HostSceneSettings {
     /// The scene file (build index 0).
@@ -119,4 +119,4 @@ private:
     std::unique_ptr<HeadlessEngine> _engine;
 };
 
-} // namespace bxtest
+} // namespace support

@@ -19,8 +19,8 @@ const char* Controller = R"({"type": "AnimatorController", "DefaultState": "Idle
              {"Name": "Pulse", "Duration": 0.3, "Loop": false, "Tracks": []}],
   "Transitions": [{"From": "", "Trigger": "Hit", "To": "Pulse"}]})";
 
-bxtest::HostSceneSettings Settings(std::string scene) {
-    bxtest::HostSceneSettings s;
+support::HostSceneSettings Settings(std::string scene) {
+    support::HostSceneSettings s;
     s.Scene = std::move(scene);
     s.Files = {{"anim/Test.json", Controller}};
     s.RegisterTypes = [](platform::scene::TypeRegistry& types) {
@@ -41,7 +41,7 @@ const char* TweenScene = R"({"objects": [
 } // namespace
 
 TEST(AnimTween, ASecondDoRestartsTheAnimationAndTheWait) {
-    bxtest::HostScene game(Settings(TweenScene));
+    support::HostScene game(Settings(TweenScene));
     auto& tween = game.Get<utils::AnimTween>("Chest");
     auto& animator = game.Get<platform::anim::Animator>("Chest");
     game.Step();
@@ -65,7 +65,7 @@ TEST(AnimTween, ASecondDoRestartsTheAnimationAndTheWait) {
 
 TEST(TapAnimTrigger, FindsTheAnimatorBelowItWithAWarningAndSetsTheTriggerOnPointerDown) {
     platform::log::LogRecorder log;
-    bxtest::HostScene game(Settings(R"({"objects": [
+    support::HostScene game(Settings(R"({"objects": [
       {"id": 1, "name": "Button", "components": [{"type": "TapAnimTrigger", "_triggerKey": "Hit"}], "children": [
         {"id": 2, "name": "Art", "components": [{"type": "Animator", "_controller": "anim/Test.json"}]}]},
       {"id": 3, "name": "Set", "components": [{"type": "TapAnimTrigger", "_triggerKey": "Hit", "_animator": 2}]}]})"));

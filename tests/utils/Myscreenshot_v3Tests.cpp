@@ -17,8 +17,8 @@ namespace {
 
 const char* Scene = R"({"objects": [{"id": 1, "name": "Aid", "components": [{"type": "Myscreenshot_v3"}]}]})";
 
-bxtest::HostSceneSettings Settings(const std::string& script, bool presentation) {
-    bxtest::HostSceneSettings s;
+support::HostSceneSettings Settings(const std::string& script, bool presentation) {
+    support::HostSceneSettings s;
     s.Scene = Scene;
     s.InputScript = script;
     s.Presentation = presentation;
@@ -50,7 +50,7 @@ TEST(Myscreenshot_v3, OneCapturePerPressNamedByTheSecondsSinceStart) {
     support::TraceCapture trace;
     platform::log::LogRecorder log;
     // Held from frame 2 to 6, then tapped at 9: two presses.
-    bxtest::HostScene game(Settings("2f keydown A\n6f keyup A\n9f key A\n12f key B\n", false));
+    support::HostScene game(Settings("2f keydown A\n6f keyup A\n9f key A\n12f key B\n", false));
     game.Step(14);
     const auto captures = trace.Events("capture");
     ASSERT_EQ(captures.size(), 2u);
@@ -68,7 +68,7 @@ TEST(Myscreenshot_v3, OneCapturePerPressNamedByTheSecondsSinceStart) {
 
 TEST(Myscreenshot_v3, APressWritesThePictureToTheWorkingDirectory) {
     WorkingDir dir;
-    bxtest::HostScene game(Settings("3f key A\n", true));
+    support::HostScene game(Settings("3f key A\n", true));
     if (!game.GetEngine().GetSubsystem<platform::render::components::RenderSystem>().HasGpu())
         GTEST_SKIP() << "no display for an off-screen context (run under xvfb-run)";
     game.Step(5);
@@ -81,10 +81,10 @@ TEST(Myscreenshot_v3, APressWritesThePictureToTheWorkingDirectory) {
 
 TEST(Myscreenshot_v3, AHotKeyThatNamesNoKeyIsReportedAndTheDefaultKept) {
     platform::log::LogRecorder log;
-    bxtest::HostSceneSettings s = Settings("", false);
+    support::HostSceneSettings s = Settings("", false);
     s.Scene =
         R"({"objects": [{"id": 1, "name": "Aid", "components": [{"type": "Myscreenshot_v3", "HotKey": "Hyper"}]}]})";
-    bxtest::HostScene game(s);
+    support::HostScene game(s);
     const auto errors = log.Messages(platform::log::Level::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Hyper"), std::string::npos);

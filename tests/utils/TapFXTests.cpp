@@ -26,7 +26,7 @@ const char* Scene = R"({"objects": [
       {"type": "Image"},
       {"type": "TapFX", "Effect": "prefabs/Spark.json"}]}]}]})";
 
-std::vector<platform::scene::GameObject*> Sparks(bxtest::HostScene& game) {
+std::vector<platform::scene::GameObject*> Sparks(support::HostScene& game) {
     std::vector<platform::scene::GameObject*> found;
     for (platform::scene::GameObject* root : game.GetEngine().GetScenes().GetActiveScene().GetRootObjects())
         if (root->GetName().rfind("Spark", 0) == 0 && !root->IsDestroyPending()) found.push_back(root);
@@ -36,7 +36,7 @@ std::vector<platform::scene::GameObject*> Sparks(bxtest::HostScene& game) {
 } // namespace
 
 TEST(TapFX, ATapSpawnsTheEffectAtTheHitPointAndAMissSpawnsNothing) {
-    bxtest::HostSceneSettings s;
+    support::HostSceneSettings s;
     s.Scene = Scene;
     s.Files = {{"prefabs/Spark.json", R"({"name": "Spark", "transform": {"rotation": [0, 45, 0]}})"}};
     s.Presentation = true;
@@ -50,7 +50,7 @@ TEST(TapFX, ATapSpawnsTheEffectAtTheHitPointAndAMissSpawnsNothing) {
     s.AddSubsystems = [](platform::app::Engine& engine) {
         engine.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
     };
-    bxtest::HostScene game(s);
+    support::HostScene game(s);
 
     game.Step(4);
     EXPECT_TRUE(Sparks(game).empty()) << "the corner's ray misses the box";

@@ -39,7 +39,7 @@ struct VibroToggle {
         : Store(std::make_shared<Disk>(std::move(stored))) {
         platform::prefs::Prefs::Get().Open(std::make_unique<platform::prefs::MemoryPrefsStorage>(Store));
         vibration::VibroSettings::VibroEnabled = false; // as at process start
-        bxtest::HostSceneSettings s;
+        support::HostSceneSettings s;
         s.Scene = SceneJson(appContainer);
         s.Files = {{"config/VibroSettingsInstaller.json", R"({"type": "VibroSettingsInstaller"})"}};
         s.Presentation = true;
@@ -52,7 +52,7 @@ struct VibroToggle {
         s.AddSubsystems = [](platform::app::Engine& engine) {
             engine.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(engine.GetClock()));
         };
-        Game = std::make_unique<bxtest::HostScene>(s);
+        Game = std::make_unique<support::HostScene>(s);
     }
     ~VibroToggle() {
         platform::prefs::Prefs::Get().Open(std::make_unique<platform::prefs::MemoryPrefsStorage>());
@@ -67,7 +67,7 @@ struct VibroToggle {
     float Scale() { return Game->Find("Toggle").GetTransform().GetLocalScale().x; }
 
     std::shared_ptr<Disk> Store;
-    std::unique_ptr<bxtest::HostScene> Game;
+    std::unique_ptr<support::HostScene> Game;
 };
 
 } // namespace
