@@ -1,9 +1,19 @@
 // The `bx` executable: every type files may name is registered here, then the loop runs.
+#include "core/RegisterCoreTypes.h"
+#include "game/RegisterGameTypes.h"
+#include "levels/RegisterLevelsTypes.h"
 #include "platform/app/App.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/SqlitePrefsStorage.h"
 #include "platform/render/components/RenderTypes.h"
 #include "platform/ui/components/Presentation.h"
 #include "platform/ui/components/UiSystem.h"
 #include "platform/ui/components/UiTypes.h"
+#include "ui/UITypes.h"
+#include "utils/RegisterUtilsTypes.h"
+#include "vibration/RegisterVibrationTypes.h"
+
+#include <memory>
 
 namespace {
 
@@ -11,6 +21,12 @@ void RegisterTypes(platform::scene::TypeRegistry& registry) {
     // Each library adds its `RegisterXxxTypes(registry)` call here.
     platform::render::components::RegisterRenderTypes(registry);
     platform::ui::components::RegisterUiTypes(registry);
+    core::RegisterCoreTypes(registry);
+    utils::RegisterUtilsTypes(registry);
+    levels::RegisterLevelsTypes(registry);
+    vibration::RegisterVibrationTypes(registry);
+    ui::RegisterUITypes(registry);
+    game::RegisterGameTypes(registry);
 }
 
 // Window, renderer, UI and input: their options and subsystems, kept apart from the rest.
@@ -22,9 +38,13 @@ bool CreateWindow(platform::app::Engine& engine, const platform::app::AppOptions
     return platform::ui::components::AddPresentation(engine, presentation, true);
 }
 
-void AddHeadlessPresentation(platform::app::Engine& engine, const platform::app::AppOptions&) {
+void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOptions&) {
     if (!engine.TryGetSubsystem<platform::ui::components::UiSystem>())
         platform::ui::components::AddPresentation(engine, presentation, false);
+    // Progress and settings persist in the run's data folder.
+    platform::prefs::PrefsSettings prefs;
+    prefs.DataDir = engine.GetSettings().DataDir;
+    platform::prefs::Prefs::Get().Open(std::make_unique<platform::prefs::SqlitePrefsStorage>(prefs));
 }
 
 } // namespace
@@ -34,6 +54,6 @@ int main(int argc, char** argv) {
     hooks.RegisterTypes = RegisterTypes;
     hooks.AddOptions = AddPresentationOptions;
     hooks.CreateWindow = CreateWindow;
-    hooks.AddSubsystems = AddHeadlessPresentation;
+    hooks.AddSubsystems = AddSubsystems;
     return platform::app::RunMain(argc, argv, hooks);
 }

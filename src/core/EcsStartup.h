@@ -1,48 +1,53 @@
 #pragma once
-// The host: owns the game scene's world, its per-frame and fixed-step groups and the shared time
-// record. It knows no module; the provider lists decide what runs.
+// The host as a scene component of the game scene. It starts when enabled and stops when disabled
+// or destroyed; each rendered frame and each fixed step it runs the matching group. The provider
+// lists are scene data: each entry is a scene component or a config asset, and an entry that is no
+// `ISystemsProvider` is skipped silently. The logic itself lives in `EcsHost`.
 
-#include "core/ISystemsProvider.h"
-#include "core/TimeService.h"
-#include "platform/ecs/Systems.h"
+#include "core/EcsHost.h"
+#include "platform/scene/Component.h"
 
 #include <memory>
 #include <vector>
 
+namespace platform::app {
+class WorldHasher;
+}
+
 namespace core {
 
-class EcsStartup {
+class EcsStartup final : public platform::scene::Component {
 public:
-    explicit EcsStartup(const IEngineTime& clock) : _clock(clock) {}
-    virtual ~EcsStartup() { Stop(); }
+    EcsStartup();
+    ~EcsStartup() override;
 
-    /// Builds the world and groups, asks every provider for its group in list order and initialises
-    /// both groups. A null entry (an object that is no provider) contributes nothing.
-    void Start();
-    /// Destroys the groups and the world; a second call does nothing.
-    void Stop();
-    /// One rendered frame's run of the per-frame group; nothing while stopped.
-    void Update();
-    /// One fixed step's run of the fixed-step group; nothing while stopped.
-    void FixedUpdate();
+    void Fields(platform::scene::FieldVisitor& v) override;
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
-    bool IsStarted() const { return _systems != nullptr; }
-    ecs::World* GetWorld() const { return _world.get(); }
-    ecs::Systems* GetSystems() const { return _systems.get(); }
-    ecs::Systems* GetFixedStepSystems() const { return _fixedStepSystems.get(); }
-    const TimeService* GetTimeService() const { return _time.get(); }
+    /// The running host logic; null before Awake.
+    EcsHost* TryGetHost() const { return _host.get(); }
+    /// The world while started, else null.
+    ecs::World* TryGetWorld() const { return _host ? _host->GetWorld() : nullptr; }
+    /// Feeds the live entities and their component type names, in id order, to `hasher`.
+    void AddToHash(platform::app::WorldHasher& hasher) const;
 
     /// Providers of the per-frame group, in the order their groups run.
-    std::vector<ISystemsProvider*> _systemProviders;
+    std::vector<platform::scene::Ref<platform::scene::Object>> _systemProviders;
     /// Providers of the fixed-step group.
-    std::vector<ISystemsProvider*> _fixedStepSystemProviders;
+    std::vector<platform::scene::Ref<platform::scene::Object>> _fixedStepSystemProviders;
 
 private:
-    const IEngineTime& _clock;
-    std::unique_ptr<ecs::World> _world;
-    std::unique_ptr<ecs::Systems> _systems;
-    std::unique_ptr<ecs::Systems> _fixedStepSystems;
-    std::unique_ptr<TimeService> _time;
+    class EngineTime;
+    class Host;
+    void StartHost();
+
+    std::unique_ptr<EngineTime> _time;
+    std::unique_ptr<EcsHost> _host;
 };
 
 } // namespace core

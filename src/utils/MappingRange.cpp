@@ -1,9 +1,23 @@
 #include "utils/MappingRange.h"
 
+#include "platform/scene/FieldVisitor.h"
+
 #include <algorithm>
 #include <stdexcept>
 
 namespace utils {
+
+void MappingRangeEntry::Fields(platform::scene::FieldVisitor& v) {
+    v.Field("Id", Id);
+    v.Field("Min", Min);
+    v.Field("Max", Max);
+    v.Field("MinValue", MinValue);
+    v.Field("MaxValue", MaxValue);
+}
+
+void MappingRange::Fields(platform::scene::FieldVisitor& v) {
+    v.Field("_entries", _entries);
+}
 
 float MappingRangeEntry::GetRangedValue(float result) const {
     const float c = std::min(std::max(Min, result), Max);
@@ -16,7 +30,8 @@ void MappingRange::AddEntry(MappingRangeEntry entry) {
 }
 
 void MappingRange::DeleteEntry(int index) {
-    if (index < 0 || std::size_t(index) >= _entries.size()) throw std::out_of_range("MappingRange::DeleteEntry");
+    if (index < 0 || std::size_t(index) >= _entries.size())
+        throw std::out_of_range("MappingRange::DeleteEntry");
     _entries.erase(_entries.begin() + index);
     Sort();
 }

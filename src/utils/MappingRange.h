@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scene/ConfigAsset.h"
+
 #include <string>
 #include <vector>
 
@@ -13,13 +15,17 @@ struct MappingRangeEntry {
     float MinValue = 0.0f;
     float MaxValue = 1.0f;
 
+    void Fields(platform::scene::FieldVisitor& v);
+
     /// `result` clamped to [Min, Max], mapped linearly.
     float GetRangedValue(float result) const;
 };
 
 /// A piecewise-linear mapping; entries are kept sorted by Min by the editing operations.
-class MappingRange {
+class MappingRange final : public platform::scene::ConfigAsset {
 public:
+    void Fields(platform::scene::FieldVisitor& v) override;
+
     void AddEntry(MappingRangeEntry entry);
     /// Throws std::out_of_range for an index outside the list.
     void DeleteEntry(int index);

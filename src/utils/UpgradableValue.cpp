@@ -1,5 +1,7 @@
 #include "utils/UpgradableValue.h"
 
+#include "platform/scene/FieldVisitor.h"
+
 #include "utils/NumberText.h"
 
 #include <cmath>
@@ -7,8 +9,15 @@
 
 namespace utils {
 
+void UpgradableValue::Fields(platform::scene::FieldVisitor& v) {
+    v.Field("_values", _values);
+    v.Field("_valueIncreaseRate", _valueIncreaseRate);
+    v.Field("_valuesRange", _valuesRange);
+}
+
 void UpgradableValue::DeleteValue(int index) {
-    if (index < 0 || std::size_t(index) >= _values.size()) throw std::out_of_range("UpgradableValue::DeleteValue");
+    if (index < 0 || std::size_t(index) >= _values.size())
+        throw std::out_of_range("UpgradableValue::DeleteValue");
     _values.erase(_values.begin() + index);
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "platform/scene/ConfigAsset.h"
+
 #include <string>
 #include <vector>
 
 namespace utils {
 
 /// A balance number by upgrade level: a table that continues geometrically past its end.
-class UpgradableValue {
+class UpgradableValue final : public platform::scene::ConfigAsset {
 public:
+    void Fields(platform::scene::FieldVisitor& v) override;
+
     const std::vector<float>& Values() const { return _values; }
     void SetValues(std::vector<float> values) { _values = std::move(values); }
     float ValueIncreaseRate() const { return _valueIncreaseRate; }

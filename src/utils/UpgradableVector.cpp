@@ -1,5 +1,7 @@
 #include "utils/UpgradableVector.h"
 
+#include "platform/scene/FieldVisitor.h"
+
 #include "utils/NumberText.h"
 
 #include <algorithm>
@@ -8,8 +10,16 @@
 
 namespace utils {
 
+void UpgradableVector::Fields(platform::scene::FieldVisitor& v) {
+    v.Field("_values", _values);
+    v.Field("_valueIncreaseRate", _valueIncreaseRate);
+    v.Field("_YValuesRange", _YValuesRange);
+    v.Field("_ZValuesRange", _ZValuesRange);
+}
+
 void UpgradableVector::DeleteValue(int index) {
-    if (index < 0 || std::size_t(index) >= _values.size()) throw std::out_of_range("UpgradableVector::DeleteValue");
+    if (index < 0 || std::size_t(index) >= _values.size())
+        throw std::out_of_range("UpgradableVector::DeleteValue");
     _values.erase(_values.begin() + index);
 }
 

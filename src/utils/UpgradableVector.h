@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scene/ConfigAsset.h"
+
 #include <glm/vec3.hpp>
 
 #include <string>
@@ -9,8 +11,10 @@
 namespace utils {
 
 /// A balance vector by upgrade level, component by component like `UpgradableValue`.
-class UpgradableVector {
+class UpgradableVector final : public platform::scene::ConfigAsset {
 public:
+    void Fields(platform::scene::FieldVisitor& v) override;
+
     const std::vector<glm::vec3>& Values() const { return _values; }
     void SetValues(std::vector<glm::vec3> values) { _values = std::move(values); }
     glm::vec3 ValueIncreaseRate() const { return _valueIncreaseRate; }

@@ -1,158 +1,136 @@
 #include "core/EcsStartup.h"
 
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "support/HeadlessEngine.h"
+
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 namespace {
 
-struct FakeClock final : core::IEngineTime {
-    float Now = 0, Delta = 0, Fixed = 0.02f;
-    float Time() const override { return Now; }
-    float DeltaTime() const override { return Delta; }
-    float FixedDeltaTime() const override { return Fixed; }
-};
+namespace scene = platform::scene;
 
-using Log = std::vector<std::string>;
+struct Marker {};
 
-struct Pulse {};
-struct Wallet {
-    int Amount = 0;
-};
-
-// Records what its systems see, and may register a service or a one-frame deletion.
-class ProbeProvider final : public core::ISystemsProvider {
+// A provider placed in the scene: its one system counts runs, keeps the time it saw and makes an
+// entity at initialisation, so a restart can be told from a continued world.
+class ProviderComponent final : public scene::Component, public core::ISystemsProvider {
 public:
-    ProbeProvider(std::string name, Log& log) : _name(std::move(name)), _log(log) {}
-    Wallet* Registers = nullptr;
-    bool DeletesPulse = false;
-    bool MakesPulse = false;
+    struct Seen {
+        int Runs = 0;
+        core::TimeService Time;
+    };
     int Calls = 0;
+    Seen Frame, Fixed;
 
     class Probe final : public ecs::IInitSystem, public ecs::IRunSystem {
     public:
-        Probe(ProbeProvider& p) : _p(p) {}
-        void Inject(ecs::Injector& in) override { in.World(_world).Service(_time).Service(_wallet).Filter(_pulses); }
-        void Init() override { _p._log.push_back(_p._name + " init wallet=" + (_wallet ? "yes" : "no")); }
+        explicit Probe(Seen& seen) : _seen(seen) {}
+        void Inject(ecs::Injector& in) override { in.World(_world).Service(_time); }
+        void Init() override { _world->Get<Marker>(_world->CreateEntity()); }
         void Run() override {
-            _p._log.push_back(_p._name + " run t=" + std::to_string(_time->Time) + " dt=" +
-                              std::to_string(_time->DeltaTime) + " fixed=" + std::to_string(_time->FixedDeltaTime) +
-                              " pulses=" + std::to_string(_pulses.Count()));
-            if (_p.MakesPulse) _world->CreateEntity().Get<Pulse>();
+            ++_seen.Runs;
+            _seen.Time = *_time;
         }
 
     private:
-        ProbeProvider& _p;
+        Seen& _seen;
         ecs::World* _world = nullptr;
         const core::TimeService* _time = nullptr;
-        Wallet* _wallet = nullptr;
-        ecs::Filter<ecs::Inc<Pulse>> _pulses;
     };
 
-    std::unique_ptr<ecs::Systems> GetSystems(ecs::World& world, ecs::Systems& endFrame,
-                                             ecs::Systems& mainSystems) override {
+    std::unique_ptr<ecs::Systems> GetSystems(ecs::World& world, ecs::Systems&, ecs::Systems& main) override {
         ++Calls;
-        _log.push_back(_name + " get " + endFrame.Name());
-        if (Registers) mainSystems.RegisterService(Registers);
-        if (DeletesPulse) endFrame.OneFrame<Pulse>();
-        auto group = std::make_unique<ecs::Systems>(world, _name);
-        group->Add<Probe>(*this);
+        auto group = std::make_unique<ecs::Systems>(world, "Probe");
+        group->Add<Probe>(main.Name() == "FixedStepSystems" ? Fixed : Frame);
         return group;
     }
-
-private:
-    std::string _name;
-    Log& _log;
 };
 
-TEST(EcsStartupTests, ProvidersBuildGroupsInListOrderAndShareServices) {
-    FakeClock clock;
-    Log log;
-    ProbeProvider early("early", log), late("late", log), fixed("fixed", log);
-    Wallet wallet;
-    late.Registers = &wallet; // registered by a later provider, still seen by the earlier one
+struct HostScene {
+    support::HeadlessEngine engine;
+    scene::Scene& loaded = engine.GetScenes().CreateScene("Game");
 
-    core::EcsStartup host(clock);
-    host._systemProviders = {&early, nullptr, &late, &early};
-    host._fixedStepSystemProviders = {&fixed};
-    host.Start();
-    clock.Now = 1.5f;
-    clock.Delta = 0.25f;
-    host.Update();
-
-    const Log expected = {
-        "early get EndFrame",
-        "late get EndFrame",
-        "early get EndFrame",
-        "fixed get FixedStepEndFrame",
-        "early init wallet=yes",
-        "late init wallet=yes",
-        "early init wallet=yes",
-        "fixed init wallet=no",
-        "early run t=1.500000 dt=0.250000 fixed=0.000000 pulses=0",
-        "late run t=1.500000 dt=0.250000 fixed=0.000000 pulses=0",
-        "early run t=1.500000 dt=0.250000 fixed=0.000000 pulses=0",
+    struct Made {
+        core::EcsStartup* Host;
+        ProviderComponent* Provider;
     };
-    EXPECT_EQ(log, expected) << "a provider listed twice is asked twice; a non-provider entry is skipped";
-    EXPECT_EQ(early.Calls, 2);
-    EXPECT_EQ(host.GetSystems()->Name(), "");
-    EXPECT_EQ(host.GetFixedStepSystems()->Name(), "FixedStepSystems");
+    Made MakeHost() {
+        scene::GameObject& o = loaded.CreateObject("EcsStartup");
+        o.SetActive(false);
+        auto& host = o.AddComponent<core::EcsStartup>();
+        auto& provider = o.AddComponent<ProviderComponent>();
+        // The transform-less object itself and a null entry are no providers: skipped silently.
+        host._systemProviders = {&o, scene::Ref<scene::Object>(), &provider};
+        host._fixedStepSystemProviders = {&provider};
+        o.SetActive(true);
+        return {&host, &provider};
+    }
+};
+
+struct EcsStartupTest : ::testing::Test, HostScene {};
+
+TEST_F(EcsStartupTest, RunsBothGroupsFromTheEngineClock) {
+    auto [host, provider] = MakeHost();
+    ASSERT_NE(host->TryGetWorld(), nullptr);
+    EXPECT_EQ(provider->Calls, 2); // once per list entry that is a provider
+
+    engine.Step(3); // 3/60 s: two fixed steps of 0.02 s are due
+    const auto& clock = engine.GetEngine().GetClock();
+    EXPECT_EQ(provider->Frame.Runs, 3);
+    EXPECT_EQ(provider->Fixed.Runs, 2);
+    EXPECT_FLOAT_EQ(provider->Frame.Time.Time, clock.GetTime());
+    EXPECT_FLOAT_EQ(provider->Frame.Time.DeltaTime, 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(provider->Fixed.Time.FixedDeltaTime, 0.02f);
 }
 
-TEST(EcsStartupTests, FixedGroupWithoutProvidersStillRefreshesFixedDeltaAndSeesLastFrameDelta) {
-    FakeClock clock;
-    Log log;
-    ProbeProvider frame("frame", log);
-    core::EcsStartup host(clock);
-    host._systemProviders = {&frame};
-    host.Start();
-    EXPECT_EQ(host.GetTimeService()->FixedDeltaTime, 0.0f);
-    clock.Delta = 0.016f;
-    host.Update();
-    host.FixedUpdate();
-    EXPECT_FLOAT_EQ(host.GetTimeService()->FixedDeltaTime, 0.02f);
-    EXPECT_FLOAT_EQ(host.GetTimeService()->DeltaTime, 0.016f) << "fixed steps keep the last frame's delta";
-    ASSERT_EQ(host.GetFixedStepSystems()->Size(), 2u) << "FixedTimeSystem and an empty end group";
+TEST_F(EcsStartupTest, DisableStopsEnableBuildsAFreshWorldDestroyStops) {
+    auto [host, provider] = MakeHost();
+    ecs::World* first = host->TryGetWorld();
+    ASSERT_NE(first, nullptr);
+    first->Get<Marker>(first->CreateEntity()); // a second entity, made outside initialisation
+    EXPECT_EQ(first->EntityCount(), 3u);       // one per group at initialisation, and this one
+
+    host->SetEnabled(false);
+    EXPECT_EQ(host->TryGetWorld(), nullptr);
+    engine.Step();
+    EXPECT_EQ(provider->Frame.Runs, 0);
+
+    host->SetEnabled(true);
+    ASSERT_NE(host->TryGetWorld(), nullptr);
+    EXPECT_EQ(host->TryGetWorld()->EntityCount(), 2u); // only what initialisation made again
+    EXPECT_EQ(provider->Calls, 4);
+
+    ecs::World* second = host->TryGetWorld();
+    const scene::Ref<core::EcsStartup> ref(host);
+    host->GetGameObject().Destroy();
+    engine.Step();
+    EXPECT_FALSE(ref.IsAlive());
+    EXPECT_FALSE(ecs::World::IsLive(second)); // the world went with the host
 }
 
-TEST(EcsStartupTests, EndFrameDeletionsRunAfterEveryProviderGroup) {
-    FakeClock clock;
-    Log log;
-    ProbeProvider maker("maker", log), reader("reader", log);
-    maker.MakesPulse = true;
-    maker.DeletesPulse = true;
-    core::EcsStartup host(clock);
-    host._systemProviders = {&maker, &reader};
-    host.Start();
-    host.Update();
-    EXPECT_EQ(log.back().substr(log.back().find("pulses")), "pulses=1") << "made during the run, seen later in it";
-    EXPECT_EQ(host.GetWorld()->EntityCount(), 0u) << "gone before the next run";
+TEST_F(EcsStartupTest, WorldStateFeedsTheEngineHashDeterministically) {
+    core::EcsStartup* host = MakeHost().Host;
+    const std::uint64_t before = engine.GetEngine().ComputeHash();
+    EXPECT_EQ(engine.GetEngine().ComputeHash(), before);
 
-    host.GetWorld()->CreateEntity().Get<Pulse>(); // between runs, like an input callback
-    log.clear();
-    host.Update();
-    EXPECT_EQ(log[0].substr(log[0].find("pulses")), "pulses=1");
-    EXPECT_EQ(log[1].substr(log[1].find("pulses")), "pulses=2");
-}
+    ecs::World& world = *host->TryGetWorld();
+    const ecs::Entity e = world.CreateEntity();
+    world.Get<Marker>(e);
+    const std::uint64_t withEntity = engine.GetEngine().ComputeHash();
+    EXPECT_NE(withEntity, before);
+    world.Get<int>(e); // same entities, one more component type
+    EXPECT_NE(engine.GetEngine().ComputeHash(), withEntity);
 
-TEST(EcsStartupTests, StopIsIdempotentAndRestartBuildsAFreshWorld) {
-    FakeClock clock;
-    Log log;
-    ProbeProvider p("p", log);
-    core::EcsStartup host(clock);
-    host._systemProviders = {&p};
-    host.Update(); // stopped: nothing runs
-    EXPECT_TRUE(log.empty());
-    host.Start();
-    host.GetWorld()->CreateEntity().Get<Wallet>();
-    host.Stop();
-    host.Stop();
-    EXPECT_FALSE(host.IsStarted());
-    EXPECT_EQ(host.GetWorld(), nullptr);
-    host.Start();
-    EXPECT_EQ(host.GetWorld()->EntityCount(), 0u);
-    EXPECT_EQ(p.Calls, 2) << "every start asks the providers again";
+    // A second engine set up the same way hashes the same.
+    HostScene twin;
+    ecs::World& twinWorld = *twin.MakeHost().Host->TryGetWorld();
+    const ecs::Entity t = twinWorld.CreateEntity();
+    twinWorld.Get<Marker>(t);
+    twinWorld.Get<int>(t);
+    EXPECT_EQ(twin.engine.GetEngine().ComputeHash(), engine.GetEngine().ComputeHash());
 }
 
 } // namespace

@@ -18,8 +18,10 @@ std::filesystem::path AssetsRoot() {
         auto dir = std::filesystem::temp_directory_path() / "bx-fuzz-assets";
         std::filesystem::create_directories(dir / "configs");
         std::filesystem::create_directories(dir / "prefabs");
-        std::ofstream(dir / "configs/C.json") << R"({"type": "TestConfig", "_speed": 2, "_next": "configs/C.json"})";
-        std::ofstream(dir / "prefabs/P.json") << R"({"name": "P", "components": [{"type": "Probe", "id": 1, "_peer": 1}]})";
+        std::ofstream(dir / "configs/C.json")
+            << R"({"type": "TestConfig", "_speed": 2, "_next": "configs/C.json"})";
+        std::ofstream(dir / "prefabs/P.json")
+            << R"({"name": "P", "components": [{"type": "Probe", "id": 1, "_peer": 1}]})";
         return dir;
     }();
     return root;
@@ -33,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.AssetsRoot = AssetsRoot();
     settings.Seed = 1;
     platform::app::Engine engine(settings);
-    bxtest::RegisterTestTypes(engine.GetTypes());
-    bxtest::ProbeLog().clear();
+    support::RegisterTestTypes(engine.GetTypes());
+    support::ProbeLog().clear();
     try {
         const nlohmann::json doc = platform::scene::ParseJson(text, "fuzz.json");
         for (const char* path : {"fuzz.json", "build.json"}) {

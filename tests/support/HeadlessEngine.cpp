@@ -1,23 +1,11 @@
 #include "support/HeadlessEngine.h"
 
 #include <fstream>
-#include <random>
 
-namespace bxtest {
-
-TempAssets::TempAssets() {
-    std::random_device rd;
-    _root = std::filesystem::temp_directory_path() / ("bx-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(_root);
-}
-
-TempAssets::~TempAssets() {
-    std::error_code ec;
-    std::filesystem::remove_all(_root, ec);
-}
+namespace support {
 
 void TempAssets::Write(const std::string& path, const std::string& text) const {
-    const auto full = _root / path;
+    const auto full = GetRoot() / path;
     std::filesystem::create_directories(full.parent_path());
     std::ofstream(full, std::ios::binary | std::ios::trunc) << text;
 }
@@ -41,7 +29,8 @@ HeadlessEngine::HeadlessEngine(const HeadlessEngineSettings& settings) {
 }
 
 void HeadlessEngine::Step(int frames) {
-    for (int i = 0; i < frames; ++i) _engine->Step();
+    for (int i = 0; i < frames; ++i)
+        _engine->Step();
 }
 
 platform::scene::GameObject* HeadlessEngine::TryFind(std::string_view name) {
@@ -53,4 +42,4 @@ platform::scene::GameObject* HeadlessEngine::TryFind(std::string_view name) {
     return nullptr;
 }
 
-} // namespace bxtest
+} // namespace support

@@ -3,35 +3,32 @@
 // test registers, a scene loaded before the first frame, and Step(n) to run frames of 1/60 s.
 
 #include "platform/app/Engine.h"
+#include "support/ScratchDir.h"
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
-namespace bxtest {
+namespace support {
 
 /// A temporary assets folder, removed with the object.
 class TempAssets {
 public:
-    TempAssets();
-    ~TempAssets();
-    TempAssets(const TempAssets&) = delete;
-    TempAssets& operator=(const TempAssets&) = delete;
     /// Writes `text` to `path` under the folder (making folders as needed).
     void Write(const std::string& path, const std::string& text) const;
     /// Writes a build list of (name, path) pairs.
     void WriteBuildList(const std::vector<std::pair<std::string, std::string>>& scenes) const;
-    const std::filesystem::path& GetRoot() const { return _root; }
+    const std::filesystem::path& GetRoot() const { return _dir.Path(); }
 
 private:
-    std::filesystem::path _root;
+    ScratchDir _dir{"bx-assets"};
 };
 
 struct HeadlessEngineSettings {
     std::filesystem::path Assets = std::filesystem::path(BX_SOURCE_DIR) / "assets";
     std::function<void(platform::scene::TypeRegistry&)> RegisterTypes;
-    std::optional<std::uint64_t> Seed = 1;
+    std::optional<std::uint32_t> Seed = 1;
 };
 
 class HeadlessEngine {
@@ -50,4 +47,4 @@ private:
     std::unique_ptr<platform::app::Engine> _engine;
 };
 
-} // namespace bxtest
+} // namespace support

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace bxtest {
+namespace support {
 
 /// Hooks recorded by every Probe, as "label:Hook".
 inline std::vector<std::string>& ProbeLog() {
@@ -23,7 +23,9 @@ struct TestConfig final : platform::scene::ConfigAsset {
     float Speed = 1.0f;
     std::string Name;
     platform::scene::AssetRef<TestConfig> Next;
+    std::vector<platform::scene::SceneName> Levels;
     void Fields(platform::scene::FieldVisitor& v) override {
+        v.Field("_levels", Levels);
         v.Field("_speed", Speed);
         v.Field("_name", Name);
         v.Field("_next", Next);
@@ -121,4 +123,4 @@ inline void RegisterTestTypes(platform::scene::TypeRegistry& registry) {
     registry.RegisterConfig<TestConfig>("TestConfig");
 }
 
-} // namespace bxtest
+} // namespace support

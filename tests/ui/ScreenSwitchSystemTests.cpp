@@ -149,14 +149,14 @@ TEST(ScreenSwitchSystem, UnknownIdentifierIsReportedAndStillServed) {
 }
 
 TEST(ScreenSwitchSystem, CollectionEntryThatIsNoScreenIsALoadError) {
-    bxtest::TempAssets assets;
+    support::TempAssets assets;
     assets.Write("screens/Plain.json", R"({ "id": 1, "name": "Plain" })");
     assets.Write("screens/Bad.json", R"({ "type": "ScreensCollection", "Layers": [
         { "LayerID": 0, "Screens": [ { "ID": 0, "Screen": "screens/Plain.json" } ] } ] })");
-    bxtest::HeadlessEngineSettings settings;
+    support::HeadlessEngineSettings settings;
     settings.Assets = assets.GetRoot();
     settings.RegisterTypes = RegisterTestTypes;
-    bxtest::HeadlessEngine engine(settings);
+    support::HeadlessEngine engine(settings);
     try {
         engine.GetEngine().GetAssets().LoadConfig("screens/Bad.json");
         FAIL() << "expected a load error";

@@ -49,10 +49,10 @@ ScreensFixture::ScreensFixture(const std::string& screen2Button, const std::stri
             { "ID": 2, "Screen": "screens/Screen2.json" }, { "ID": 3, "Screen": "screens/Screen3.json" } ] },
         { "LayerID": 1, "Screens": [ { "ID": 0, "Screen": "screens/Layer1Screen.json" } ] } ] })");
 
-    bxtest::HeadlessEngineSettings settings;
+    support::HeadlessEngineSettings settings;
     settings.Assets = _assets.GetRoot();
     settings.RegisterTypes = RegisterTestTypes;
-    _engine = std::make_unique<bxtest::HeadlessEngine>(settings);
+    _engine = std::make_unique<support::HeadlessEngine>(settings);
     if (options.Window.empty()) options.Window = "1080x1920";
     if (!inputScript.empty()) options.InputScript = WriteFile("input.txt", inputScript);
     platform::ui::components::AddPresentation(GetEngine(), options, false);

@@ -147,8 +147,8 @@ public:
     std::string WriteFile(const std::string& path, const std::string& text);
 
 private:
-    bxtest::TempAssets _assets;
-    std::unique_ptr<bxtest::HeadlessEngine> _engine;
+    support::TempAssets _assets;
+    std::unique_ptr<support::HeadlessEngine> _engine;
 };
 
 } // namespace uitest

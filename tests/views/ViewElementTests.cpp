@@ -47,7 +47,7 @@ public:
 };
 
 struct ViewElementTest : ::testing::Test {
-    bxtest::HeadlessEngine engine{{.RegisterTypes = views::RegisterViewTypes}};
+    support::HeadlessEngine engine{{.RegisterTypes = views::RegisterViewTypes}};
     Scene& scene = engine.GetScenes().CreateScene("Test");
     ecs::World world;
     void SetUp() override { Calls().clear(); }

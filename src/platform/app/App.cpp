@@ -2,14 +2,16 @@
 
 #include "platform/trace/Trace.h"
 
+#include "platform/log/Log.h"
+#include "platform/prefs/DataDir.h"
+
 #include <CLI/CLI.hpp>
-#include <spdlog/sinks/stdout_color_sinks.h>
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <thread>
 
 namespace platform::app {
@@ -18,13 +20,16 @@ namespace {
 constexpr int ExitFileProblem = 2;
 constexpr int ExitFailure = 1;
 
-void ReportFileProblem(const scene::LoadError& error) { std::fprintf(stderr, "error: %s\n", error.ToString().c_str()); }
+void ReportFileProblem(const scene::LoadError& error) {
+    std::fprintf(stderr, "error: %s\n", error.ToString().c_str());
+}
 } // namespace
 
 std::filesystem::path ResolveDataDir(const std::string& dataDir) {
     if (!dataDir.empty()) return dataDir;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "bx";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/bx";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local/share/bx";
     return std::filesystem::current_path() / ".bx-data";
 }
 
@@ -35,12 +40,14 @@ int ValidateAssets(const std::filesystem::path& root, const AppHooks& hooks) {
         return 1;
     }
     std::vector<std::string> files;
-    for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_regular_file() && it->path().extension() == ".json")
             files.push_back(std::filesystem::relative(it->path(), root).generic_string());
     }
     std::sort(files.begin(), files.end());
     int problems = 0;
+    std::set<std::string> reported;
     if (std::find(files.begin(), files.end(), "build.json") == files.end()) {
         ReportFileProblem({(root / "build.json").generic_string(), "", "file not found"});
         ++problems;
@@ -52,14 +59,22 @@ int ValidateAssets(const std::filesystem::path& root, const AppHooks& hooks) {
         Engine engine(settings);
         if (hooks.RegisterTypes) hooks.RegisterTypes(engine.GetTypes());
         try {
+            // Scene names in configs are checked against the build list; its own problems are
+            // reported when build.json itself comes up.
+            engine.GetScenes().LoadBuildList("build.json");
+        } catch (const scene::LoadException&) {
+        }
+        try {
             engine.GetAssets().ValidateFile(file);
         } catch (const scene::LoadException& e) {
+            // A broken prefab is met by every scene using it; it is reported once.
+            if (!reported.insert(e.GetError().ToString()).second) continue;
             ReportFileProblem(e.GetError());
             ++problems;
         }
     }
-    std::printf("validated %zu files under %s: %d problem%s\n", files.size(), root.generic_string().c_str(), problems,
-                problems == 1 ? "" : "s");
+    std::printf("validated %zu files under %s: %d problem%s\n", files.size(), root.generic_string().c_str(),
+                problems, problems == 1 ? "" : "s");
     return problems;
 }
 
@@ -72,14 +87,15 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     }
     EngineSettings settings;
     settings.AssetsRoot = options.Assets;
-    settings.DataDir = ResolveDataDir(options.DataDir);
+    settings.DataDir =
+        options.DataDir.empty() ? platform::prefs::DefaultDataDir() : std::filesystem::path(options.DataDir);
     settings.Seed = options.Seed;
     settings.Headless = true;
     auto engine = std::make_unique<Engine>(settings);
     if (hooks.RegisterTypes) hooks.RegisterTypes(engine->GetTypes());
     bool headless = options.Headless || !hooks.CreateWindow;
     if (!headless && !hooks.CreateWindow(*engine, options)) {
-        spdlog::warn("no display: running headless");
+        platform::log::Log::Warning("no display: running headless");
         headless = true;
     }
     engine->SetHeadless(headless);
@@ -97,7 +113,8 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     std::int64_t frames = 0;
     while (true) {
         if (options.Frames >= 0 && frames >= options.Frames) break;
-        if (options.Seconds >= 0 && engine->GetClock().GetUnscaledTimeAsDouble() + 1e-9 >= options.Seconds) break;
+        if (options.Seconds >= 0 && engine->GetClock().GetUnscaledTimeAsDouble() + 1e-9 >= options.Seconds)
+            break;
         if (engine->IsQuitRequested()) break;
         double dt = settings.HeadlessFrameTime;
         if (!headless) {
@@ -114,7 +131,8 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
             return ExitFileProblem;
         }
     }
-    if (options.Hash) std::printf("world-hash %016llx\n", static_cast<unsigned long long>(engine->ComputeHash()));
+    if (options.Hash)
+        std::printf("world-hash %016llx\n", static_cast<unsigned long long>(engine->ComputeHash()));
     engine.reset();
     platform::Trace::Get().Close();
     return 0;
@@ -125,18 +143,21 @@ int RunMain(int argc, char** argv, const AppHooks& hooks) {
     CLI::App cli{"bx: a 3D arcade game"};
     cli.add_flag("--headless", options.Headless, "run without a window (fixed 1/60 s frames)");
     cli.add_option("--frames", options.Frames, "stop after N frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seconds", options.Seconds, "stop after S seconds of game time")->check(CLI::NonNegativeNumber);
-    std::uint64_t seed = 0;
+    cli.add_option("--seconds", options.Seconds, "stop after S seconds of game time")
+        ->check(CLI::NonNegativeNumber);
+    std::uint32_t seed = 0;
     auto* seedOption = cli.add_option("--seed", seed, "seed of the shared random generator");
     cli.add_option("--data-dir", options.DataDir, "preferences and analytics folder");
     cli.add_option("--assets", options.Assets, "assets folder")->capture_default_str();
-    cli.add_option("--scene", options.Scene, "build index of the first scene")->capture_default_str()->check(CLI::NonNegativeNumber);
+    cli.add_option("--scene", options.Scene, "build index of the first scene")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--trace", options.TraceFile, "write one JSON line per game event to FILE");
     cli.add_flag("--hash", options.Hash, "print a hash of the final world state");
     cli.add_flag("--validate", options.Validate, "check every file under the assets folder and exit");
-    cli.add_option("--log-level", options.LogLevel, "trace, debug, info, warn, error, critical or off")
+    cli.add_option("--log-level", options.LogLevel, "debug, info, warn or error")
         ->capture_default_str()
-        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
+        ->check(CLI::IsMember({"debug", "info", "warn", "error"}));
     if (hooks.AddOptions) hooks.AddOptions(cli);
     try {
         cli.parse(argc, argv);
@@ -146,9 +167,12 @@ int RunMain(int argc, char** argv, const AppHooks& hooks) {
     if (*seedOption) options.Seed = seed;
 
     // Logs go to stderr so that stdout carries only results (the hash, the validation summary).
-    auto logger = spdlog::stderr_color_mt("bx");
-    spdlog::set_default_logger(logger);
-    spdlog::set_level(spdlog::level::from_str(options.LogLevel));
+    platform::log::LogSettings log;
+    log.MinLevel = options.LogLevel == "debug"   ? platform::log::Level::Debug
+                   : options.LogLevel == "warn"  ? platform::log::Level::Warning
+                   : options.LogLevel == "error" ? platform::log::Level::Error
+                                                 : platform::log::Level::Info;
+    platform::log::Log::Configure(log);
     try {
         return RunApp(options, hooks);
     } catch (const scene::LoadException& e) {

@@ -19,7 +19,7 @@ struct AppOptions {
     bool Headless = false;
     std::int64_t Frames = -1; ///< stop after this many frames; -1 unbounded
     double Seconds = -1.0;    ///< stop after this much unscaled time; -1 unbounded
-    std::optional<std::uint64_t> Seed;
+    std::optional<std::uint32_t> Seed;
     std::string DataDir;
     std::string Assets = "assets";
     int Scene = 0;
@@ -49,7 +49,5 @@ int RunApp(const AppOptions& options, const AppHooks& hooks);
 /// Loads every file under the assets folder and prints each problem on one line to stderr;
 /// returns the number of problems.
 int ValidateAssets(const std::filesystem::path& root, const AppHooks& hooks);
-/// The preferences and analytics folder: `dataDir`, else $XDG_DATA_HOME/bx, else ~/.local/share/bx.
-std::filesystem::path ResolveDataDir(const std::string& dataDir);
 
 } // namespace platform::app

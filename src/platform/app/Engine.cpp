@@ -1,11 +1,14 @@
 #include "platform/app/Engine.h"
 
+#include "platform/random/Random.h"
 #include "platform/trace/Trace.h"
 
 namespace platform::app {
 
 Engine::Engine(const EngineSettings& settings)
-    : _settings(settings), _clock(settings.Clock), _scheduler(_clock), _random(settings.Seed.value_or(std::random_device{}())) {
+    : _settings(settings), _clock(settings.Clock), _scheduler(_clock) {
+    // Without a seed the shared generator keeps its clock seed.
+    if (settings.Seed) platform::random::Random::Configure({settings.Seed});
     scene::SceneManagerServices services;
     services.Handles = &_handles;
     services.Types = &_types;
@@ -13,10 +16,12 @@ Engine::Engine(const EngineSettings& settings)
     services.Scheduler = &_scheduler;
     services.Engine = this;
     _scenes = std::make_unique<scene::SceneManager>(services);
-    _assets = std::make_unique<assets::AssetDatabase>(assets::AssetDatabaseSettings{settings.AssetsRoot}, *_scenes);
+    _assets =
+        std::make_unique<assets::AssetDatabase>(assets::AssetDatabaseSettings{settings.AssetsRoot}, *_scenes);
     _scenes->SetAssets(_assets.get());
     _scenes->SceneUnloading.push_back([this](scene::Scene& s) {
-        for (auto& sub : _subsystems) sub->OnSceneUnloading(s);
+        for (auto& sub : _subsystems)
+            sub->OnSceneUnloading(s);
     });
 }
 
@@ -47,7 +52,8 @@ bool Engine::IsQuitRequested() const {
 
 void Engine::Step(double unscaledDelta) {
     // 1. input
-    for (auto& s : _subsystems) s->BeginFrame();
+    for (auto& s : _subsystems)
+        s->BeginFrame();
     // 2. time
     _clock.BeginFrame(unscaledDelta);
     platform::Trace::Get().SetClock(_clock.GetFrameCount(), _clock.GetTimeAsDouble());
@@ -56,31 +62,37 @@ void Engine::Step(double unscaledDelta) {
     const float fixedDt = _clock.GetFixedDeltaTime();
     while (_clock.TakeFixedStep()) {
         _scenes->RunFixedUpdate();
-        for (auto& s : _subsystems) s->FixedStep(fixedDt);
+        for (auto& s : _subsystems)
+            s->FixedStep(fixedDt);
     }
     // 4. UI and pointer events
-    for (auto& s : _subsystems) s->DispatchEvents();
+    for (auto& s : _subsystems)
+        s->DispatchEvents();
     // 5. Update in scene order
     _scenes->RunStartPass();
     _scenes->RunUpdate();
     // 6. routines and delayed calls, then the late subsystems
     _scheduler.Tick();
     const float dt = _clock.GetDeltaTime();
-    for (auto& s : _subsystems) s->LateFrame(dt);
+    for (auto& s : _subsystems)
+        s->LateFrame(dt);
     // 7. LateUpdate, then render
     _scenes->RunLateUpdate();
     if (!_settings.Headless) {
-        for (auto& s : _subsystems) s->Render();
+        for (auto& s : _subsystems)
+            s->Render();
     }
     // 8. deferred destroys, scene changes, async loads
     _scenes->EndFrame();
     _assets->Update(_clock.GetFrameCount());
-    for (auto& s : _subsystems) s->EndFrame();
+    for (auto& s : _subsystems)
+        s->EndFrame();
 }
 
 std::uint64_t Engine::ComputeHash() const {
     WorldHasher h;
-    for (const auto& c : _hashContributors) c(h);
+    for (const auto& c : _hashContributors)
+        c(h);
     auto hashObject = [&](const scene::GameObject& o, auto& self) -> void {
         h.Add(o.GetName());
         h.Add(o.GetTag());
@@ -89,7 +101,8 @@ std::uint64_t Engine::ComputeHash() const {
         const scene::Transform& t = o.GetTransform();
         const glm::vec3 p = t.GetLocalPosition(), s = t.GetLocalScale();
         const glm::quat q = t.GetLocalRotation();
-        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z}) h.Add(f);
+        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z})
+            h.Add(f);
         h.Add(std::uint64_t(o.GetComponentCount()));
         for (std::size_t i = 0; i < o.GetComponentCount(); ++i) {
             const scene::Component& c = o.GetComponentAt(i);
@@ -97,15 +110,18 @@ std::uint64_t Engine::ComputeHash() const {
             h.Add(c.IsEnabled());
         }
         h.Add(std::uint64_t(t.GetChildCount()));
-        for (const scene::Transform* child : t.GetChildren()) self(child->GetGameObject(), self);
+        for (const scene::Transform* child : t.GetChildren())
+            self(child->GetGameObject(), self);
     };
     auto hashScene = [&](const scene::Scene& s) {
         h.Add(s.GetName());
         h.Add(std::uint64_t(s.GetRootObjects().size()));
-        for (const scene::GameObject* r : s.GetRootObjects()) hashObject(*r, hashObject);
+        for (const scene::GameObject* r : s.GetRootObjects())
+            hashObject(*r, hashObject);
     };
     hashScene(const_cast<scene::SceneManager&>(*_scenes).GetKeptScene());
-    for (const scene::Scene* s : _scenes->GetLoadedScenes()) hashScene(*s);
+    for (const scene::Scene* s : _scenes->GetLoadedScenes())
+        hashScene(*s);
     h.Add(_clock.GetFrameCount());
     return h.GetValue();
 }

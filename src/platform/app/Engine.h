@@ -1,9 +1,8 @@
 #pragma once
-// The engine: scenes, assets, time, the scheduler, the shared random generator and the
-// subsystems, run one frame at a time by Step (the application loop, or a test).
+// The engine: scenes, assets, time, the scheduler and the subsystems, run one frame at a time by Step (the
+// application loop, or a test).
 
 #include "platform/app/ISubsystem.h"
-#include "platform/app/Random.h"
 #include "platform/app/WorldHasher.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/scene/SceneManager.h"
@@ -22,10 +21,10 @@ namespace platform::app {
 
 struct EngineSettings {
     std::filesystem::path AssetsRoot = "assets";
-    std::filesystem::path DataDir;          ///< preferences and analytics; "" for the XDG default
-    bool Headless = true;                   ///< no window: Render is never called
-    double HeadlessFrameTime = 1.0 / 60.0;  ///< seconds per frame in headless runs
-    std::optional<std::uint64_t> Seed;      ///< seeds the shared random generator
+    std::filesystem::path DataDir;         ///< preferences and analytics; "" for the XDG default
+    bool Headless = true;                  ///< no window: Render is never called
+    double HeadlessFrameTime = 1.0 / 60.0; ///< seconds per frame in headless runs
+    std::optional<std::uint64_t> Seed;     ///< seeds the shared random generator
     time::ClockSettings Clock;
 };
 
@@ -46,7 +45,6 @@ public:
     time::Scheduler& GetScheduler() { return _scheduler; }
     scene::SceneManager& GetScenes() { return *_scenes; }
     assets::AssetDatabase& GetAssets() { return *_assets; }
-    Random& GetRandom() { return _random; }
 
     /// Adds a subsystem; its hooks run after those added before it.
     template <class T>
@@ -99,7 +97,6 @@ private:
     scene::HandleTable _handles;
     time::Clock _clock;
     time::Scheduler _scheduler;
-    Random _random;
     std::unique_ptr<scene::SceneManager> _scenes;
     std::unique_ptr<assets::AssetDatabase> _assets;
     std::vector<std::unique_ptr<ISubsystem>> _subsystems;

@@ -4,7 +4,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 
-#include <spdlog/spdlog.h>
+#include "platform/log/Log.h"
 
 #include <algorithm>
 
@@ -37,15 +37,20 @@ AssetDatabase::~AssetDatabase() {
     }
 }
 
-std::filesystem::path AssetDatabase::GetFullPath(const std::string& path) const { return _settings.Root / path; }
+std::filesystem::path AssetDatabase::GetFullPath(const std::string& path) const {
+    return _settings.Root / path;
+}
 
-std::string AssetDatabase::GetDisplayPath(const std::string& path) const { return (_settings.Root / path).generic_string(); }
+std::string AssetDatabase::GetDisplayPath(const std::string& path) const {
+    return (_settings.Root / path).generic_string();
+}
 
 std::string AssetDatabase::CheckPath(const std::string& path) const {
     // Paths in files stay inside the assets folder: no absolute paths, no way up.
     const std::filesystem::path p(path);
     if (path.empty()) return "an asset path must not be empty";
-    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return "an asset path is relative to the assets folder";
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory())
+        return "an asset path is relative to the assets folder";
     for (const auto& part : p) {
         if (part == "..") return "an asset path must not leave the assets folder";
     }
@@ -69,9 +74,12 @@ scene::ConfigAsset& AssetDatabase::LoadConfig(const std::string& path) {
 
 scene::ConfigAsset& AssetDatabase::BuildConfig(const std::string& path, const json& doc) {
     const std::string display = GetDisplayPath(path);
-    if (!doc.is_object()) ThrowLoadError(display, "", "expected a config object {\"type\": ...}, got " + scene::DescribeJson(doc));
+    if (!doc.is_object())
+        ThrowLoadError(display, "",
+                       "expected a config object {\"type\": ...}, got " + scene::DescribeJson(doc));
     auto type = doc.find("type");
-    if (type == doc.end() || !type->is_string()) ThrowLoadError(display, "/type", "a config asset needs a \"type\" name");
+    if (type == doc.end() || !type->is_string())
+        ThrowLoadError(display, "/type", "a config asset needs a \"type\" name");
     const scene::TypeInfo* info = _scenes->GetTypes().TryGet(type->get<std::string>());
     if (!info || info->Kind != scene::TypeKind::ConfigAsset || !info->Create)
         ThrowLoadError(display, "/type", "unknown config asset type \"" + type->get<std::string>() + "\"");
@@ -107,7 +115,8 @@ scene::Prefab& AssetDatabase::LoadPrefab(const std::string& path) {
 scene::Prefab& AssetDatabase::BuildPrefab(const std::string& path, const json& doc) {
     const std::string display = GetDisplayPath(path);
     if (_loading.count(path)) ThrowLoadError(display, "", "the prefab contains itself");
-    if (!doc.is_object()) ThrowLoadError(display, "", "expected a prefab object, got " + scene::DescribeJson(doc));
+    if (!doc.is_object())
+        ThrowLoadError(display, "", "expected a prefab object, got " + scene::DescribeJson(doc));
     _loading.insert(path);
     auto prefab = std::make_unique<scene::Prefab>(*_scenes, path);
     try {
@@ -138,14 +147,16 @@ AssetLoadHandle AssetDatabase::LoadPrefabAsync(const std::string& address) {
         state->Status = AsyncStatus::Failed;
         state->Error = address + ": " + problem;
         state->Percent = 1.0f;
-    } else if (auto it = _assets.find(address); it != _assets.end() && dynamic_cast<scene::Prefab*>(it->second.get())) {
+    } else if (auto it = _assets.find(address);
+               it != _assets.end() && dynamic_cast<scene::Prefab*>(it->second.get())) {
         state->Status = AsyncStatus::Succeeded;
         state->Result = static_cast<scene::Prefab*>(it->second.get());
         state->Percent = 1.0f;
     } else {
         const auto full = GetFullPath(address);
         const auto display = GetDisplayPath(address);
-        state->Parse = std::async(std::launch::async, [full, display] { return scene::ReadJsonFile(full, display); });
+        state->Parse =
+            std::async(std::launch::async, [full, display] { return scene::ReadJsonFile(full, display); });
         _async.push_back(state);
     }
     return AssetLoadHandle(*this, state);
@@ -163,8 +174,11 @@ void AssetDatabase::Update(std::int64_t frame, bool wait) {
             const json doc = s.Parse.get();
             s.Percent = 0.9f;
             auto it = _assets.find(s.Address);
-            s.Result = it != _assets.end() ? dynamic_cast<scene::Prefab*>(it->second.get()) : &BuildPrefab(s.Address, doc);
-            if (!s.Result) throw LoadException({GetDisplayPath(s.Address), "", "expected a prefab, found a config asset"});
+            s.Result = it != _assets.end() ? dynamic_cast<scene::Prefab*>(it->second.get())
+                                           : &BuildPrefab(s.Address, doc);
+            if (!s.Result)
+                throw LoadException(
+                    {GetDisplayPath(s.Address), "", "expected a prefab, found a config asset"});
             s.Status = AsyncStatus::Succeeded;
         } catch (const LoadException& e) {
             s.Status = AsyncStatus::Failed;
@@ -181,7 +195,8 @@ void AssetDatabase::ReleaseAsync(AsyncState& state) {
     if (it == _addressUsers.end()) return;
     if (--it->second > 0) return;
     _addressUsers.erase(it);
-    if (auto a = _assets.find(state.Address); a != _assets.end() && dynamic_cast<scene::Prefab*>(a->second.get()))
+    if (auto a = _assets.find(state.Address);
+        a != _assets.end() && dynamic_cast<scene::Prefab*>(a->second.get()))
         _assets.erase(a);
 }
 
@@ -200,11 +215,14 @@ void AssetDatabase::ValidateDocument(const std::string& path, const json& doc) {
                 ThrowLoadError(display, "/scenes/" + std::to_string(i) + "/path", problem);
             std::error_code ec;
             if (!std::filesystem::is_regular_file(GetFullPath(build[i].Path), ec))
-                ThrowLoadError(display, "/scenes/" + std::to_string(i) + "/path", "scene file \"" + build[i].Path + "\" not found");
+                ThrowLoadError(display, "/scenes/" + std::to_string(i) + "/path",
+                               "scene file \"" + build[i].Path + "\" not found");
         }
         return;
     }
-    if (!doc.is_object()) ThrowLoadError(display, "", "expected a scene, prefab or config asset object, got " + scene::DescribeJson(doc));
+    if (!doc.is_object())
+        ThrowLoadError(display, "",
+                       "expected a scene, prefab or config asset object, got " + scene::DescribeJson(doc));
     if (doc.contains("objects")) {
         scene::SceneSettings settings;
         settings.Name = "validate:" + path;

@@ -43,7 +43,8 @@ public:
     T& LoadConfig(const std::string& path) {
         scene::ConfigAsset& asset = LoadConfig(path);
         if (auto* t = dynamic_cast<T*>(&asset)) return *t;
-        scene::ThrowLoadError(GetDisplayPath(path), "/type", "expected a config of another type, found " + asset.GetTypeName());
+        scene::ThrowLoadError(GetDisplayPath(path), "/type",
+                              "expected a config of another type, found " + asset.GetTypeName());
     }
     /// The prefab at `path`, loaded on first use; throws scene::LoadException.
     scene::Prefab& LoadPrefab(const std::string& path);

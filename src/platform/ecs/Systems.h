@@ -118,6 +118,14 @@ public:
         return *this;
     }
 
+    /// The service registered under T on this group itself (not on outer groups), or nullptr.
+    /// Lets a provider read what the host registered before asking it for its group.
+    template <class T>
+    T* TryGetService() const {
+        auto it = _services.find(std::type_index(typeid(std::remove_const_t<T>)));
+        return it == _services.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
     /// Injects every member (once), then runs every pre-initialise step, then every initialise step.
     void Init() override;
     void Run() override;

@@ -22,8 +22,10 @@ public:
     Scene* TryGetScene() const { return _scene; }
     /// Runs `callback` when the operation completes (at once if it already has).
     void OnCompleted(std::function<void(AsyncOperation&)> callback) {
-        if (_done) callback(*this);
-        else _callbacks.push_back(std::move(callback));
+        if (_done)
+            callback(*this);
+        else
+            _callbacks.push_back(std::move(callback));
     }
 
     // Set by the scene manager.
@@ -35,7 +37,8 @@ public:
         _progress = 1.0f;
         _done = true;
         auto callbacks = std::move(_callbacks);
-        for (auto& c : callbacks) c(*this);
+        for (auto& c : callbacks)
+            c(*this);
     }
 
 private:

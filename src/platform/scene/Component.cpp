@@ -5,15 +5,21 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 
-#include <spdlog/spdlog.h>
+#include "platform/log/Log.h"
 
 namespace platform::scene {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _owner->GetTransform(); }
-SceneManager& Component::GetSceneManager() const { return _owner->GetSceneManager(); }
-app::Engine& Component::GetEngine() const { return GetSceneManager().GetEngine(); }
+Transform& Component::GetTransform() const {
+    return _owner->GetTransform();
+}
+SceneManager& Component::GetSceneManager() const {
+    return _owner->GetSceneManager();
+}
+app::Engine& Component::GetEngine() const {
+    return GetSceneManager().GetEngine();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -21,13 +27,15 @@ void Component::SetEnabled(bool enabled) {
     GetSceneManager().EnableChanged(*this);
 }
 
-bool Component::Invoke(std::string_view method, float delay) { return InvokeRepeating(method, delay, 0.0f); }
+bool Component::Invoke(std::string_view method, float delay) {
+    return InvokeRepeating(method, delay, 0.0f);
+}
 
 bool Component::InvokeRepeating(std::string_view method, float delay, float interval) {
     const TypeInfo* type = TryGetTypeInfo();
     if (!type || !type->Methods.TryGet(method)) {
-        spdlog::error("Invoke: {} on \"{}\" has no method \"{}\" that can be called by name", GetTypeName(),
-                      _owner->GetName(), method);
+        platform::log::Log::Error("Invoke: {} on \"{}\" has no method \"{}\" that can be called by name",
+                                  GetTypeName(), _owner->GetName(), method);
         return false;
     }
     RefBase self(this);
@@ -45,9 +53,13 @@ bool Component::InvokeRepeating(std::string_view method, float delay, float inte
     return true;
 }
 
-void Component::CancelInvoke() { GetSceneManager().GetScheduler().CancelOwner(GetInstanceKey()); }
+void Component::CancelInvoke() {
+    GetSceneManager().GetScheduler().CancelOwner(GetInstanceKey());
+}
 
-bool Component::IsInvoking() const { return GetSceneManager().GetScheduler().HasOwnerEntries(GetInstanceKey()); }
+bool Component::IsInvoking() const {
+    return GetSceneManager().GetScheduler().HasOwnerEntries(GetInstanceKey());
+}
 
 time::RoutineId Component::StartRoutine(time::Routine routine) {
     RefBase self(this);
@@ -61,7 +73,11 @@ time::RoutineId Component::StartRoutine(time::Routine routine) {
         GetInstanceKey());
 }
 
-void Component::StopRoutine(time::RoutineId id) { GetSceneManager().GetScheduler().Stop(id); }
-void Component::StopAllRoutines() { GetSceneManager().GetScheduler().StopOwner(GetInstanceKey()); }
+void Component::StopRoutine(time::RoutineId id) {
+    GetSceneManager().GetScheduler().Stop(id);
+}
+void Component::StopAllRoutines() {
+    GetSceneManager().GetScheduler().StopOwner(GetInstanceKey());
+}
 
 } // namespace platform::scene

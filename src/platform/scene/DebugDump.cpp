@@ -12,7 +12,8 @@ public:
     nlohmann::json EncodeRef(const Object* target) override {
         if (!target) return nullptr;
         auto* go = static_cast<GameObject*>(detail::ToGameObject(const_cast<Object*>(target)));
-        const std::string type = target->GetTypeName().empty() ? DemangleTypeName(typeid(*target).name()) : target->GetTypeName();
+        const std::string type =
+            target->GetTypeName().empty() ? DemangleTypeName(typeid(*target).name()) : target->GetTypeName();
         return go ? go->GetName() + " (" + type + ")" : type;
     }
     nlohmann::json EncodeAsset(const AssetRefBase& asset) override {
@@ -26,11 +27,13 @@ nlohmann::json DumpObject(const GameObject& object) {
     DumpContext context;
     const Transform& t = object.GetTransform();
     const glm::vec3 p = t.GetLocalPosition(), e = t.GetLocalEulerAngles(), s = t.GetLocalScale();
-    nlohmann::json out = {{"name", object.GetName()},
-                          {"tag", object.GetTag()},
-                          {"layer", object.GetLayer()},
-                          {"active", object.IsActiveSelf()},
-                          {"transform", {{"position", {p.x, p.y, p.z}}, {"rotation", {e.x, e.y, e.z}}, {"scale", {s.x, s.y, s.z}}}}};
+    nlohmann::json out = {
+        {"name", object.GetName()},
+        {"tag", object.GetTag()},
+        {"layer", object.GetLayer()},
+        {"active", object.IsActiveSelf()},
+        {"transform",
+         {{"position", {p.x, p.y, p.z}}, {"rotation", {e.x, e.y, e.z}}, {"scale", {s.x, s.y, s.z}}}}};
     nlohmann::json components = nlohmann::json::array();
     for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
         Component& c = object.GetComponentAt(i);
@@ -43,14 +46,16 @@ nlohmann::json DumpObject(const GameObject& object) {
     }
     out["components"] = std::move(components);
     nlohmann::json children = nlohmann::json::array();
-    for (const Transform* child : t.GetChildren()) children.push_back(DumpObject(child->GetGameObject()));
+    for (const Transform* child : t.GetChildren())
+        children.push_back(DumpObject(child->GetGameObject()));
     out["children"] = std::move(children);
     return out;
 }
 
 nlohmann::json DumpScene(const Scene& scene) {
     nlohmann::json objects = nlohmann::json::array();
-    for (const GameObject* root : scene.GetRootObjects()) objects.push_back(DumpObject(*root));
+    for (const GameObject* root : scene.GetRootObjects())
+        objects.push_back(DumpObject(*root));
     return {{"name", scene.GetName()}, {"objects", std::move(objects)}};
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/scene/TypeRegistry.h"
 
-#include <spdlog/spdlog.h>
+#include "platform/log/Log.h"
 
 namespace platform::scene {
 
@@ -10,11 +10,13 @@ bool InvokeMethod(Object& target, std::string_view method, const MethodArg& arg)
     const TypeInfo* type = target.TryGetTypeInfo();
     const MethodList::Invoker* fn = type ? type->Methods.TryGet(method) : nullptr;
     if (!fn) {
-        spdlog::error("{} has no method \"{}\" that can be called by name", target.GetTypeName(), method);
+        platform::log::Log::Error("{} has no method \"{}\" that can be called by name", target.GetTypeName(),
+                                  method);
         return false;
     }
     if (!(*fn)(target, arg)) {
-        spdlog::error("{}.{}: the argument does not fit the method", target.GetTypeName(), method);
+        platform::log::Log::Error("{}.{}: the argument does not fit the method", target.GetTypeName(),
+                                  method);
         return false;
     }
     return true;
@@ -26,9 +28,11 @@ bool Event::Invoke() const {
     const std::vector<EventCall> calls = Calls;
     const auto listeners = _listeners;
     for (const auto& call : calls) {
-        if (Object* target = call.Target.TryGetObject()) ok = InvokeMethod(*target, call.Method, call.Arg) && ok;
+        if (Object* target = call.Target.TryGetObject())
+            ok = InvokeMethod(*target, call.Method, call.Arg) && ok;
     }
-    for (const auto& l : listeners) l();
+    for (const auto& l : listeners)
+        l();
     return ok;
 }
 

@@ -31,6 +31,13 @@ namespace platform::scene {
 
 class FieldVisitor;
 
+/// A field naming a scene of the build list (written as a string); loading checks that the
+/// build list has it.
+struct SceneName {
+    std::string Name;
+    bool operator==(const SceneName&) const = default;
+};
+
 /// What a reference field accepts: converts a file target (object, component or asset) to the
 /// field's type, or returns nullptr when the target does not fit.
 struct RefTarget {
@@ -57,7 +64,10 @@ public:
 };
 
 template <class T>
-concept FieldRecord = requires(T& t, FieldVisitor& v) { t.Fields(v); } && !std::is_base_of_v<Object, T>;
+concept FieldRecord = requires(T& t, FieldVisitor& v) {
+    t.Fields(v);
+}
+&&!std::is_base_of_v<Object, T>;
 
 class FieldVisitor {
 public:
@@ -73,6 +83,7 @@ public:
     /// Written as Euler angles in degrees [x, y, z] or as a quaternion [x, y, z, w].
     virtual void Field(std::string_view name, glm::quat& value) = 0;
     virtual void Field(std::string_view name, Color& value) = 0;
+    virtual void Field(std::string_view name, SceneName& value) = 0;
     virtual void Field(std::string_view name, RefBase& ref, const RefTarget& target) = 0;
     virtual void Field(std::string_view name, AssetRefBase& ref, AssetKind kind, const RefTarget& target) = 0;
     virtual void Field(std::string_view name, Event& event) = 0;
@@ -81,7 +92,7 @@ public:
 
     /// Enums are written as their integer value.
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Field(std::string_view name, E& value) {
         int raw = static_cast<int>(value);
         Field(name, raw);
@@ -141,25 +152,27 @@ Object* FirstComponentWithMethod(Object* gameObject, std::string_view method);
 
 template <class T>
 const RefTarget& RefTarget::For() {
-    static const RefTarget target{
-        typeid(T).name(), [](Object* o) -> Object* {
-            if (!o) return nullptr;
-            if constexpr (std::is_same_v<T, GameObject>) {
-                return detail::ToGameObject(o);
-            } else if constexpr (std::is_same_v<T, Transform>) {
-                return detail::ToTransform(o);
-            } else if constexpr (std::is_same_v<T, Object>) {
-                return o;
-            } else {
-                if (dynamic_cast<T*>(o)) return o;
-                if constexpr (std::is_base_of_v<Component, T> || std::is_abstract_v<T> || std::is_polymorphic_v<T>) {
-                    // An object id given for a component field names the object's first component
-                    // of that type.
-                    return detail::FirstComponentOf(o, [](Object* c) -> Object* { return dynamic_cast<T*>(c) ? c : nullptr; });
-                }
-                return nullptr;
-            }
-        }};
+    static const RefTarget target{typeid(T).name(), [](Object* o) -> Object* {
+                                      if (!o) return nullptr;
+                                      if constexpr (std::is_same_v<T, GameObject>) {
+                                          return detail::ToGameObject(o);
+                                      } else if constexpr (std::is_same_v<T, Transform>) {
+                                          return detail::ToTransform(o);
+                                      } else if constexpr (std::is_same_v<T, Object>) {
+                                          return o;
+                                      } else {
+                                          if (dynamic_cast<T*>(o)) return o;
+                                          if constexpr (std::is_base_of_v<Component, T> ||
+                                                        std::is_abstract_v<T> || std::is_polymorphic_v<T>) {
+                                              // An object id given for a component field names the object's
+                                              // first component of that type.
+                                              return detail::FirstComponentOf(o, [](Object* c) -> Object* {
+                                                  return dynamic_cast<T*>(c) ? c : nullptr;
+                                              });
+                                          }
+                                          return nullptr;
+                                      }
+                                  }};
     return target;
 }
 

@@ -38,16 +38,23 @@ Object* FirstComponentWithMethod(Object* gameObject, std::string_view method) {
 }
 } // namespace detail
 
-GameObject::GameObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)), _transform(*this) {
+GameObject::GameObject(Scene& scene, std::string name)
+    : _scene(&scene), _name(std::move(name)), _transform(*this) {
     HandleTable& handles = scene.GetManager().GetHandles();
     handles.Add(*this);
     handles.Add(_transform);
 }
 
-GameObject::~GameObject() { _components.clear(); }
+GameObject::~GameObject() {
+    _components.clear();
+}
 
-SceneManager& GameObject::GetSceneManager() const { return _scene->GetManager(); }
-TypeRegistry& GameObject::GetTypes() const { return _scene->GetManager().GetTypes(); }
+SceneManager& GameObject::GetSceneManager() const {
+    return _scene->GetManager();
+}
+TypeRegistry& GameObject::GetTypes() const {
+    return _scene->GetManager().GetTypes();
+}
 
 bool GameObject::IsActiveInHierarchy() const {
     for (const Transform* t = &_transform; t; t = t->TryGetParent()) {
@@ -98,6 +105,8 @@ void GameObject::Destroy() {
     GetSceneManager().QueueDestroy(*this);
 }
 
-void GameObject::DontDestroyOnLoad() { GetSceneManager().DontDestroyOnLoad(*this); }
+void GameObject::DontDestroyOnLoad() {
+    GetSceneManager().DontDestroyOnLoad(*this);
+}
 
 } // namespace platform::scene

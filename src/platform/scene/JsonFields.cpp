@@ -15,7 +15,8 @@ using nlohmann::json;
 
 std::string DemangleTypeName(const char* mangled) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                               std::free);
     std::string name = status == 0 && out ? out.get() : mangled;
     // Messages name the type as files do, without namespaces.
     if (auto pos = name.rfind("::"); pos != std::string::npos) name = name.substr(pos + 2);
@@ -61,13 +62,14 @@ void JsonFieldReader::Field(std::string_view name, bool& value) {
 void JsonFieldReader::Field(std::string_view name, int& value) {
     const json* v = Find(name);
     if (!v) return;
+    if (v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX))
+        Fail(name, "integer out of range");
     if (v->is_number_integer()) {
         const auto i = v->get<std::int64_t>();
         if (i < INT32_MIN || i > INT32_MAX) Fail(name, "integer out of range");
         value = static_cast<int>(i);
         return;
     }
-    if (v->is_number_unsigned()) Fail(name, "integer out of range");
     Fail(name, "expected an integer, got " + DescribeJson(*v));
 }
 
@@ -92,11 +94,15 @@ void JsonFieldReader::ReadFloats(std::string_view name, const json& v, float* ou
     const std::string expected = minCount == maxCount ? "an array of " + std::to_string(minCount) + " numbers"
                                                       : "an array of " + std::to_string(minCount) + " to " +
                                                             std::to_string(maxCount) + " numbers";
-    if (!v.is_array() || v.size() < minCount || v.size() > maxCount) Fail(name, "expected " + expected + ", got " + DescribeJson(v));
+    if (!v.is_array() || v.size() < minCount || v.size() > maxCount)
+        Fail(name, "expected " + expected + ", got " + DescribeJson(v));
     for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) ThrowLoadError(_context->File, JoinPointer(PointerOf(name), i), "expected a number, got " + DescribeJson(v[i]));
+        if (!v[i].is_number())
+            ThrowLoadError(_context->File, JoinPointer(PointerOf(name), i),
+                           "expected a number, got " + DescribeJson(v[i]));
         const float f = static_cast<float>(v[i].get<double>());
-        if (!std::isfinite(f)) ThrowLoadError(_context->File, JoinPointer(PointerOf(name), i), "number out of range");
+        if (!std::isfinite(f))
+            ThrowLoadError(_context->File, JoinPointer(PointerOf(name), i), "number out of range");
         out[i] = f;
     }
     count = v.size();
@@ -152,6 +158,14 @@ void JsonFieldReader::Field(std::string_view name, Color& value) {
     value = {f[0], f[1], f[2], f[3]};
 }
 
+void JsonFieldReader::Field(std::string_view name, SceneName& value) {
+    const json* v = Find(name);
+    if (!v) return;
+    if (!v->is_string()) Fail(name, "expected a scene name (string), got " + DescribeJson(*v));
+    value.Name = v->get<std::string>();
+    _context->CheckSceneName(value.Name, PointerOf(name));
+}
+
 void JsonFieldReader::Field(std::string_view name, RefBase& ref, const RefTarget& target) {
     const json* v = Find(name);
     if (!v) return;
@@ -163,14 +177,16 @@ void JsonFieldReader::Field(std::string_view name, RefBase& ref, const RefTarget
     }
     Object* converted = target.Convert(object);
     if (!converted) {
-        const std::string have = object->GetTypeName().empty() ? DemangleTypeName(typeid(*object).name()) : object->GetTypeName();
+        const std::string have =
+            object->GetTypeName().empty() ? DemangleTypeName(typeid(*object).name()) : object->GetTypeName();
         ThrowLoadError(_context->File, pointer,
                        "the referenced " + have + " is not a " + DemangleTypeName(target.TypeName));
     }
     ref.Set(converted);
 }
 
-void JsonFieldReader::Field(std::string_view name, AssetRefBase& ref, AssetKind kind, const RefTarget& target) {
+void JsonFieldReader::Field(std::string_view name, AssetRefBase& ref, AssetKind kind,
+                            const RefTarget& target) {
     const json* v = Find(name);
     if (!v) return;
     const std::string pointer = PointerOf(name);
@@ -183,7 +199,8 @@ void JsonFieldReader::Field(std::string_view name, AssetRefBase& ref, AssetKind 
     Object* converted = target.Convert(asset);
     if (!converted) {
         ThrowLoadError(_context->File, pointer,
-                       "asset \"" + path + "\" is a " + asset->GetTypeName() + ", not a " + DemangleTypeName(target.TypeName));
+                       "asset \"" + path + "\" is a " + asset->GetTypeName() + ", not a " +
+                           DemangleTypeName(target.TypeName));
     }
     ref.Set(path, converted);
 }
@@ -197,14 +214,18 @@ void JsonFieldReader::Field(std::string_view name, Event& event) {
     for (std::size_t i = 0; i < v->size(); ++i) {
         const json& c = (*v)[i];
         const std::string cp = JoinPointer(pointer, i);
-        if (!c.is_object()) ThrowLoadError(_context->File, cp, "expected a call {\"target\", \"method\", \"arg\"}, got " + DescribeJson(c));
+        if (!c.is_object())
+            ThrowLoadError(_context->File, cp,
+                           "expected a call {\"target\", \"method\", \"arg\"}, got " + DescribeJson(c));
         for (auto it = c.begin(); it != c.end(); ++it) {
             if (it.key() != "target" && it.key() != "method" && it.key() != "arg")
-                ThrowLoadError(_context->File, JoinPointer(cp, it.key()), "unknown member \"" + it.key() + "\" of a call");
+                ThrowLoadError(_context->File, JoinPointer(cp, it.key()),
+                               "unknown member \"" + it.key() + "\" of a call");
         }
         if (!c.contains("target")) ThrowLoadError(_context->File, cp, "a call needs a \"target\"");
         if (!c.contains("method") || !c["method"].is_string())
-            ThrowLoadError(_context->File, JoinPointer(cp, "method"), "a call needs a \"method\" name (a string)");
+            ThrowLoadError(_context->File, JoinPointer(cp, "method"),
+                           "a call needs a \"method\" name (a string)");
         EventCall call;
         call.Method = c["method"].get<std::string>();
         Object* targetObject = _context->ResolveRef(c["target"], JoinPointer(cp, "target"));
@@ -214,21 +235,29 @@ void JsonFieldReader::Field(std::string_view name, Event& event) {
         auto hasMethod = [&](Object* o) {
             return o->TryGetTypeInfo() && o->TryGetTypeInfo()->Methods.TryGet(call.Method) != nullptr;
         };
-        if (hasMethod(targetObject)) resolved = targetObject;
+        if (hasMethod(targetObject))
+            resolved = targetObject;
         else if (Object* go = detail::ToGameObject(targetObject); go && go == targetObject)
             resolved = detail::FirstComponentWithMethod(go, call.Method);
         if (!resolved) {
-            const std::string have = targetObject->GetTypeName().empty() ? "object" : targetObject->GetTypeName();
-            ThrowLoadError(_context->File, JoinPointer(cp, "method"), have + " has no method \"" + call.Method + "\"");
+            const std::string have =
+                targetObject->GetTypeName().empty() ? "object" : targetObject->GetTypeName();
+            ThrowLoadError(_context->File, JoinPointer(cp, "method"),
+                           have + " has no method \"" + call.Method + "\"");
         }
         call.Target.Set(resolved);
         if (auto a = c.find("arg"); a != c.end()) {
-            if (a->is_boolean()) call.Arg = a->get<bool>();
-            else if (a->is_number_integer()) call.Arg = static_cast<int>(a->get<std::int64_t>());
-            else if (a->is_number()) call.Arg = static_cast<float>(a->get<double>());
-            else if (a->is_string()) call.Arg = a->get<std::string>();
+            if (a->is_boolean())
+                call.Arg = a->get<bool>();
+            else if (a->is_number_integer())
+                call.Arg = static_cast<int>(a->get<std::int64_t>());
+            else if (a->is_number())
+                call.Arg = static_cast<float>(a->get<double>());
+            else if (a->is_string())
+                call.Arg = a->get<std::string>();
             else if (!a->is_null())
-                ThrowLoadError(_context->File, JoinPointer(cp, "arg"), "expected a boolean, number or string, got " + DescribeJson(*a));
+                ThrowLoadError(_context->File, JoinPointer(cp, "arg"),
+                               "expected a boolean, number or string, got " + DescribeJson(*a));
         }
         event.Calls.push_back(std::move(call));
     }
@@ -262,7 +291,8 @@ void JsonFieldReader::Record(std::string_view name, RecordAccess& record) {
 
 // --- Writer ------------------------------------------------------------------------------------
 
-JsonFieldWriter::JsonFieldWriter(json& object, FieldWriteContext& context) : _object(&object), _context(&context) {
+JsonFieldWriter::JsonFieldWriter(json& object, FieldWriteContext& context)
+    : _object(&object), _context(&context) {
     if (!_object->is_object()) *_object = json::object();
 }
 
@@ -271,15 +301,37 @@ json& JsonFieldWriter::Slot(std::string_view name) {
     return (*_object)[std::string(name)];
 }
 
-void JsonFieldWriter::Field(std::string_view name, bool& value) { Slot(name) = value; }
-void JsonFieldWriter::Field(std::string_view name, int& value) { Slot(name) = value; }
-void JsonFieldWriter::Field(std::string_view name, float& value) { Slot(name) = value; }
-void JsonFieldWriter::Field(std::string_view name, std::string& value) { Slot(name) = value; }
-void JsonFieldWriter::Field(std::string_view name, glm::vec2& v) { Slot(name) = json::array({v.x, v.y}); }
-void JsonFieldWriter::Field(std::string_view name, glm::vec3& v) { Slot(name) = json::array({v.x, v.y, v.z}); }
-void JsonFieldWriter::Field(std::string_view name, glm::vec4& v) { Slot(name) = json::array({v.x, v.y, v.z, v.w}); }
-void JsonFieldWriter::Field(std::string_view name, glm::quat& q) { Slot(name) = json::array({q.x, q.y, q.z, q.w}); }
-void JsonFieldWriter::Field(std::string_view name, Color& c) { Slot(name) = json::array({c.R, c.G, c.B, c.A}); }
+void JsonFieldWriter::Field(std::string_view name, bool& value) {
+    Slot(name) = value;
+}
+void JsonFieldWriter::Field(std::string_view name, int& value) {
+    Slot(name) = value;
+}
+void JsonFieldWriter::Field(std::string_view name, float& value) {
+    Slot(name) = value;
+}
+void JsonFieldWriter::Field(std::string_view name, std::string& value) {
+    Slot(name) = value;
+}
+void JsonFieldWriter::Field(std::string_view name, glm::vec2& v) {
+    Slot(name) = json::array({v.x, v.y});
+}
+void JsonFieldWriter::Field(std::string_view name, glm::vec3& v) {
+    Slot(name) = json::array({v.x, v.y, v.z});
+}
+void JsonFieldWriter::Field(std::string_view name, glm::vec4& v) {
+    Slot(name) = json::array({v.x, v.y, v.z, v.w});
+}
+void JsonFieldWriter::Field(std::string_view name, glm::quat& q) {
+    Slot(name) = json::array({q.x, q.y, q.z, q.w});
+}
+void JsonFieldWriter::Field(std::string_view name, Color& c) {
+    Slot(name) = json::array({c.R, c.G, c.B, c.A});
+}
+
+void JsonFieldWriter::Field(std::string_view name, SceneName& value) {
+    Slot(name) = value.Name;
+}
 
 void JsonFieldWriter::Field(std::string_view name, RefBase& ref, const RefTarget&) {
     Slot(name) = _context->EncodeRef(ref.TryGetObject());

@@ -22,6 +22,11 @@ public:
     /// The asset an asset value names, and its path. Throws LoadException.
     virtual Object* ResolveAsset(const nlohmann::json& value, AssetKind kind, const std::string& pointer,
                                  std::string& path) = 0;
+    /// Throws LoadException when `name` is not a scene of the build list (when one is known).
+    virtual void CheckSceneName(const std::string& name, const std::string& pointer) {
+        (void)name;
+        (void)pointer;
+    }
     std::string File;
 };
 
@@ -50,6 +55,7 @@ public:
     void Field(std::string_view name, glm::vec4& value) override;
     void Field(std::string_view name, glm::quat& value) override;
     void Field(std::string_view name, Color& value) override;
+    void Field(std::string_view name, SceneName& value) override;
     void Field(std::string_view name, RefBase& ref, const RefTarget& target) override;
     void Field(std::string_view name, AssetRefBase& ref, AssetKind kind, const RefTarget& target) override;
     void Field(std::string_view name, Event& event) override;
@@ -86,6 +92,7 @@ public:
     void Field(std::string_view name, glm::vec4& value) override;
     void Field(std::string_view name, glm::quat& value) override;
     void Field(std::string_view name, Color& value) override;
+    void Field(std::string_view name, SceneName& value) override;
     void Field(std::string_view name, RefBase& ref, const RefTarget& target) override;
     void Field(std::string_view name, AssetRefBase& ref, AssetKind kind, const RefTarget& target) override;
     void Field(std::string_view name, Event& event) override;

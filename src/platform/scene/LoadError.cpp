@@ -7,7 +7,9 @@
 
 namespace platform::scene {
 
-std::string LoadError::ToString() const { return File + "#" + Pointer + ": " + Message; }
+std::string LoadError::ToString() const {
+    return File + "#" + Pointer + ": " + Message;
+}
 
 void ThrowLoadError(const std::string& file, const std::string& pointer, const std::string& message) {
     throw LoadException(LoadError{file, pointer, message});
@@ -36,15 +38,23 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& path, const std::string
 
 std::string DescribeJson(const nlohmann::json& value) {
     switch (value.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::object: return "an object";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::boolean: return "a boolean";
+    case nlohmann::json::value_t::null:
+        return "null";
+    case nlohmann::json::value_t::object:
+        return "an object";
+    case nlohmann::json::value_t::array:
+        return "an array";
+    case nlohmann::json::value_t::string:
+        return "a string";
+    case nlohmann::json::value_t::boolean:
+        return "a boolean";
     case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "an integer";
-    case nlohmann::json::value_t::number_float: return "a number";
-    default: return "an unsupported value";
+    case nlohmann::json::value_t::number_unsigned:
+        return "an integer";
+    case nlohmann::json::value_t::number_float:
+        return "a number";
+    default:
+        return "an unsupported value";
     }
 }
 
@@ -52,13 +62,18 @@ std::string JoinPointer(const std::string& pointer, std::string_view member) {
     std::string out = pointer;
     out += '/';
     for (char c : member) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
 
-std::string JoinPointer(const std::string& pointer, std::size_t index) { return pointer + "/" + std::to_string(index); }
+std::string JoinPointer(const std::string& pointer, std::size_t index) {
+    return pointer + "/" + std::to_string(index);
+}
 
 } // namespace platform::scene

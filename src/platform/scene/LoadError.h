@@ -20,14 +20,16 @@ struct LoadError {
 
 class LoadException : public std::runtime_error {
 public:
-    explicit LoadException(LoadError error) : std::runtime_error(error.ToString()), _error(std::move(error)) {}
+    explicit LoadException(LoadError error)
+        : std::runtime_error(error.ToString()), _error(std::move(error)) {}
     const LoadError& GetError() const { return _error; }
 
 private:
     LoadError _error;
 };
 
-[[noreturn]] void ThrowLoadError(const std::string& file, const std::string& pointer, const std::string& message);
+[[noreturn]] void ThrowLoadError(const std::string& file, const std::string& pointer,
+                                 const std::string& message);
 
 /// Parses a JSON document; throws LoadException naming `displayName` when it is malformed.
 nlohmann::json ParseJson(std::string_view text, const std::string& displayName);

@@ -13,7 +13,9 @@ const std::string& Object::GetTypeName() const {
     return _type ? _type->Name : empty;
 }
 
-HandleTable::HandleTable() { _slots.emplace_back(); }
+HandleTable::HandleTable() {
+    _slots.emplace_back();
+}
 
 void HandleTable::Add(Object& object) {
     if (object._table) return;

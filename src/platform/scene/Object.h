@@ -85,7 +85,9 @@ public:
     /// True when a target was set (alive or not).
     bool IsAssigned() const { return _table != nullptr; }
     bool IsAlive() const { return TryGetObject() != nullptr; }
-    bool operator==(const RefBase& o) const { return _table == o._table && _index == o._index && _generation == o._generation; }
+    bool operator==(const RefBase& o) const {
+        return _table == o._table && _index == o._index && _generation == o._generation;
+    }
 
 private:
     HandleTable* _table = nullptr;

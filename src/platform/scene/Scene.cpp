@@ -33,7 +33,9 @@ std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
     return out;
 }
 
-void Scene::AddRoot(GameObject& object) { _roots.push_back(&object); }
+void Scene::AddRoot(GameObject& object) {
+    _roots.push_back(&object);
+}
 
 void Scene::RemoveRoot(GameObject& object) {
     auto it = std::find(_roots.begin(), _roots.end(), &object);
@@ -53,6 +55,8 @@ GameObject* Scene::TryFindRoot(std::string_view name) const {
     return nullptr;
 }
 
-void Scene::DestroyImmediate(GameObject& object) { _manager->DestroyNow(object); }
+void Scene::DestroyImmediate(GameObject& object) {
+    _manager->DestroyNow(object);
+}
 
 } // namespace platform::scene

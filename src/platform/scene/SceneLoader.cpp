@@ -13,11 +13,15 @@ SceneLoader::SceneLoader(SceneManager& manager, std::string displayFile, IAssetR
     File = std::move(displayFile);
 }
 
-std::vector<GameObject*> SceneLoader::LoadInto(const json& document, const std::string& displayFile, Scene& scene,
-                                               IAssetResolver* assets) {
-    if (!document.is_object()) ThrowLoadError(displayFile, "", "expected a scene object {\"objects\": [...]}, got " + DescribeJson(document));
+std::vector<GameObject*> SceneLoader::LoadInto(const json& document, const std::string& displayFile,
+                                               Scene& scene, IAssetResolver* assets) {
+    if (!document.is_object())
+        ThrowLoadError(displayFile, "",
+                       "expected a scene object {\"objects\": [...]}, got " + DescribeJson(document));
     for (auto it = document.begin(); it != document.end(); ++it) {
-        if (it.key() != "objects") ThrowLoadError(displayFile, JoinPointer("", it.key()), "unknown member \"" + it.key() + "\" of a scene");
+        if (it.key() != "objects")
+            ThrowLoadError(displayFile, JoinPointer("", it.key()),
+                           "unknown member \"" + it.key() + "\" of a scene");
     }
     auto objects = document.find("objects");
     if (objects == document.end()) ThrowLoadError(displayFile, "", "a scene needs an \"objects\" array");
@@ -27,9 +31,10 @@ std::vector<GameObject*> SceneLoader::LoadInto(const json& document, const std::
     return roots;
 }
 
-std::vector<GameObject*> SceneLoader::CreateObjects(const json& array, const std::string& pointer, Scene& scene,
-                                                    Transform* parent) {
-    if (!array.is_array()) ThrowLoadError(File, pointer, "expected an array of objects, got " + DescribeJson(array));
+std::vector<GameObject*> SceneLoader::CreateObjects(const json& array, const std::string& pointer,
+                                                    Scene& scene, Transform* parent) {
+    if (!array.is_array())
+        ThrowLoadError(File, pointer, "expected an array of objects, got " + DescribeJson(array));
     std::vector<GameObject*> created;
     for (std::size_t i = 0; i < array.size(); ++i) {
         created.push_back(&CreateObject(array[i], JoinPointer(pointer, i), scene, parent));
@@ -43,11 +48,13 @@ void SceneLoader::RegisterId(const json& object, const std::string& pointer, Obj
     const std::string p = JoinPointer(pointer, "id");
     if (!it->is_number_integer()) ThrowLoadError(File, p, "expected an integer id, got " + DescribeJson(*it));
     const auto id = it->get<std::int64_t>();
-    if (!_ids.emplace(id, &target).second) ThrowLoadError(File, p, "id " + std::to_string(id) + " is used twice in this file");
+    if (!_ids.emplace(id, &target).second)
+        ThrowLoadError(File, p, "id " + std::to_string(id) + " is used twice in this file");
 }
 
 void SceneLoader::ReadTransform(const json& value, const std::string& pointer, Transform& transform) {
-    if (!value.is_object()) ThrowLoadError(File, pointer, "expected a transform object, got " + DescribeJson(value));
+    if (!value.is_object())
+        ThrowLoadError(File, pointer, "expected a transform object, got " + DescribeJson(value));
     glm::vec3 position = transform.GetLocalPosition();
     glm::quat rotation = transform.GetLocalRotation();
     glm::vec3 scale = transform.GetLocalScale();
@@ -64,10 +71,12 @@ void SceneLoader::ReadTransform(const json& value, const std::string& pointer, T
 GameObject& SceneLoader::CreateObject(const json& object, const std::string& pointer, Scene& scene,
                                       Transform* parent) {
     if (!object.is_object()) ThrowLoadError(File, pointer, "expected an object, got " + DescribeJson(object));
-    static const char* known[] = {"id", "name", "tag", "layer", "active", "transform", "children", "components", "prefab"};
+    static const char* known[] = {"id",        "name",     "tag",        "layer", "active",
+                                  "transform", "children", "components", "prefab"};
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known))
-            ThrowLoadError(File, JoinPointer(pointer, it.key()), "unknown member \"" + it.key() + "\" of an object");
+            ThrowLoadError(File, JoinPointer(pointer, it.key()),
+                           "unknown member \"" + it.key() + "\" of an object");
     }
 
     GameObject* created = nullptr;
@@ -92,32 +101,41 @@ GameObject& SceneLoader::CreateObject(const json& object, const std::string& poi
     reader.Field("tag", tag);
     reader.Field("layer", layer);
     reader.Field("active", active);
-    if (layer < 0 || layer > 31) ThrowLoadError(File, JoinPointer(pointer, "layer"), "a layer is a number from 0 to 31");
+    if (layer < 0 || layer > 31)
+        ThrowLoadError(File, JoinPointer(pointer, "layer"), "a layer is a number from 0 to 31");
     go.SetName(std::move(name));
     go.SetTag(std::move(tag));
     go.SetLayer(layer);
     go._activeSelf = active; // the scene is building: no hooks, they run at activation
 
-    if (auto t = object.find("transform"); t != object.end()) ReadTransform(*t, JoinPointer(pointer, "transform"), go.GetTransform());
+    if (auto t = object.find("transform"); t != object.end())
+        ReadTransform(*t, JoinPointer(pointer, "transform"), go.GetTransform());
 
     if (auto comps = object.find("components"); comps != object.end()) {
         const std::string cp = JoinPointer(pointer, "components");
-        if (!comps->is_array()) ThrowLoadError(File, cp, "expected an array of components, got " + DescribeJson(*comps));
+        if (!comps->is_array())
+            ThrowLoadError(File, cp, "expected an array of components, got " + DescribeJson(*comps));
         for (std::size_t i = 0; i < comps->size(); ++i) {
             const json& c = (*comps)[i];
             const std::string p = JoinPointer(cp, i);
-            if (!c.is_object()) ThrowLoadError(File, p, "expected a component object, got " + DescribeJson(c));
+            if (!c.is_object())
+                ThrowLoadError(File, p, "expected a component object, got " + DescribeJson(c));
             auto type = c.find("type");
-            if (type == c.end() || !type->is_string()) ThrowLoadError(File, JoinPointer(p, "type"), "a component needs a \"type\" name");
+            if (type == c.end() || !type->is_string())
+                ThrowLoadError(File, JoinPointer(p, "type"), "a component needs a \"type\" name");
             const std::string typeName = type->get<std::string>();
             const TypeInfo* info = _manager->GetTypes().TryGet(typeName);
             if (!info || info->Kind != TypeKind::Component)
                 ThrowLoadError(File, JoinPointer(p, "type"), "unknown component type \"" + typeName + "\"");
-            if (!info->Create) ThrowLoadError(File, JoinPointer(p, "type"), "component type \"" + typeName + "\" cannot be created from a file");
+            if (!info->Create)
+                ThrowLoadError(File, JoinPointer(p, "type"),
+                               "component type \"" + typeName + "\" cannot be created from a file");
             Component* component = go.AddComponent(*info);
             RegisterId(c, p, *component);
             if (auto e = c.find("enabled"); e != c.end()) {
-                if (!e->is_boolean()) ThrowLoadError(File, JoinPointer(p, "enabled"), "expected true or false, got " + DescribeJson(*e));
+                if (!e->is_boolean())
+                    ThrowLoadError(File, JoinPointer(p, "enabled"),
+                                   "expected true or false, got " + DescribeJson(*e));
                 component->_enabled = e->get<bool>();
             }
             _pending.push_back({component, &c, p});
@@ -143,19 +161,30 @@ Object* SceneLoader::ResolveRef(const json& value, const std::string& pointer) {
     if (value.is_number_integer()) {
         const auto id = value.get<std::int64_t>();
         auto it = _ids.find(id);
-        if (it == _ids.end()) ThrowLoadError(File, pointer, "no object or component with id " + std::to_string(id) + " in this file");
+        if (it == _ids.end())
+            ThrowLoadError(File, pointer,
+                           "no object or component with id " + std::to_string(id) + " in this file");
         return it->second;
     }
     if (value.is_string()) {
         std::string path;
         return ResolveAsset(value, AssetKind::Config, pointer, path);
     }
-    ThrowLoadError(File, pointer, "expected an id (integer), an asset path (string) or null, got " + DescribeJson(value));
+    ThrowLoadError(File, pointer,
+                   "expected an id (integer), an asset path (string) or null, got " + DescribeJson(value));
 }
 
-Object* SceneLoader::ResolveAsset(const json& value, AssetKind kind, const std::string& pointer, std::string& path) {
+void SceneLoader::CheckSceneName(const std::string& name, const std::string& pointer) {
+    // Without a build list (a tool loading one file) there is nothing to check against.
+    if (_manager->GetBuildList().empty() || _manager->FindBuildIndex(name) >= 0) return;
+    ThrowLoadError(File, pointer, "no scene named \"" + name + "\" in the build list");
+}
+
+Object* SceneLoader::ResolveAsset(const json& value, AssetKind kind, const std::string& pointer,
+                                  std::string& path) {
     if (value.is_null()) return nullptr;
-    if (!value.is_string()) ThrowLoadError(File, pointer, "expected an asset path (string), got " + DescribeJson(value));
+    if (!value.is_string())
+        ThrowLoadError(File, pointer, "expected an asset path (string), got " + DescribeJson(value));
     path = value.get<std::string>();
     if (!_assets) ThrowLoadError(File, pointer, "assets cannot be loaded here");
     try {
@@ -163,7 +192,8 @@ Object* SceneLoader::ResolveAsset(const json& value, AssetKind kind, const std::
     } catch (const LoadException& e) {
         // The asset's own problem is more useful than the reference to it, unless it is missing.
         const LoadError& inner = e.GetError();
-        if (inner.File == _assets->GetDisplayPath(path) && inner.Message == "file not found" && inner.Pointer.empty())
+        if (inner.File == _assets->GetDisplayPath(path) && inner.Message == "file not found" &&
+            inner.Pointer.empty())
             ThrowLoadError(File, pointer, "asset \"" + path + "\" not found");
         if (inner.File == path) ThrowLoadError(File, pointer, inner.Message); // a path the database refused
         throw;

@@ -24,8 +24,8 @@ public:
     SceneLoader(SceneManager& manager, std::string displayFile, IAssetResolver* assets);
 
     /// Creates the objects of `array` (at `pointer`) under `parent` or as roots of `scene`.
-    std::vector<GameObject*> CreateObjects(const nlohmann::json& array, const std::string& pointer, Scene& scene,
-                                           Transform* parent);
+    std::vector<GameObject*> CreateObjects(const nlohmann::json& array, const std::string& pointer,
+                                           Scene& scene, Transform* parent);
     GameObject& CreateObject(const nlohmann::json& object, const std::string& pointer, Scene& scene,
                              Transform* parent);
     /// Reads the fields of every created component. Call once after the Create calls.
@@ -34,6 +34,7 @@ public:
     Object* ResolveRef(const nlohmann::json& value, const std::string& pointer) override;
     Object* ResolveAsset(const nlohmann::json& value, AssetKind kind, const std::string& pointer,
                          std::string& path) override;
+    void CheckSceneName(const std::string& name, const std::string& pointer) override;
 
     /// Parses a scene document {"objects": [...]} into `scene` (which should be building).
     static std::vector<GameObject*> LoadInto(const nlohmann::json& document, const std::string& displayFile,

@@ -7,7 +7,7 @@
 #include "platform/time/Scheduler.h"
 #include "platform/trace/Trace.h"
 
-#include <spdlog/spdlog.h>
+#include "platform/log/Log.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -41,27 +41,39 @@ app::Engine& SceneManager::GetEngine() const {
 void SceneManager::LoadBuildList(const std::string& path) {
     _buildFile = path;
     const std::string display = _services.Assets ? _services.Assets->GetDisplayPath(path) : path;
-    const json doc = ReadJsonFile(_services.Assets ? _services.Assets->GetFullPath(path) : std::filesystem::path(path), display);
-    if (!doc.is_object()) ThrowLoadError(display, "", "expected {\"scenes\": [...]}, got " + DescribeJson(doc));
+    const json doc = ReadJsonFile(
+        _services.Assets ? _services.Assets->GetFullPath(path) : std::filesystem::path(path), display);
+    if (!doc.is_object())
+        ThrowLoadError(display, "", "expected {\"scenes\": [...]}, got " + DescribeJson(doc));
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it.key() != "scenes") ThrowLoadError(display, JoinPointer("", it.key()), "unknown member \"" + it.key() + "\" of the build list");
+        if (it.key() != "scenes")
+            ThrowLoadError(display, JoinPointer("", it.key()),
+                           "unknown member \"" + it.key() + "\" of the build list");
     }
     auto scenes = doc.find("scenes");
-    if (scenes == doc.end() || !scenes->is_array()) ThrowLoadError(display, "/scenes", "expected an array of scenes");
+    if (scenes == doc.end() || !scenes->is_array())
+        ThrowLoadError(display, "/scenes", "expected an array of scenes");
     if (scenes->empty()) ThrowLoadError(display, "/scenes", "the build list is empty");
     std::vector<BuildEntry> entries;
     for (std::size_t i = 0; i < scenes->size(); ++i) {
         const json& e = (*scenes)[i];
         const std::string p = JoinPointer("/scenes", i);
-        if (!e.is_object()) ThrowLoadError(display, p, "expected {\"name\", \"path\"}, got " + DescribeJson(e));
+        if (!e.is_object())
+            ThrowLoadError(display, p, "expected {\"name\", \"path\"}, got " + DescribeJson(e));
         for (auto it = e.begin(); it != e.end(); ++it) {
-            if (it.key() != "name" && it.key() != "path") ThrowLoadError(display, JoinPointer(p, it.key()), "unknown member \"" + it.key() + "\" of a build entry");
+            if (it.key() != "name" && it.key() != "path")
+                ThrowLoadError(display, JoinPointer(p, it.key()),
+                               "unknown member \"" + it.key() + "\" of a build entry");
         }
-        if (!e.contains("name") || !e["name"].is_string()) ThrowLoadError(display, JoinPointer(p, "name"), "expected a scene name (string)");
-        if (!e.contains("path") || !e["path"].is_string()) ThrowLoadError(display, JoinPointer(p, "path"), "expected a scene file path (string)");
+        if (!e.contains("name") || !e["name"].is_string())
+            ThrowLoadError(display, JoinPointer(p, "name"), "expected a scene name (string)");
+        if (!e.contains("path") || !e["path"].is_string())
+            ThrowLoadError(display, JoinPointer(p, "path"), "expected a scene file path (string)");
         BuildEntry entry{e["name"].get<std::string>(), e["path"].get<std::string>()};
         for (const auto& other : entries) {
-            if (other.Name == entry.Name) ThrowLoadError(display, JoinPointer(p, "name"), "scene name \"" + entry.Name + "\" is listed twice");
+            if (other.Name == entry.Name)
+                ThrowLoadError(display, JoinPointer(p, "name"),
+                               "scene name \"" + entry.Name + "\" is listed twice");
         }
         entries.push_back(std::move(entry));
     }
@@ -78,7 +90,7 @@ int SceneManager::FindBuildIndex(std::string_view name) const {
 void SceneManager::SetFatalError(const LoadError& error) {
     if (_fatal) return;
     // The loop reports it once, as the run's last word; here it is only noted.
-    spdlog::debug("fatal: {}", error.ToString());
+    platform::log::Log::Debug("fatal: " + error.ToString());
     _fatal = error;
 }
 
@@ -128,7 +140,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     p.Operation = std::make_shared<AsyncOperation>();
     p.RequestFrame = _services.Clock ? _services.Clock->GetFrameCount() : 0;
     const std::string& file = _build[static_cast<std::size_t>(index)].Path;
-    const std::filesystem::path full = _services.Assets ? _services.Assets->GetFullPath(file) : std::filesystem::path(file);
+    const std::filesystem::path full =
+        _services.Assets ? _services.Assets->GetFullPath(file) : std::filesystem::path(file);
     const std::string display = BuildDisplay(_services.Assets, file);
     // Only reading and parsing run on the worker; objects are built on the main thread.
     p.Parse = std::async(std::launch::async, [full, display] { return ReadJsonFile(full, display); });
@@ -169,7 +182,8 @@ void SceneManager::ProcessSceneOperations(bool waitForAsync) {
         case Pending::Kind::Additive: {
             if (!waitForAsync && p.RequestFrame >= frame) {
                 // Completes at the end of the next frame whatever the worker's speed, so runs repeat.
-                if (p.Parse.wait_for(std::chrono::seconds(0)) == std::future_status::ready) p.Operation->SetProgress(0.9f);
+                if (p.Parse.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+                    p.Operation->SetProgress(0.9f);
                 later.push_back(std::move(p));
                 break;
             }
@@ -177,7 +191,8 @@ void SceneManager::ProcessSceneOperations(bool waitForAsync) {
                 json doc = p.Parse.get();
                 p.Operation->SetProgress(0.9f);
                 Scene& scene = LoadFromBuild(p.BuildIndex, &doc);
-                platform::Trace::Get().Emit("scene", {{"op", "load_additive"}, {"index", p.BuildIndex}, {"name", scene.GetName()}});
+                platform::Trace::Get().Emit(
+                    "scene", {{"op", "load_additive"}, {"index", p.BuildIndex}, {"name", scene.GetName()}});
                 p.Operation->Complete(&scene);
             } catch (const LoadException& e) {
                 SetFatalError(e.GetError());
@@ -192,16 +207,19 @@ void SceneManager::ProcessSceneOperations(bool waitForAsync) {
         }
     }
     // Requests made while processing (by Awake or OnDestroy) wait for the next frame's end.
-    for (auto& p : _pending) later.push_back(std::move(p));
+    for (auto& p : _pending)
+        later.push_back(std::move(p));
     _pending = std::move(later);
 }
 
 void SceneManager::RunSingleLoad(int buildIndex) {
-    while (!_loaded.empty()) Unload(*_loaded.front());
+    while (!_loaded.empty())
+        Unload(*_loaded.front());
     try {
         Scene& scene = LoadFromBuild(buildIndex, nullptr);
         _active = &scene;
-        platform::Trace::Get().Emit("scene", {{"op", "load"}, {"index", buildIndex}, {"name", scene.GetName()}});
+        platform::Trace::Get().Emit("scene",
+                                    {{"op", "load"}, {"index", buildIndex}, {"name", scene.GetName()}});
     } catch (const LoadException& e) {
         SetFatalError(e.GetError());
     }
@@ -211,8 +229,12 @@ Scene& SceneManager::LoadFromBuild(int buildIndex, const json* parsed) {
     const BuildEntry& entry = _build.at(static_cast<std::size_t>(buildIndex));
     const std::string display = BuildDisplay(_services.Assets, entry.Path);
     json doc;
-    if (parsed) doc = *parsed;
-    else doc = ReadJsonFile(_services.Assets ? _services.Assets->GetFullPath(entry.Path) : std::filesystem::path(entry.Path), display);
+    if (parsed)
+        doc = *parsed;
+    else
+        doc = ReadJsonFile(_services.Assets ? _services.Assets->GetFullPath(entry.Path)
+                                            : std::filesystem::path(entry.Path),
+                           display);
     SceneSettings settings;
     settings.Name = entry.Name;
     settings.Path = entry.Path;
@@ -222,7 +244,8 @@ Scene& SceneManager::LoadFromBuild(int buildIndex, const json* parsed) {
 
 Scene& SceneManager::BuildScene(const json& document, const SceneSettings& settings) {
     auto scene = std::make_unique<Scene>(*this, settings);
-    const std::string display = BuildDisplay(_services.Assets, settings.Path.empty() ? settings.Name : settings.Path);
+    const std::string display =
+        BuildDisplay(_services.Assets, settings.Path.empty() ? settings.Name : settings.Path);
     scene->BeginBuild();
     std::vector<GameObject*> roots = SceneLoader::LoadInto(document, display, *scene, _services.Assets);
     scene->EndBuild();
@@ -233,7 +256,8 @@ Scene& SceneManager::BuildScene(const json& document, const SceneSettings& setti
     if (!ref.IsDormant()) {
         // Awake for the whole scene first, then OnEnable, so Awake sees every object built.
         std::vector<GameObject*> active;
-        for (GameObject* r : ref.GetRootObjects()) active.push_back(r);
+        for (GameObject* r : ref.GetRootObjects())
+            active.push_back(r);
         for (GameObject* r : active) {
             std::function<void(GameObject&)> awake = [&](GameObject& o) {
                 if (!o.IsActiveSelf()) return;
@@ -244,21 +268,27 @@ Scene& SceneManager::BuildScene(const json& document, const SceneSettings& setti
                         c.Awake();
                     }
                 }
-                for (std::size_t i = 0; i < o.GetTransform().GetChildCount(); ++i) awake(o.GetTransform().GetChild(i).GetGameObject());
+                for (std::size_t i = 0; i < o.GetTransform().GetChildCount(); ++i)
+                    awake(o.GetTransform().GetChild(i).GetGameObject());
             };
             awake(*r);
         }
-        for (GameObject* r : active) Activate(*r);
+        for (GameObject* r : active)
+            Activate(*r);
     }
-    for (auto& cb : SceneLoaded) cb(ref);
+    for (auto& cb : SceneLoaded)
+        cb(ref);
     return ref;
 }
 
 void SceneManager::Unload(Scene& scene) {
-    for (auto& cb : SceneUnloading) cb(scene);
-    platform::Trace::Get().Emit("scene", {{"op", "unload"}, {"index", scene.GetBuildIndex()}, {"name", scene.GetName()}});
+    for (auto& cb : SceneUnloading)
+        cb(scene);
+    platform::Trace::Get().Emit(
+        "scene", {{"op", "unload"}, {"index", scene.GetBuildIndex()}, {"name", scene.GetName()}});
     // Roots are destroyed last first, like a stack being unwound.
-    while (!scene.GetRootObjects().empty()) DestroyNow(*scene.GetRootObjects().back());
+    while (!scene.GetRootObjects().empty())
+        DestroyNow(*scene.GetRootObjects().back());
     auto it = std::find_if(_loaded.begin(), _loaded.end(), [&](const auto& s) { return s.get() == &scene; });
     std::unique_ptr<Scene> owned;
     if (it != _loaded.end()) {
@@ -271,7 +301,8 @@ void SceneManager::Unload(Scene& scene) {
 
 void SceneManager::RefreshLoadedView() {
     _loadedView.clear();
-    for (auto& s : _loaded) _loadedView.push_back(s.get());
+    for (auto& s : _loaded)
+        _loadedView.push_back(s.get());
 }
 
 Scene* SceneManager::TryGetSceneByName(std::string_view name) const {
@@ -323,7 +354,9 @@ namespace {
 /// table, where targets inside the copied tree are replaced by their copies.
 class CloneContext final : public FieldReadContext, public FieldWriteContext {
 public:
-    explicit CloneContext(const std::unordered_map<const Object*, Object*>& map) : _map(&map) { File = "(copy)"; }
+    explicit CloneContext(const std::unordered_map<const Object*, Object*>& map) : _map(&map) {
+        File = "(copy)";
+    }
     json EncodeRef(const Object* target) override {
         if (!target) return nullptr;
         auto it = _map->find(target);
@@ -368,7 +401,8 @@ GameObject& CloneTree(const GameObject& src, Scene& scene, Transform* parent,
         Component& c = src.GetComponentAt(i);
         const TypeInfo* type = c.TryGetTypeInfo();
         if (!type || !type->Create) {
-            spdlog::error("cannot copy a component of type {} on \"{}\"", c.GetTypeName(), src.GetName());
+            platform::log::Log::Error("cannot copy a component of type {} on \"{}\"", c.GetTypeName(),
+                                      src.GetName());
             continue;
         }
         Component* cc = copy.AddComponent(*type);
@@ -376,7 +410,8 @@ GameObject& CloneTree(const GameObject& src, Scene& scene, Transform* parent,
         map[&c] = cc;
         pairs.emplace_back(&c, cc);
     }
-    for (const Transform* child : st.GetChildren()) CloneTree(child->GetGameObject(), scene, &copy.GetTransform(), map, pairs);
+    for (const Transform* child : st.GetChildren())
+        CloneTree(child->GetGameObject(), scene, &copy.GetTransform(), map, pairs);
     return copy;
 }
 
@@ -398,7 +433,8 @@ GameObject& SceneManager::InstantiateInto(const GameObject& original, Scene& tar
     // The active flags are set last so the copy is activated once, as a whole.
     std::function<void(const GameObject&)> flags = [&](const GameObject& o) {
         static_cast<GameObject*>(map[&o])->_activeSelf = o.IsActiveSelf();
-        for (const Transform* c : o.GetTransform().GetChildren()) flags(c->GetGameObject());
+        for (const Transform* c : o.GetTransform().GetChildren())
+            flags(c->GetGameObject());
     };
     flags(original);
     target.EndBuild();
@@ -414,10 +450,12 @@ GameObject& SceneManager::Instantiate(const GameObject& original, Transform* par
     return copy;
 }
 
-GameObject& SceneManager::Instantiate(const Prefab& prefab, Transform* parent) { return Instantiate(prefab.GetRoot(), parent); }
+GameObject& SceneManager::Instantiate(const Prefab& prefab, Transform* parent) {
+    return Instantiate(prefab.GetRoot(), parent);
+}
 
-GameObject& SceneManager::Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
-                                      Transform* parent) {
+GameObject& SceneManager::Instantiate(const GameObject& original, const glm::vec3& position,
+                                      const glm::quat& rotation, Transform* parent) {
     GameObject& copy = Instantiate(original, parent);
     copy.GetTransform().SetPosition(position);
     copy.GetTransform().SetRotation(rotation);
@@ -431,7 +469,8 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
     from.RemoveRoot(root);
     std::function<void(GameObject&)> move = [&](GameObject& o) {
         _kept->Own(from.Release(o));
-        for (Transform* c : o.GetTransform().GetChildren()) move(c->GetGameObject());
+        for (Transform* c : o.GetTransform().GetChildren())
+            move(c->GetGameObject());
     };
     move(root);
     _kept->AddRoot(root);
@@ -445,7 +484,9 @@ void SceneManager::QueueStart(Component& component) {
     _startQueue.emplace_back(&component);
 }
 
-void SceneManager::QueueDestroy(Object& target) { _destroyQueue.emplace_back(&target); }
+void SceneManager::QueueDestroy(Object& target) {
+    _destroyQueue.emplace_back(&target);
+}
 
 void SceneManager::EnableChanged(Component& c) {
     GameObject& o = c.GetGameObject();
@@ -476,7 +517,8 @@ void SceneManager::Activate(GameObject& root) {
                 c.Awake();
             }
         }
-        for (std::size_t i = 0; i < o.GetTransform().GetChildCount(); ++i) awake(o.GetTransform().GetChild(i).GetGameObject());
+        for (std::size_t i = 0; i < o.GetTransform().GetChildCount(); ++i)
+            awake(o.GetTransform().GetChild(i).GetGameObject());
     };
     std::function<void(GameObject&)> enable = [&](GameObject& o) {
         if (!o.IsActiveInHierarchy()) return;
@@ -488,7 +530,8 @@ void SceneManager::Activate(GameObject& root) {
                 if (!c._started) QueueStart(c);
             }
         }
-        for (std::size_t i = 0; i < o.GetTransform().GetChildCount(); ++i) enable(o.GetTransform().GetChild(i).GetGameObject());
+        for (std::size_t i = 0; i < o.GetTransform().GetChildCount(); ++i)
+            enable(o.GetTransform().GetChild(i).GetGameObject());
     };
     awake(root);
     enable(root);
@@ -510,7 +553,8 @@ void SceneManager::ActiveChanged(GameObject& object, bool wasActive) {
                 c.OnDisable();
             }
         }
-        for (std::size_t i = 0; i < o.GetTransform().GetChildCount(); ++i) disable(o.GetTransform().GetChild(i).GetGameObject());
+        for (std::size_t i = 0; i < o.GetTransform().GetChildCount(); ++i)
+            disable(o.GetTransform().GetChild(i).GetGameObject());
     };
     disable(object);
 }
@@ -519,8 +563,10 @@ void SceneManager::CallHooksForDestroy(GameObject& object) {
     std::vector<Component*> all;
     std::function<void(GameObject&)> collect = [&](GameObject& o) {
         o._destroyPending = true;
-        for (std::size_t i = 0; i < o.GetComponentCount(); ++i) all.push_back(&o.GetComponentAt(i));
-        for (std::size_t i = 0; i < o.GetTransform().GetChildCount(); ++i) collect(o.GetTransform().GetChild(i).GetGameObject());
+        for (std::size_t i = 0; i < o.GetComponentCount(); ++i)
+            all.push_back(&o.GetComponentAt(i));
+        for (std::size_t i = 0; i < o.GetTransform().GetChildCount(); ++i)
+            collect(o.GetTransform().GetChild(i).GetGameObject());
     };
     collect(object);
     std::vector<RefBase> refs(all.begin(), all.end());
@@ -555,7 +601,8 @@ void SceneManager::DestroyNow(GameObject& object) {
         scene.RemoveRoot(*o);
     }
     std::function<void(GameObject&)> erase = [&](GameObject& g) {
-        for (Transform* c : g.GetTransform().GetChildren()) erase(c->GetGameObject());
+        for (Transform* c : g.GetTransform().GetChildren())
+            erase(c->GetGameObject());
         _services.Scheduler->CancelOwner(g.GetInstanceKey());
         for (std::size_t i = 0; i < g.GetComponentCount(); ++i) {
             _services.Scheduler->CancelOwner(g.GetComponentAt(i).GetInstanceKey());
@@ -611,14 +658,17 @@ void SceneManager::RunPass(GameObject& object, void (*fn)(Component&)) {
         if (c._live && c._started && !c._destroyPending) fn(c);
     }
     auto& children = object.GetTransform()._children;
-    for (std::size_t i = 0; i < children.size(); ++i) RunPass(children[i]->GetGameObject(), fn);
+    for (std::size_t i = 0; i < children.size(); ++i)
+        RunPass(children[i]->GetGameObject(), fn);
 }
 
 void SceneManager::ForEachLive(void (*fn)(Component&)) {
-    for (std::size_t i = 0; i < _kept->_roots.size(); ++i) RunPass(*_kept->_roots[i], fn);
+    for (std::size_t i = 0; i < _kept->_roots.size(); ++i)
+        RunPass(*_kept->_roots[i], fn);
     for (std::size_t s = 0; s < _loadedView.size(); ++s) {
         Scene& scene = *_loadedView[s];
-        for (std::size_t i = 0; i < scene._roots.size(); ++i) RunPass(*scene._roots[i], fn);
+        for (std::size_t i = 0; i < scene._roots.size(); ++i)
+            RunPass(*scene._roots[i], fn);
     }
 }
 
@@ -636,8 +686,10 @@ void SceneManager::RunDestroyQueue() {
     for (std::size_t i = 0; i < _destroyQueue.size(); ++i) {
         Object* o = _destroyQueue[i].TryGetObject();
         if (!o) continue;
-        if (auto* go = dynamic_cast<GameObject*>(o)) DestroyNow(*go);
-        else if (auto* c = dynamic_cast<Component*>(o)) DestroyNow(*c);
+        if (auto* go = dynamic_cast<GameObject*>(o))
+            DestroyNow(*go);
+        else if (auto* c = dynamic_cast<Component*>(o))
+            DestroyNow(*c);
     }
     _destroyQueue.clear();
 }

@@ -12,8 +12,12 @@
 
 namespace platform::scene {
 
-glm::vec3 Transform::GetLocalEulerAngles() const { return glm::degrees(glm::eulerAngles(_localRotation)); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = glm::quat(glm::radians(degrees)); }
+glm::vec3 Transform::GetLocalEulerAngles() const {
+    return glm::degrees(glm::eulerAngles(_localRotation));
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    _localRotation = glm::quat(glm::radians(degrees));
+}
 
 glm::mat4 Transform::GetLocalMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), _localPosition);
@@ -25,7 +29,9 @@ glm::mat4 Transform::GetLocalToWorldMatrix() const {
     return _parent ? _parent->GetLocalToWorldMatrix() * GetLocalMatrix() : GetLocalMatrix();
 }
 
-glm::mat4 Transform::GetWorldToLocalMatrix() const { return glm::inverse(GetLocalToWorldMatrix()); }
+glm::mat4 Transform::GetWorldToLocalMatrix() const {
+    return glm::inverse(GetLocalToWorldMatrix());
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(GetLocalToWorldMatrix() * glm::vec4(local, 1.0f));
@@ -35,22 +41,32 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(GetWorldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
 
-glm::vec3 Transform::GetPosition() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+glm::vec3 Transform::GetPosition() const {
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
 
 void Transform::SetPosition(const glm::vec3& world) {
     _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
 }
 
-glm::quat Transform::GetRotation() const { return _parent ? _parent->GetRotation() * _localRotation : _localRotation; }
+glm::quat Transform::GetRotation() const {
+    return _parent ? _parent->GetRotation() * _localRotation : _localRotation;
+}
 
 void Transform::SetRotation(const glm::quat& world) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->GetRotation()) * world : world);
 }
 
-glm::vec3 Transform::GetEulerAngles() const { return glm::degrees(glm::eulerAngles(GetRotation())); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(glm::quat(glm::radians(degrees))); }
+glm::vec3 Transform::GetEulerAngles() const {
+    return glm::degrees(glm::eulerAngles(GetRotation()));
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(glm::quat(glm::radians(degrees)));
+}
 
-glm::vec3 Transform::GetLossyScale() const { return _parent ? _parent->GetLossyScale() * _localScale : _localScale; }
+glm::vec3 Transform::GetLossyScale() const {
+    return _parent ? _parent->GetLossyScale() * _localScale : _localScale;
+}
 
 void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& up) {
     const glm::vec3 dir = worldTarget - GetPosition();
@@ -67,7 +83,8 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 Transform& Transform::GetRoot() {
     Transform* t = this;
-    while (t->_parent) t = t->_parent;
+    while (t->_parent)
+        t = t->_parent;
     return *t;
 }
 
@@ -124,13 +141,16 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
         // The subtree moves with its root: ownership follows the scene of the new parent.
         std::function<void(GameObject&)> move = [&](GameObject& o) {
             to.Own(from.Release(o));
-            for (Transform* c : o.GetTransform()._children) move(c->GetGameObject());
+            for (Transform* c : o.GetTransform()._children)
+                move(c->GetGameObject());
         };
         move(self);
     }
     _parent = parent;
-    if (parent) parent->_children.push_back(this);
-    else to.AddRoot(self);
+    if (parent)
+        parent->_children.push_back(this);
+    else
+        to.AddRoot(self);
 
     if (keepWorld) {
         SetPosition(worldPos);

@@ -32,7 +32,8 @@ std::unique_ptr<Object> TypeRegistry::Create(const TypeInfo& type) const {
 
 std::vector<const TypeInfo*> TypeRegistry::GetAll() const {
     std::vector<const TypeInfo*> all;
-    for (const auto& t : _types) all.push_back(t.get());
+    for (const auto& t : _types)
+        all.push_back(t.get());
     return all;
 }
 

@@ -104,7 +104,9 @@ struct TypeInfo {
 };
 
 template <class T>
-concept HasMethodList = requires(MethodList& m) { T::Methods(m); };
+concept HasMethodList = requires(MethodList& m) {
+    T::Methods(m);
+};
 
 class TypeRegistry {
 public:
@@ -122,7 +124,8 @@ public:
     template <class T>
     const TypeInfo& Ensure() {
         if (const TypeInfo* t = TryGet(TypeIdOf<T>())) return *t;
-        constexpr TypeKind kind = std::is_base_of_v<Component, T> ? TypeKind::Component : TypeKind::ConfigAsset;
+        constexpr TypeKind kind =
+            std::is_base_of_v<Component, T> ? TypeKind::Component : TypeKind::ConfigAsset;
         return Register<T>(typeid(T).name(), kind);
     }
     const TypeInfo* TryGet(std::string_view name) const;

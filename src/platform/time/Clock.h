@@ -8,7 +8,7 @@
 namespace platform::time {
 
 struct ClockSettings {
-    double FixedDeltaTime = 0.02;  ///< seconds per fixed physics step
+    double FixedDeltaTime = 0.02;        ///< seconds per fixed physics step
     double MaximumDeltaTime = 1.0 / 3.0; ///< a longer frame (a stall) is clamped to this
 };
 

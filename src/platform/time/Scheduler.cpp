@@ -77,7 +77,8 @@ bool Scheduler::Resume(RoutineEntry& entry) {
         if (r.Handle == h) {
             r.Wait = wait;
             r.Frame = _clock->GetFrameCount();
-            r.Due = Now(wait.Kind == WaitKind::RealSeconds ? TimeBase::Real : TimeBase::Scaled) + wait.Seconds;
+            r.Due =
+                Now(wait.Kind == WaitKind::RealSeconds ? TimeBase::Real : TimeBase::Scaled) + wait.Seconds;
             return true;
         }
     }
@@ -102,7 +103,8 @@ void Scheduler::StopOwner(std::uint64_t owner) {
 
 bool Scheduler::IsRunning(RoutineId id) const {
     if (id == 0) return false;
-    return std::any_of(_routines.begin(), _routines.end(), [id](const RoutineEntry& r) { return r.Id == id; });
+    return std::any_of(_routines.begin(), _routines.end(),
+                       [id](const RoutineEntry& r) { return r.Id == id; });
 }
 
 std::size_t Scheduler::GetRoutineCount() const {
@@ -124,7 +126,11 @@ void Scheduler::Tick() {
             ++i;
         }
     }
-    std::stable_sort(_due.begin(), _due.end(), [](const Callback& a, const Callback& b) { return a.Due < b.Due; });
+    // Ids grow with scheduling order, so (due, id) is a total order; std::sort, unlike
+    // stable_sort, needs no buffer, and the frame does not allocate.
+    std::sort(_due.begin(), _due.end(), [](const Callback& a, const Callback& b) {
+        return a.Due < b.Due || (a.Due == b.Due && a.Id < b.Id);
+    });
     for (std::size_t i = 0; i < _due.size(); ++i) {
         if (_due[i].Cancelled || !_due[i].Fn) continue;
         if (_due[i].IsAlive && !_due[i].IsAlive()) continue;

@@ -21,7 +21,7 @@ struct CallbackSettings {
     double Delay = 0.0;          ///< seconds from now
     double RepeatInterval = 0.0; ///< > 0: runs again every interval until cancelled
     TimeBase Base = TimeBase::Scaled;
-    std::uint64_t Owner = 0;     ///< any key; CancelOwner removes every entry with it
+    std::uint64_t Owner = 0; ///< any key; CancelOwner removes every entry with it
 };
 
 class Scheduler {

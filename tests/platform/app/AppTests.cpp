@@ -22,7 +22,8 @@ RunResult RunBx(const std::string& args) {
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 512> buf{};
-    while (std::fgets(buf.data(), buf.size(), pipe)) r.Out += buf.data();
+    while (std::fgets(buf.data(), buf.size(), pipe))
+        r.Out += buf.data();
     const int raw = pclose(pipe);
     r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
@@ -40,12 +41,13 @@ TEST(AppTest, TwoHeadlessRunsWithTheSameSeedPrintTheSameHash) {
 }
 
 TEST(AppTest, ATruncatedSceneFileStopsWithStatus2AndOneErrorLine) {
-    bxtest::TempAssets files;
+    support::TempAssets files;
     files.WriteBuildList({{"Startup", "scenes/Startup.json"}});
     files.Write("scenes/Startup.json", R"({"objects": [{"name": "App", "compo)");
     const RunResult r = RunBx("--headless --frames 5 --assets " + files.GetRoot().string());
     EXPECT_EQ(r.Status, 2);
-    const std::string expected = "error: " + (files.GetRoot() / "scenes/Startup.json").generic_string() + "#: malformed JSON";
+    const std::string expected =
+        "error: " + (files.GetRoot() / "scenes/Startup.json").generic_string() + "#: malformed JSON";
     EXPECT_EQ(r.Out.rfind(expected, 0), 0u) << r.Out;
     EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'), 1) << r.Out;
 }
@@ -54,14 +56,19 @@ TEST(AppTest, ValidateChecksEveryFileAndReportsEachProblem) {
     const RunResult good = RunBx("--validate --assets " + kAssets);
     EXPECT_EQ(good.Status, 0) << good.Out;
 
-    bxtest::TempAssets files;
+    support::TempAssets files;
     files.WriteBuildList({{"Startup", "scenes/Startup.json"}, {"Gone", "scenes/Gone.json"}});
     files.Write("scenes/Startup.json", R"({"objects": [{"components": [{"type": "NoSuchType"}]}]})");
     files.Write("prefabs/Bad.json", R"({"name": 5})");
+    files.Write("scenes/UsesBad.json", R"({"objects": [{"prefab": "prefabs/Bad.json"}]})");
     const RunResult bad = RunBx("--validate --assets " + files.GetRoot().string());
     EXPECT_EQ(bad.Status, 2);
-    EXPECT_NE(bad.Out.find("build.json#/scenes/1/path: scene file \"scenes/Gone.json\" not found"), std::string::npos) << bad.Out;
-    EXPECT_NE(bad.Out.find("Startup.json#/objects/0/components/0/type: unknown component type"), std::string::npos) << bad.Out;
+    EXPECT_NE(bad.Out.find("build.json#/scenes/1/path: scene file \"scenes/Gone.json\" not found"),
+              std::string::npos)
+        << bad.Out;
+    EXPECT_NE(bad.Out.find("Startup.json#/objects/0/components/0/type: unknown component type"),
+              std::string::npos)
+        << bad.Out;
     EXPECT_NE(bad.Out.find("Bad.json#/name: expected a string"), std::string::npos) << bad.Out;
     EXPECT_NE(bad.Out.find("3 problems"), std::string::npos) << bad.Out;
 }

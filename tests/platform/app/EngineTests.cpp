@@ -9,12 +9,16 @@ using namespace platform;
 
 namespace {
 
-std::vector<std::string>& Order() { return bxtest::ProbeLog(); }
+std::vector<std::string>& Order() {
+    return support::ProbeLog();
+}
 
 class Recorder final : public app::ISubsystem {
 public:
     void BeginFrame() override { Order().push_back("input"); }
-    void FixedStep(float dt) override { Order().push_back("physics " + std::to_string(static_cast<int>(dt * 1000))); }
+    void FixedStep(float dt) override {
+        Order().push_back("physics " + std::to_string(static_cast<int>(dt * 1000)));
+    }
     void DispatchEvents() override { Order().push_back("events"); }
     void LateFrame(float) override { Order().push_back("late subsystems"); }
     void Render() override { Order().push_back("render"); }
@@ -44,7 +48,7 @@ public:
 };
 
 TEST(EngineTest, AFrameRunsItsStepsInOrder) {
-    bxtest::HeadlessEngine engine;
+    support::HeadlessEngine engine;
     engine.GetEngine().AddSubsystem(std::make_unique<Recorder>());
     EXPECT_NE(engine.GetEngine().TryGetSubsystem<Recorder>(), nullptr);
     EXPECT_NE(engine.GetEngine().TryGetSubsystem<app::ISubsystem>(), nullptr);
@@ -54,14 +58,15 @@ TEST(EngineTest, AFrameRunsItsStepsInOrder) {
     Order().clear();
     frame._destroyNext = true;
     engine.Step();
-    EXPECT_EQ(Order(), (std::vector<std::string>{"input", "FixedUpdate", "physics 20", "events", "Update", "delayed call",
-                                                 "routine", "late subsystems", "LateUpdate", "OnDestroy", "end"}))
+    EXPECT_EQ(Order(), (std::vector<std::string>{"input", "FixedUpdate", "physics 20", "events", "Update",
+                                                 "delayed call", "routine", "late subsystems", "LateUpdate",
+                                                 "OnDestroy", "end"}))
         << "headless: no render";
 }
 
 TEST(EngineTest, TheHashFollowsTheWorldAndItsContributors) {
     auto run = [](float x, int extra) {
-        bxtest::HeadlessEngine engine;
+        support::HeadlessEngine engine;
         auto& scene = engine.GetScenes().CreateScene("S");
         scene.CreateObject("A").GetTransform().SetLocalPosition({x, 0, 0});
         engine.GetEngine().AddHashContributor([extra](app::WorldHasher& h) { h.Add(extra); });

@@ -11,22 +11,22 @@ using namespace platform;
 namespace {
 
 struct AssetDatabaseTest : ::testing::Test {
-    bxtest::TempAssets files;
-    std::unique_ptr<bxtest::HeadlessEngine> engine;
+    support::TempAssets files;
+    std::unique_ptr<support::HeadlessEngine> engine;
     void SetUp() override {
         files.Write("configs/Bullet.json", R"({"type": "TestConfig", "_speed": 12})");
         files.Write("levels/Level_1.json", R"({"name": "Level_1", "children": [{"name": "Wall",
             "components": [{"type": "Probe", "_config": "configs/Bullet.json"}]}]})");
-        engine = std::make_unique<bxtest::HeadlessEngine>(
-            bxtest::HeadlessEngineSettings{.Assets = files.GetRoot(), .RegisterTypes = bxtest::RegisterTestTypes});
+        engine = std::make_unique<support::HeadlessEngine>(support::HeadlessEngineSettings{
+            .Assets = files.GetRoot(), .RegisterTypes = support::RegisterTestTypes});
         engine->GetScenes().CreateScene("Game");
     }
     assets::AssetDatabase& Assets() { return engine->GetEngine().GetAssets(); }
 };
 
 TEST_F(AssetDatabaseTest, ConfigsAndPrefabsAreLoadedOnceAndShared) {
-    auto& a = Assets().LoadConfig<bxtest::TestConfig>("configs/Bullet.json");
-    auto& b = Assets().LoadConfig<bxtest::TestConfig>("configs/Bullet.json");
+    auto& a = Assets().LoadConfig<support::TestConfig>("configs/Bullet.json");
+    auto& b = Assets().LoadConfig<support::TestConfig>("configs/Bullet.json");
     EXPECT_EQ(&a, &b);
     EXPECT_EQ(a.Speed, 12.0f);
     EXPECT_EQ(a.GetPath(), "configs/Bullet.json");
@@ -35,7 +35,9 @@ TEST_F(AssetDatabaseTest, ConfigsAndPrefabsAreLoadedOnceAndShared) {
     scene::GameObject& one = engine->GetScenes().Instantiate(prefab);
     scene::GameObject& two = engine->GetScenes().Instantiate(prefab);
     EXPECT_NE(&one, &two);
-    EXPECT_EQ(one.GetTransform().TryFind("Wall")->GetGameObject().GetComponent<bxtest::Probe>().Config.TryGet(), &a);
+    EXPECT_EQ(
+        one.GetTransform().TryFind("Wall")->GetGameObject().GetComponent<support::Probe>().Config.TryGet(),
+        &a);
     EXPECT_EQ(prefab.GetRoot().GetComponentCount(), 0u);
     EXPECT_THROW(Assets().LoadPrefab("configs/Bullet.json"), scene::LoadException);
 }
@@ -63,7 +65,8 @@ TEST_F(AssetDatabaseTest, TemplatesLoadByAddressAsynchronouslyAndAreReleased) {
     assets::AssetLoadHandle missing = Assets().LoadPrefabAsync("levels/Level_9.json");
     engine->Step(2);
     EXPECT_EQ(missing.GetStatus(), assets::AsyncStatus::Failed);
-    EXPECT_NE(missing.GetError().find("Level_9.json#: file not found"), std::string::npos) << missing.GetError();
+    EXPECT_NE(missing.GetError().find("Level_9.json#: file not found"), std::string::npos)
+        << missing.GetError();
 }
 
 } // namespace

@@ -9,12 +9,12 @@
 using namespace platform::scene;
 
 TEST(DebugDumpTest, TheDumpListsEveryDeclaredFieldAndNamesReferenceTargets) {
-    bxtest::HeadlessEngine engine({.RegisterTypes = bxtest::RegisterTestTypes});
+    support::HeadlessEngine engine({.RegisterTypes = support::RegisterTestTypes});
     Scene& scene = engine.GetScenes().CreateScene("S");
     GameObject& a = scene.CreateObject("A");
     GameObject& b = scene.CreateObject("B");
     b.GetTransform().SetParent(&a.GetTransform());
-    auto& p = a.AddComponent<bxtest::Probe>();
+    auto& p = a.AddComponent<support::Probe>();
     p.Speed = 4.0f;
     p.Other = &b;
     const nlohmann::json dump = DumpScene(scene);

@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 using namespace platform::scene;
-using bxtest::ProbeLog;
-using bxtest::Probe;
+using support::Probe;
+using support::ProbeLog;
 
 namespace {
 
 struct GameObjectTest : ::testing::Test {
-    bxtest::HeadlessEngine engine{{.RegisterTypes = bxtest::RegisterTestTypes}};
+    support::HeadlessEngine engine{{.RegisterTypes = support::RegisterTestTypes}};
     Scene& scene = engine.GetScenes().CreateScene("Test");
     void SetUp() override { ProbeLog().clear(); }
     Probe& AddProbe(GameObject& o, std::string label, bool logUpdates = false) {
@@ -93,15 +93,15 @@ TEST_F(GameObjectTest, ComponentLookupsOnObjectDescendantsAndAncestors) {
     hidden.GetTransform().SetParent(&root.GetTransform());
     hidden.SetActive(false);
     Probe& rootProbe = AddProbe(root, "root");
-    auto& midOther = mid.AddComponent<bxtest::OtherProbe>();
+    auto& midOther = mid.AddComponent<support::OtherProbe>();
     Probe& leafProbe = AddProbe(leaf, "leaf");
     Probe& hiddenProbe = AddProbe(hidden, "hidden");
 
     EXPECT_EQ(root.TryGetComponent<Probe>(), &rootProbe);
-    EXPECT_EQ(root.TryGetComponent<bxtest::OtherProbe>(), nullptr);
+    EXPECT_EQ(root.TryGetComponent<support::OtherProbe>(), nullptr);
     EXPECT_EQ(mid.TryGetComponent<Probe>(), &midOther) << "a derived type matches a lookup of its base";
-    EXPECT_EQ(root.TryGetComponentInChildren<bxtest::OtherProbe>(), &midOther);
-    EXPECT_EQ(leaf.TryGetComponentInParent<bxtest::OtherProbe>(), &midOther);
+    EXPECT_EQ(root.TryGetComponentInChildren<support::OtherProbe>(), &midOther);
+    EXPECT_EQ(leaf.TryGetComponentInParent<support::OtherProbe>(), &midOther);
 
     std::vector<Probe*> found;
     root.GetComponentsInChildren(found);
@@ -114,7 +114,7 @@ TEST_F(GameObjectTest, ComponentLookupsOnObjectDescendantsAndAncestors) {
     EXPECT_EQ(found, (std::vector<Probe*>{&leafProbe, &midOther, &rootProbe})) << "nearest first";
     EXPECT_EQ(hidden.TryGetComponentInChildren<Probe>(), nullptr);
     EXPECT_EQ(hidden.TryGetComponentInChildren<Probe>(true), &hiddenProbe);
-    EXPECT_THROW(root.GetComponent<bxtest::OtherProbe>(), std::logic_error);
+    EXPECT_THROW(root.GetComponent<support::OtherProbe>(), std::logic_error);
 }
 
 TEST_F(GameObjectTest, RemovingAComponentAndDestroyingASubtreeInvalidateTheirHandles) {
@@ -164,9 +164,9 @@ TEST_F(GameObjectTest, InstantiateCopiesFieldsAndRemapsReferencesIntoTheCopy) {
     p.Speed = 3.5f;
     p.Items = {1, 2, 3};
     p.Entries = {{"x", 2}};
-    p.Peer = &eyeProbe;           // inside the copied tree
+    p.Peer = &eyeProbe; // inside the copied tree
     p.Anchor = &eye.GetTransform();
-    p.Other = &outside;           // outside: stays
+    p.Other = &outside; // outside: stays
     p.OnFire.Calls.push_back({RefBase(&eyeProbe), "Fire", {}});
 
     GameObject& copy = engine.GetScenes().Instantiate(root);

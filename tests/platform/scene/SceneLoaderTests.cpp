@@ -7,24 +7,25 @@
 #include <gtest/gtest.h>
 
 using namespace platform::scene;
-using bxtest::Probe;
+using support::Probe;
 
 namespace {
 
 struct LoaderTest : ::testing::Test {
-    bxtest::TempAssets files;
-    std::unique_ptr<bxtest::HeadlessEngine> engine;
+    support::TempAssets files;
+    std::unique_ptr<support::HeadlessEngine> engine;
     void SetUp() override {
-        bxtest::ProbeLog().clear();
+        support::ProbeLog().clear();
         files.WriteBuildList({{"Game", "scenes/Game.json"}});
-        engine = std::make_unique<bxtest::HeadlessEngine>(
-            bxtest::HeadlessEngineSettings{.Assets = files.GetRoot(), .RegisterTypes = bxtest::RegisterTestTypes});
+        engine = std::make_unique<support::HeadlessEngine>(support::HeadlessEngineSettings{
+            .Assets = files.GetRoot(), .RegisterTypes = support::RegisterTestTypes});
     }
     std::string Display(const std::string& path) const { return (files.GetRoot() / path).generic_string(); }
 };
 
 TEST_F(LoaderTest, ASceneFileLoadsEveryFieldKindWithForwardReferencesPrefabsAndConfigs) {
-    files.Write("configs/Fast.json", R"({"type": "TestConfig", "_speed": 9.5, "_name": "fast", "_next": "configs/Slow.json"})");
+    files.Write("configs/Fast.json",
+                R"({"type": "TestConfig", "_speed": 9.5, "_name": "fast", "_next": "configs/Slow.json"})");
     files.Write("configs/Slow.json", R"({"type": "TestConfig", "_speed": 1, "_next": "configs/Fast.json"})");
     files.Write("prefabs/Enemy.json", R"({"name": "Enemy", "tag": "Enemy",
         "components": [{"type": "Probe", "_label": "enemy", "_config": "configs/Fast.json"}]})");
@@ -54,7 +55,7 @@ TEST_F(LoaderTest, ASceneFileLoadsEveryFieldKindWithForwardReferencesPrefabsAndC
     EXPECT_EQ(p.Speed, 2.5f);
     EXPECT_EQ(p.Count, 3);
     EXPECT_TRUE(p.Flag);
-    EXPECT_EQ(p.Kind, bxtest::Mode::Fast);
+    EXPECT_EQ(p.Kind, support::Mode::Fast);
     EXPECT_EQ(p.Tint, (Color{1, 0, 0, 1}));
     EXPECT_EQ(p.Items, (std::vector<int>{4, 5}));
     ASSERT_EQ(p.Entries.size(), 1u);
@@ -72,27 +73,31 @@ TEST_F(LoaderTest, ASceneFileLoadsEveryFieldKindWithForwardReferencesPrefabsAndC
     EXPECT_EQ(enemy.GetTransform().GetLocalPosition(), glm::vec3(0, 0, 9));
     EXPECT_EQ(enemy.GetComponent<Probe>().Config.TryGet(), p.Config.TryGet());
     ASSERT_TRUE(p.Template);
-    EXPECT_EQ(&p.Template->GetRoot().GetScene(), &p.Template->GetHolder()) << "templates stay out of live scenes";
+    EXPECT_EQ(&p.Template->GetRoot().GetScene(), &p.Template->GetHolder())
+        << "templates stay out of live scenes";
 
     EXPECT_TRUE(p.OnFire.Invoke());
     EXPECT_EQ(target.GetComponent<Probe>().Added, 4);
-    EXPECT_EQ(target.GetComponent<Probe>().Fired, 1) << "an object id names its first component with the method";
-    EXPECT_EQ(bxtest::ProbeLog(), (std::vector<std::string>{"launcher:Awake", "enemy:Awake", "launcher:OnEnable",
-                                                            "enemy:OnEnable", "probe:Fire"}));
+    EXPECT_EQ(target.GetComponent<Probe>().Fired, 1)
+        << "an object id names its first component with the method";
+    EXPECT_EQ(support::ProbeLog(),
+              (std::vector<std::string>{"launcher:Awake", "enemy:Awake", "launcher:OnEnable",
+                                        "enemy:OnEnable", "probe:Fire"}));
 }
 
 struct BadFile {
     const char* Name;
-    const char* File;       ///< path of the broken file
-    const char* Text;       ///< nullptr: the file is missing
-    const char* ErrorFile;  ///< the file the message names
+    const char* File;      ///< path of the broken file
+    const char* Text;      ///< nullptr: the file is missing
+    const char* ErrorFile; ///< the file the message names
     const char* Pointer;
-    const char* Message;    ///< part of the message
+    const char* Message; ///< part of the message
 };
 
 const BadFile kBadFiles[] = {
     {"missing file", "scenes/Game.json", nullptr, "scenes/Game.json", "", "file not found"},
-    {"malformed JSON", "scenes/Game.json", R"({"objects": [{"name": "A", )", "scenes/Game.json", "", "malformed JSON"},
+    {"malformed JSON", "scenes/Game.json", R"({"objects": [{"name": "A", )", "scenes/Game.json", "",
+     "malformed JSON"},
     {"not a scene", "scenes/Game.json", R"([1, 2])", "scenes/Game.json", "", "expected a scene object"},
     {"unknown component type", "scenes/Game.json", R"({"objects": [{"components": [{"type": "Nope"}]}]})",
      "scenes/Game.json", "/objects/0/components/0/type", "unknown component type \"Nope\""},
@@ -100,10 +105,12 @@ const BadFile kBadFiles[] = {
      "scenes/Game.json", "/objects/0/components/0/_sped", "unknown field \"_sped\" for Probe"},
     {"unknown object member", "scenes/Game.json", R"({"objects": [{"nmae": "A"}]})", "scenes/Game.json",
      "/objects/0/nmae", "unknown member"},
-    {"wrong value type", "scenes/Game.json", R"({"objects": [{"components": [{"type": "Probe", "_speed": "fast"}]}]})",
-     "scenes/Game.json", "/objects/0/components/0/_speed", "expected a number, got a string"},
-    {"wrong element type", "scenes/Game.json", R"({"objects": [{"components": [{"type": "Probe", "_items": [1, true]}]}]})",
-     "scenes/Game.json", "/objects/0/components/0/_items/1", "expected an integer"},
+    {"wrong value type", "scenes/Game.json",
+     R"({"objects": [{"components": [{"type": "Probe", "_speed": "fast"}]}]})", "scenes/Game.json",
+     "/objects/0/components/0/_speed", "expected a number, got a string"},
+    {"wrong element type", "scenes/Game.json",
+     R"({"objects": [{"components": [{"type": "Probe", "_items": [1, true]}]}]})", "scenes/Game.json",
+     "/objects/0/components/0/_items/1", "expected an integer"},
     {"wrong vector size", "scenes/Game.json", R"({"objects": [{"transform": {"position": [1, 2]}}]})",
      "scenes/Game.json", "/objects/0/transform/position", "expected an array of 3 numbers"},
     {"dangling id", "scenes/Game.json", R"({"objects": [{"components": [{"type": "Probe", "_other": 42}]}]})",
@@ -111,41 +118,48 @@ const BadFile kBadFiles[] = {
     {"reference of the wrong type", "scenes/Game.json",
      R"({"objects": [{"id": 1}, {"components": [{"type": "Probe", "_peer": 1}]}]})", "scenes/Game.json",
      "/objects/1/components/0/_peer", "is not a Probe"},
-    {"duplicate id", "scenes/Game.json", R"({"objects": [{"id": 1}, {"id": 1}]})", "scenes/Game.json", "/objects/1/id",
-     "used twice"},
+    {"duplicate id", "scenes/Game.json", R"({"objects": [{"id": 1}, {"id": 1}]})", "scenes/Game.json",
+     "/objects/1/id", "used twice"},
     {"unknown event method", "scenes/Game.json",
      R"({"objects": [{"components": [{"type": "Probe", "id": 5, "_onFire": [{"target": 5, "method": "Explode"}]}]}]})",
      "scenes/Game.json", "/objects/0/components/0/_onFire/0/method", "no method \"Explode\""},
-    {"missing prefab", "scenes/Game.json", R"({"objects": [{"prefab": "prefabs/Gone.json"}]})", "scenes/Game.json",
-     "/objects/0/prefab", "asset \"prefabs/Gone.json\" not found"},
+    {"missing prefab", "scenes/Game.json", R"({"objects": [{"prefab": "prefabs/Gone.json"}]})",
+     "scenes/Game.json", "/objects/0/prefab", "asset \"prefabs/Gone.json\" not found"},
     {"prefab containing itself", "prefabs/Loop.json", R"({"children": [{"prefab": "prefabs/Loop.json"}]})",
      "prefabs/Loop.json", "", "the prefab contains itself"},
-    {"broken config", "configs/C.json", R"({"type": "TestConfig", "_speed": [1]})", "configs/C.json", "/_speed",
-     "expected a number, got an array"},
+    {"broken config", "configs/C.json", R"({"type": "TestConfig", "_speed": [1]})", "configs/C.json",
+     "/_speed", "expected a number, got an array"},
+    {"scene name not in the build list", "configs/C.json",
+     R"({"type": "TestConfig", "_levels": ["Game", "Level_9"]})", "configs/C.json", "/_levels/1",
+     "no scene named \"Level_9\" in the build list"},
     {"path out of the assets folder", "scenes/Game.json", R"({"objects": [{"prefab": "../secret.json"}]})",
      "scenes/Game.json", "/objects/0/prefab", "must not leave the assets folder"},
-    {"layer out of range", "scenes/Game.json", R"({"objects": [{"layer": 40}]})", "scenes/Game.json", "/objects/0/layer",
-     "from 0 to 31"},
+    {"layer out of range", "scenes/Game.json", R"({"objects": [{"layer": 40}]})", "scenes/Game.json",
+     "/objects/0/layer", "from 0 to 31"},
 };
 
 TEST_F(LoaderTest, EveryFileProblemGivesOneMessageWithFileAndPointer) {
     for (const BadFile& c : kBadFiles) {
         SCOPED_TRACE(c.Name);
-        bxtest::TempAssets dir;
+        support::TempAssets dir;
         dir.WriteBuildList({{"Game", "scenes/Game.json"}});
         if (std::string(c.File) != "scenes/Game.json") {
             const bool config = std::string(c.File).starts_with("configs/");
-            dir.Write("scenes/Game.json", config ? R"({"objects": [{"components": [{"type": "Probe", "_config": "configs/C.json"}]}]})"
-                                                 : R"({"objects": [{"prefab": "prefabs/Loop.json"}]})");
+            dir.Write(
+                "scenes/Game.json",
+                config ? R"({"objects": [{"components": [{"type": "Probe", "_config": "configs/C.json"}]}]})"
+                       : R"({"objects": [{"prefab": "prefabs/Loop.json"}]})");
         }
         if (c.Text) dir.Write(c.File, c.Text);
-        bxtest::HeadlessEngine e({.Assets = dir.GetRoot(), .RegisterTypes = bxtest::RegisterTestTypes});
+        support::HeadlessEngine e({.Assets = dir.GetRoot(), .RegisterTypes = support::RegisterTestTypes});
         try {
             e.Start(0);
             ADD_FAILURE() << "no error";
         } catch (const LoadException& ex) {
             const LoadError& err = ex.GetError();
-            const std::string expectedFile = std::string(c.ErrorFile).starts_with("..") ? c.ErrorFile : (dir.GetRoot() / c.ErrorFile).generic_string();
+            const std::string expectedFile = std::string(c.ErrorFile).starts_with("..")
+                                                 ? c.ErrorFile
+                                                 : (dir.GetRoot() / c.ErrorFile).generic_string();
             EXPECT_EQ(err.File, expectedFile);
             EXPECT_EQ(err.Pointer, c.Pointer);
             EXPECT_NE(err.Message.find(c.Message), std::string::npos) << err.Message;
@@ -167,9 +181,9 @@ TEST_F(LoaderTest, UnknownSceneNamesAndIndicesAreFatalErrorsOfTheBuildList) {
     EXPECT_EQ(fatal->Pointer, "/scenes");
     EXPECT_NE(fatal->Message.find("no scene named \"Level_99\""), std::string::npos);
 
-    bxtest::TempAssets empty;
+    support::TempAssets empty;
     empty.Write("build.json", R"({"scenes": []})");
-    bxtest::HeadlessEngine e({.Assets = empty.GetRoot(), .RegisterTypes = {}});
+    support::HeadlessEngine e({.Assets = empty.GetRoot(), .RegisterTypes = {}});
     try {
         e.Start(0);
         ADD_FAILURE() << "no error";

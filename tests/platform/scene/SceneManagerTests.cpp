@@ -21,27 +21,33 @@ public:
 };
 
 struct SceneManagerTest : ::testing::Test {
-    bxtest::TempAssets files;
-    std::unique_ptr<bxtest::HeadlessEngine> engine;
+    support::TempAssets files;
+    std::unique_ptr<support::HeadlessEngine> engine;
     void SetUp() override {
-        bxtest::ProbeLog().clear();
-        files.WriteBuildList({{"Startup", "scenes/Startup.json"}, {"Game", "scenes/Game.json"},
-                              {"Level_1", "scenes/Level_1.json"}, {"Level_2", "scenes/Level_2.json"}});
+        support::ProbeLog().clear();
+        files.WriteBuildList({{"Startup", "scenes/Startup.json"},
+                              {"Game", "scenes/Game.json"},
+                              {"Level_1", "scenes/Level_1.json"},
+                              {"Level_2", "scenes/Level_2.json"}});
         files.Write("scenes/Startup.json", R"({"objects": [
             {"name": "App", "components": [{"type": "Starter"}, {"type": "Probe", "_label": "app"}]},
             {"name": "Splash", "components": [{"type": "Probe", "_label": "splash"}]}]})");
-        files.Write("scenes/Game.json", R"({"objects": [{"name": "Host", "components": [{"type": "Probe", "_label": "host"}]}]})");
-        files.Write("scenes/Level_1.json", R"({"objects": [{"name": "L1", "components": [{"type": "Probe", "_label": "l1"}]}]})");
+        files.Write(
+            "scenes/Game.json",
+            R"({"objects": [{"name": "Host", "components": [{"type": "Probe", "_label": "host"}]}]})");
+        files.Write("scenes/Level_1.json",
+                    R"({"objects": [{"name": "L1", "components": [{"type": "Probe", "_label": "l1"}]}]})");
         files.Write("scenes/Level_2.json", R"({"objects": [{"name": "L2"}]})");
-        engine = std::make_unique<bxtest::HeadlessEngine>(bxtest::HeadlessEngineSettings{
-            .Assets = files.GetRoot(), .RegisterTypes = [](TypeRegistry& r) {
-                bxtest::RegisterTestTypes(r);
-                r.RegisterComponent<Starter>("Starter");
-            }});
+        engine = std::make_unique<support::HeadlessEngine>(
+            support::HeadlessEngineSettings{.Assets = files.GetRoot(), .RegisterTypes = [](TypeRegistry& r) {
+                                                support::RegisterTestTypes(r);
+                                                r.RegisterComponent<Starter>("Starter");
+                                            }});
     }
     std::vector<std::string> SceneNames() {
         std::vector<std::string> names;
-        for (auto* s : engine->GetScenes().GetLoadedScenes()) names.push_back(s->GetName());
+        for (auto* s : engine->GetScenes().GetLoadedScenes())
+            names.push_back(s->GetName());
         return names;
     }
 };
@@ -72,13 +78,15 @@ TEST_F(SceneManagerTest, ADelayedLoadByIndexReplacesTheOpenScenesAndKeptObjectsS
     EXPECT_FALSE(splash);
     EXPECT_EQ(engine->TryFind("App"), app) << "kept across the load";
     EXPECT_EQ(engine->GetScenes().GetKeptScene().GetRootObjects().size(), 1u);
-    EXPECT_EQ(bxtest::ProbeLog(), (std::vector<std::string>{"app:Awake", "splash:Awake", "app:OnEnable", "splash:OnEnable",
-                                                            "app:Start", "splash:Start", "splash:OnDisable",
-                                                            "splash:OnDestroy", "host:Awake", "host:OnEnable"}));
+    EXPECT_EQ(support::ProbeLog(),
+              (std::vector<std::string>{"app:Awake", "splash:Awake", "app:OnEnable", "splash:OnEnable",
+                                        "app:Start", "splash:Start", "splash:OnDisable", "splash:OnDestroy",
+                                        "host:Awake", "host:OnEnable"}));
     platform::Trace::Get().Close();
     std::ifstream in(trace);
     std::vector<nlohmann::json> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]["op"], "load");
     EXPECT_EQ(lines[0]["frame"], 0);
@@ -104,7 +112,8 @@ TEST_F(SceneManagerTest, AdditiveLoadsCompleteAtTheEndOfTheNextFrameAndUnloadsRe
     EXPECT_TRUE(completed);
     EXPECT_EQ(op->GetProgress(), 1.0f);
     EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Game", "Level_1"}));
-    EXPECT_EQ(engine->GetScenes().GetActiveScene().GetName(), "Game") << "an additive load leaves the active scene";
+    EXPECT_EQ(engine->GetScenes().GetActiveScene().GetName(), "Game")
+        << "an additive load leaves the active scene";
     Scene* level = op->TryGetScene();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->GetRootObjects().size(), 1u);
@@ -114,14 +123,14 @@ TEST_F(SceneManagerTest, AdditiveLoadsCompleteAtTheEndOfTheNextFrameAndUnloadsRe
     GameObject& spawned = engine->GetScenes().GetActiveScene().CreateObject("Spawned");
     EXPECT_EQ(&spawned.GetScene(), level);
 
-    bxtest::ProbeLog().clear();
+    support::ProbeLog().clear();
     auto unload = engine->GetScenes().UnloadSceneAsync(*level);
     EXPECT_FALSE(unload->IsDone());
     engine->Step();
     EXPECT_TRUE(unload->IsDone());
     EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Game"}));
     EXPECT_EQ(engine->GetScenes().GetActiveScene().GetName(), "Game") << "the first loaded scene takes over";
-    EXPECT_EQ(bxtest::ProbeLog(), (std::vector<std::string>{"l1:Start", "l1:OnDisable", "l1:OnDestroy"}));
+    EXPECT_EQ(support::ProbeLog(), (std::vector<std::string>{"l1:Start", "l1:OnDisable", "l1:OnDestroy"}));
 }
 
 TEST_F(SceneManagerTest, ABrokenAdditiveSceneFailsItsOperationAndStopsTheRun) {

@@ -11,11 +11,15 @@ using namespace platform::scene;
 
 namespace {
 
-bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
-bool Near(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-5f; }
+bool Near(const glm::vec3& a, const glm::vec3& b) {
+    return glm::all(glm::epsilonEqual(a, b, 1e-4f));
+}
+bool Near(const glm::quat& a, const glm::quat& b) {
+    return std::abs(glm::dot(a, b)) > 1.0f - 1e-5f;
+}
 
 TEST(TransformTest, WorldValuesComposeThroughParentsAndReparentingKeepsTheWorldPose) {
-    bxtest::HeadlessEngine engine;
+    support::HeadlessEngine engine;
     Scene& scene = engine.GetScenes().CreateScene("T");
     Transform& a = scene.CreateObject("A").GetTransform();
     Transform& b = scene.CreateObject("B").GetTransform();
@@ -47,7 +51,7 @@ TEST(TransformTest, WorldValuesComposeThroughParentsAndReparentingKeepsTheWorldP
 }
 
 TEST(TransformTest, ParentingUnderAnotherSceneMovesTheSubtree) {
-    bxtest::HeadlessEngine engine;
+    support::HeadlessEngine engine;
     Scene& one = engine.GetScenes().CreateScene("One");
     Scene& two = engine.GetScenes().CreateScene("Two");
     GameObject& mover = one.CreateObject("Mover");

@@ -10,7 +10,8 @@ TEST(ClockTest, FixedStepsFollowScaledTimeAndTheFrameCounterCountsFrames) {
     int steps = 0;
     for (int i = 0; i < 60; ++i) {
         clock.BeginFrame(1.0 / 60.0);
-        while (clock.TakeFixedStep()) ++steps;
+        while (clock.TakeFixedStep())
+            ++steps;
     }
     EXPECT_EQ(clock.GetFrameCount(), 59);
     EXPECT_NEAR(clock.GetTime(), 1.0f, 1e-5f);

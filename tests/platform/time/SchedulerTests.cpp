@@ -27,7 +27,8 @@ TEST_F(SchedulerTest, DelayedCallsRunOnceTheirScaledDelayHasPassedUnlessCancelle
     bool alive = true;
     scheduler.Schedule({.Delay = 0.5}, [&] { log.push_back("half"); });
     const CallbackId cancelled = scheduler.Schedule({.Delay = 0.1}, [&] { log.push_back("cancelled"); });
-    scheduler.Schedule({.Delay = 0.1}, [&] { log.push_back("dead"); }, [&] { return alive; });
+    scheduler.Schedule(
+        {.Delay = 0.1}, [&] { log.push_back("dead"); }, [&] { return alive; });
     scheduler.Schedule({.Delay = 0.0}, [&] { log.push_back("next"); });
     scheduler.Cancel(cancelled);
     alive = false;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/AMonoInstaller.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace core {
+
+/// In the start-up scene: loads the game scene (build index 1) shortly after the scene starts. It
+/// is also an installer, so a container may list it; it binds nothing.
+class AppStartup final : public AMonoInstaller {
+public:
+    /// Seconds of scaled time from the first InitCallback to the game scene's load.
+    static constexpr float LoadDelay = 0.89f;
+    static constexpr int GameSceneIndex = 1;
+
+    static void Methods(platform::scene::MethodList& m) { m.Add("LoadGame", &AppStartup::LoadGame); }
+
+    void Install(IContainer& container) override;
+    void Start() override;
+    /// Schedules LoadGame after LoadDelay, once per component; later calls do nothing.
+    void InitCallback();
+    /// Loads the game scene in place of every open scene (kept objects survive).
+    void LoadGame();
+
+    bool IsLoadStarted() const { return _loadStarted; }
+
+private:
+    bool _loadStarted = false;
+};
+
+} // namespace core

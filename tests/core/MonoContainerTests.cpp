@@ -1,0 +1,158 @@
+#include "core/MonoContainer.h"
+
+#include "core/AppContainer.h"
+#include "core/IComponent.h"
+#include "core/SceneContainer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "support/HeadlessEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace scene = platform::scene;
+
+struct Wallets {
+    int Amount = 0;
+};
+struct SceneService {};
+
+struct CountingInitializable final : core::IInitializable {
+    int Calls = 0;
+    void Init() override { ++Calls; }
+};
+
+// Binds one service and counts its installs; the initialisable shows how often Init reached it.
+class BindingInstaller final : public core::AMonoInstaller {
+public:
+    Wallets Service;
+    CountingInitializable Initializable;
+    int Installs = 0;
+    void Install(core::IContainer& container) override {
+        ++Installs;
+        container.Bind<Wallets>(Service);
+        container.RegisterInitializable(Initializable);
+    }
+};
+
+// A scene component that registers itself, as the component lists expect.
+class SelfRegistering final : public scene::Component, public core::IComponent {
+public:
+    void Register(core::IContainer& container) override { container.Bind<SelfRegistering>(*this); }
+};
+class NotAComponent final : public scene::Component {};
+
+struct MonoContainerTest : ::testing::Test {
+    support::HeadlessEngine engine;
+    scene::Scene& loaded = engine.GetScenes().CreateScene("Test");
+
+    /// An inactive object with a container of kind T; `configure` fills its lists, then the object
+    /// is activated, which creates (Awake) the container in a loaded scene.
+    template <class T, class F>
+    T& MakeContainer(const char* name, F configure) {
+        scene::GameObject& o = loaded.CreateObject(name);
+        o.SetActive(false);
+        T& container = o.AddComponent<T>();
+        configure(o, container);
+        o.SetActive(true);
+        return container;
+    }
+    template <class T>
+    T& MakeContainer(const char* name) {
+        return MakeContainer<T>(name, [](scene::GameObject&, T&) {});
+    }
+};
+
+TEST_F(MonoContainerTest, ThreeLevelChainLooksUpwardsOnlyAndInitialisesOnce) {
+    BindingInstaller* installer = nullptr;
+    auto& app = MakeContainer<core::AppContainer>("App", [&](scene::GameObject& o, core::AppContainer& c) {
+        installer = &o.AddComponent<BindingInstaller>();
+        c._monoInstallers.push_back(installer);
+    });
+    ASSERT_EQ(core::AppContainer::Instance(), &app);
+    EXPECT_TRUE(app.IsInstalled());
+    EXPECT_EQ(installer->Initializable.Calls, 1);
+
+    auto& sceneContainer = MakeContainer<core::SceneContainer>("Scene");
+    ASSERT_EQ(core::SceneContainer::Instance(), &sceneContainer);
+    SceneService sceneService;
+    sceneContainer.Bind<SceneService>(sceneService);
+
+    auto& plain = MakeContainer<core::MonoContainer>("Plain");
+    EXPECT_EQ(plain.Component<Wallets>(), &installer->Service); // found two levels up
+    EXPECT_EQ(plain.Component<SceneService>(), &sceneService);
+
+    // Lookups never go down the chain.
+    SceneService* found = &sceneService;
+    EXPECT_FALSE(app.SafeGetComponent(found));
+    EXPECT_EQ(found, nullptr);
+    EXPECT_THROW(app.Component<SceneService>(), core::InjectorException);
+
+    // Each container binds its own object under the scene-object type; the nearest wins.
+    EXPECT_EQ(plain.Component<scene::GameObject>(), &plain.GetGameObject());
+    EXPECT_EQ(app.Component<scene::GameObject>(), &app.GetGameObject());
+
+    // A second Init neither installs nor initialises again.
+    app.Init();
+    app.Install();
+    EXPECT_EQ(installer->Installs, 1);
+    EXPECT_EQ(installer->Initializable.Calls, 1);
+}
+
+TEST_F(MonoContainerTest, SceneContainerWithoutApplicationContainerEndsTheChain) {
+    ASSERT_EQ(core::AppContainer::Instance(), nullptr);
+    auto& sceneContainer = MakeContainer<core::SceneContainer>("Scene");
+    EXPECT_EQ(sceneContainer.TryGetContainer()->TopContainer(), nullptr);
+    EXPECT_THROW(sceneContainer.Component<Wallets>(), core::InjectorException);
+    Wallets* w = nullptr;
+    EXPECT_FALSE(sceneContainer.SafeGetComponent(w));
+}
+
+TEST_F(MonoContainerTest, ApplicationContainerSurvivesLoadsAndReadsAbsentOnceDestroyed) {
+    auto& app = MakeContainer<core::AppContainer>("App");
+    EXPECT_EQ(&app.GetGameObject().GetScene(), &engine.GetScenes().GetKeptScene());
+
+    auto& sceneContainer = MakeContainer<core::SceneContainer>("Scene");
+    auto& plain = MakeContainer<core::MonoContainer>("Plain");
+    sceneContainer.GetGameObject().Destroy();
+    engine.Step();
+    EXPECT_EQ(core::SceneContainer::Instance(), nullptr);
+    // The plain container's chain ends where its destroyed scene container was.
+    Wallets* w = nullptr;
+    EXPECT_FALSE(plain.SafeGetComponent(w));
+    EXPECT_THROW(plain.Component<Wallets>(), core::InjectorException);
+
+    app.GetGameObject().Destroy();
+    EXPECT_EQ(core::AppContainer::Instance(), &app); // destroys take effect at the end of the frame
+    engine.Step();
+    EXPECT_EQ(core::AppContainer::Instance(), nullptr);
+}
+
+TEST_F(MonoContainerTest, ComponentListsRegisterInOrderAndAWrongEntryStopsTheInstall) {
+    auto& good = MakeContainer<core::MonoContainer>("Good", [](scene::GameObject& o, core::MonoContainer& c) {
+        c._monoComponents.push_back(&o.AddComponent<SelfRegistering>());
+    });
+    EXPECT_EQ(good.Component<SelfRegistering>(), good.GetGameObject().TryGetComponent<SelfRegistering>());
+
+    scene::GameObject& o = loaded.CreateObject("Bad");
+    o.SetActive(false);
+    auto& bad = o.AddComponent<core::MonoContainer>();
+    bad._monoComponents.push_back(&o.AddComponent<NotAComponent>());
+    EXPECT_THROW(o.SetActive(true), core::ComponentCastException);
+    EXPECT_FALSE(bad.IsInstalled());
+}
+
+TEST_F(MonoContainerTest, CustomTopContainerReplacesTheDefault) {
+    auto& top = MakeContainer<core::MonoContainer>("Top");
+    Wallets wallets;
+    top.Bind<Wallets>(wallets);
+    auto& below =
+        MakeContainer<core::MonoContainer>("Below", [&](scene::GameObject&, core::MonoContainer& c) {
+            c._useCustomTopContainer = true;
+            c._topContainer = &top;
+        });
+    EXPECT_EQ(below.Component<Wallets>(), &wallets);
+}
+
+} // namespace

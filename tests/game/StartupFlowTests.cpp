@@ -1,0 +1,131 @@
+// The application's start through the real scenes and assets: start-up scene, application
+// container, the game scene's host and the game provider, as `bx` runs them.
+#include "core/AppContainer.h"
+#include "core/EcsStartup.h"
+#include "core/RegisterCoreTypes.h"
+#include "game/RegisterGameTypes.h"
+#include "levels/RegisterLevelsTypes.h"
+#include "platform/app/App.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "states/StateComponents.h"
+#include "support/HeadlessEngine.h"
+#include "support/MemoryPrefs.h"
+#include "support/ScratchDir.h"
+#include "support/TraceCapture.h"
+#include "utils/RegisterUtilsTypes.h"
+#include "vibration/RegisterVibrationTypes.h"
+#include "vibration/VibroSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+void RegisterAllTypes(platform::scene::TypeRegistry& registry) {
+    core::RegisterCoreTypes(registry);
+    utils::RegisterUtilsTypes(registry);
+    levels::RegisterLevelsTypes(registry);
+    vibration::RegisterVibrationTypes(registry);
+    game::RegisterGameTypes(registry);
+}
+
+struct SceneLoad {
+    int Index;
+    double Time;
+};
+
+std::vector<SceneLoad> Loads(const support::TraceCapture& trace) {
+    std::vector<SceneLoad> loads;
+    for (const auto& e : trace.Events("scene"))
+        if (e["op"] == "load") loads.push_back({e["index"].get<int>(), e["time"].get<double>()});
+    return loads;
+}
+
+bool HasEnteredFirstState(support::HeadlessEngine& engine) {
+    platform::scene::GameObject* hostObject = engine.TryFind("EcsStartup");
+    if (!hostObject) return false;
+    auto* host = hostObject->TryGetComponent<core::EcsStartup>();
+    ecs::World* world = host ? host->TryGetWorld() : nullptr;
+    if (!world) return false;
+    ecs::Filter<ecs::Inc<states::NextLevelState, states::GameState>> state;
+    state.Bind(*world);
+    return state.Count() == 1;
+}
+
+TEST(StartupFlowTests, StartupSceneLoadsTheGameSceneOnceAfter089Seconds) {
+    support::MemoryPrefs prefs;
+    support::TraceCapture trace;
+    vibration::VibroSettings::VibroEnabled = false;
+    support::HeadlessEngine engine{{.RegisterTypes = RegisterAllTypes}};
+    engine.Start(0);
+    engine.Step(120);
+
+    const auto loads = Loads(trace);
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[0].Index, 0);
+    EXPECT_EQ(loads[0].Time, 0.0);
+    EXPECT_EQ(loads[1].Index, 1);
+    // The start-up scene starts in the first frame (1/60 s); the load follows 0.89 s later, at the
+    // end of the first frame that reaches it.
+    const double started = 1.0 / 60.0;
+    EXPECT_GE(loads[1].Time - started, 0.89 - 1e-6);
+    EXPECT_LT(loads[1].Time - started, 0.89 + 1.0 / 60.0);
+
+    core::AppContainer* app = core::AppContainer::Instance();
+    ASSERT_NE(app, nullptr);
+    EXPECT_NE(app->Component<vibration::VibroSettings>(), nullptr);
+    EXPECT_TRUE(vibration::VibroSettings::VibroEnabled); // a new player: no key, so on
+    EXPECT_EQ(engine.TryFind("AppStartup"), nullptr);    // gone with the start-up scene
+    EXPECT_TRUE(HasEnteredFirstState(engine));
+    EXPECT_TRUE(trace.Events("log").empty());
+}
+
+TEST(StartupFlowTests, GameSceneOpenedFirstGoesThroughTheStartupSceneOnce) {
+    support::MemoryPrefs prefs;
+    support::TraceCapture trace;
+    support::HeadlessEngine engine{{.RegisterTypes = RegisterAllTypes}};
+    engine.Start(1);
+    engine.Step(200);
+
+    std::vector<int> order;
+    for (const auto& l : Loads(trace))
+        order.push_back(l.Index);
+    EXPECT_EQ(order, (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(engine.GetScenes().GetActiveScene().GetBuildIndex(), 1);
+    EXPECT_NE(core::AppContainer::Instance(), nullptr);
+    EXPECT_TRUE(HasEnteredFirstState(engine));
+    const auto logs = trace.Events("log");
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0]["level"], "warning");
+    EXPECT_EQ(trace.Events("haptic").size(), 1u);
+}
+
+TEST(StartupFlowTests, TruncatedGameSceneIsOneClearErrorAndExitStatusTwo) {
+    support::ScratchDir dir("bx-startup");
+    const auto assets = dir / "assets";
+    std::filesystem::copy(std::filesystem::path(BX_SOURCE_DIR) / "assets", assets,
+                          std::filesystem::copy_options::recursive);
+    const auto game = assets / "scenes/Game.json";
+    const auto size = std::filesystem::file_size(game);
+    std::filesystem::resize_file(game, size / 2);
+
+    platform::app::AppOptions options;
+    options.Headless = true;
+    options.Frames = 120;
+    options.Assets = assets.string();
+    options.DataDir = (dir / "data").string();
+    platform::app::AppHooks hooks;
+    hooks.RegisterTypes = RegisterAllTypes;
+    testing::internal::CaptureStderr();
+    const int status = platform::app::RunApp(options, hooks);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(err.find("scenes/Game.json"), std::string::npos) << err;
+    EXPECT_NE(err.find("line "), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+} // namespace
