@@ -6,6 +6,7 @@
 #include "game/RegisterGameTypes.h"
 #include "levels/RegisterLevelsTypes.h"
 #include "platform/app/App.h"
+#include "platform/ui/components/UiTypes.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "states/StateComponents.h"
@@ -13,6 +14,7 @@
 #include "support/MemoryPrefs.h"
 #include "support/ScratchDir.h"
 #include "support/TraceCapture.h"
+#include "ui/UITypes.h"
 #include "utils/RegisterUtilsTypes.h"
 #include "vibration/RegisterVibrationTypes.h"
 #include "vibration/VibroSettings.h"
@@ -29,6 +31,8 @@ void RegisterAllTypes(platform::scene::TypeRegistry& registry) {
     utils::RegisterUtilsTypes(registry);
     levels::RegisterLevelsTypes(registry);
     vibration::RegisterVibrationTypes(registry);
+    platform::ui::components::RegisterUiTypes(registry);
+    ui::RegisterUITypes(registry);
     game::RegisterGameTypes(registry);
 }
 
