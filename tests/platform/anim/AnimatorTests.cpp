@@ -46,15 +46,15 @@ constexpr const char* kController = R"({"type": "AnimatorController", "DefaultSt
   ]})";
 
 struct AnimatorTest : ::testing::Test {
-    bxtest::TempAssets files;
-    std::unique_ptr<bxtest::HeadlessEngine> engine;
+    support::TempAssets files;
+    std::unique_ptr<support::HeadlessEngine> engine;
     AnimationSystem* system = nullptr;
     scene::Scene* scene = nullptr;
 
     void SetUp() override {
         files.Write("anim/Test.json", kController);
-        engine = std::make_unique<bxtest::HeadlessEngine>(
-            bxtest::HeadlessEngineSettings{.Assets = files.GetRoot(), .RegisterTypes = RegisterAnimTypes});
+        engine = std::make_unique<support::HeadlessEngine>(
+            support::HeadlessEngineSettings{.Assets = files.GetRoot(), .RegisterTypes = RegisterAnimTypes});
         auto& e = engine->GetEngine();
         system = &e.AddSubsystem(std::make_unique<AnimationSystem>(e.GetClock()));
         scene = &engine->GetScenes().CreateScene("Test");
@@ -246,7 +246,7 @@ TEST_F(AnimatorTest, EveryControllerProblemNamesTheFileAndThePlace) {
 }
 
 TEST(AnimatorAssetsTest, TheGamesControllersLoadAndHaveTheirStates) {
-    bxtest::HeadlessEngine engine({.RegisterTypes = RegisterAnimTypes});
+    support::HeadlessEngine engine({.RegisterTypes = RegisterAnimTypes});
     struct Expected {
         const char* Path;
         std::vector<std::string> States;

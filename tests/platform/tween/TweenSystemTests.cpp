@@ -41,7 +41,7 @@ public:
 };
 
 struct TweenTest : ::testing::Test {
-    bxtest::HeadlessEngine engine;
+    support::HeadlessEngine engine;
     TweenSystem& tweens = engine.GetEngine().AddSubsystem(std::make_unique<TweenSystem>(engine.GetEngine().GetClock()));
     scene::Scene& scene = engine.GetScenes().CreateScene("Test");
     GameObject& object = scene.CreateObject("Target");
