@@ -18,8 +18,8 @@
 
 #include <concepts>
 #include <cstdint>
-#include <functional>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace platform::tween {
@@ -50,8 +50,8 @@ public:
                   float duration);
     /// Changes the colour of `target`, an Object that is an IColorTarget.
     template <class T>
-        requires std::derived_from<T, scene::Object> && std::derived_from<T, IColorTarget>
-    Tween DoColor(T& target, const scene::Color& to, float duration) {
+    requires std::derived_from<T, scene::Object> && std::derived_from<T, IColorTarget>
+        Tween DoColor(T& target, const scene::Color& to, float duration) {
         IColorTarget* color = &target;
         return DoColor(
             scene::RefBase(&target), [color] { return color->GetColor(); },
@@ -100,7 +100,7 @@ private:
         int LoopIndex = 0;     ///< sequences: the round being played
         float Duration = 0.0f;
         float Delay = 0.0f;
-        float Elapsed = 0.0f;  ///< top level: seconds since it was started, delay included
+        float Elapsed = 0.0f; ///< top level: seconds since it was started, delay included
         std::uint32_t Parent = None;
         scene::RefBase Target;
         glm::vec4 From{0.0f};
