@@ -477,8 +477,9 @@ bool TweenSystem::Targets(std::uint32_t index, const scene::Object& target) cons
 }
 
 int TweenSystem::KillTweensOf(const scene::Object& target, bool complete) {
-    // Matches are gathered first: completing one may start or kill others.
-    _scratch.clear();
+    // Matches are gathered first, because completing one may start or kill others. The list is
+    // a stack segment: a completion that kills tweens in turn works above this call's part.
+    const std::size_t begin = _scratch.size();
     for (const auto* list : {&_active, &_starting}) {
         for (std::uint32_t index : *list) {
             const Record& r = _records[index];
@@ -486,24 +487,30 @@ int TweenSystem::KillTweensOf(const scene::Object& target, bool complete) {
                 _scratch.push_back(Tween(this, index, r.Generation));
         }
     }
+    const std::size_t end = _scratch.size();
     int count = 0;
-    for (const Tween& t : _scratch) {
+    for (std::size_t k = begin; k < end; ++k) {
+        Tween t = _scratch[k];
         if (!t.IsActive()) continue;
-        Tween(t).Kill(complete);
+        t.Kill(complete);
         ++count;
     }
+    _scratch.resize(begin);
     return count;
 }
 
 void TweenSystem::KillAll() {
-    _scratch.clear();
+    const std::size_t begin = _scratch.size();
     for (const auto* list : {&_active, &_starting}) {
         for (std::uint32_t index : *list)
             _scratch.push_back(Tween(this, index, _records[index].Generation));
     }
-    for (const Tween& t : _scratch) {
+    const std::size_t end = _scratch.size();
+    for (std::size_t k = begin; k < end; ++k) {
+        const Tween t = _scratch[k];
         if (t.IsActive()) Finish(t._index, false);
     }
+    _scratch.resize(begin);
 }
 
 std::size_t TweenSystem::GetActiveCount() const {

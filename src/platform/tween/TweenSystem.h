@@ -4,7 +4,9 @@
 // quietly, without touching anything and without its completion, so game code may start
 // fire-and-forget tweens on objects that a pool or a level change can take away at any time.
 // Records are pooled and reused, so a game that keeps starting tweens does not allocate per frame
-// once the pool has grown to its working size.
+// once the pool has grown to its working size. A tween started before the update of a frame (in
+// Update, a routine, a delayed call) gets that frame's time; one started by a completion during
+// the update waits for the next frame.
 
 #include "platform/app/ISubsystem.h"
 #include "platform/scene/Color.h"

@@ -215,13 +215,22 @@ TEST_F(TweenTest, KillTweensOfStopsWithoutCompletingUnlessAsked) {
     EXPECT_FALSE(seq.IsActive());
     EXPECT_TRUE(untouched.IsActive());
 
-    tweens.DoScale(transform, {2, 2, 2}, 1.0f).OnComplete([this] { ++completions; });
+    // Completing at once, with a completion that in turn completes the tweens of another object.
+    GameObject& third = scene.CreateObject("Third");
+    Tween chained =
+        tweens.DoMove(third.GetTransform(), {9, 0, 0}, 1.0f).OnComplete([this] { ++completions; });
+    tweens.DoScale(transform, {2, 2, 2}, 1.0f).OnComplete([this, &third] {
+        ++completions;
+        tweens.KillTweensOf(third.GetTransform(), true);
+    });
     Seconds(0.1f);
     EXPECT_EQ(tweens.KillTweensOf(transform, true), 1);
     EXPECT_EQ(transform.GetLocalScale(), glm::vec3(2));
-    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(third.GetTransform().GetPosition(), glm::vec3(9, 0, 0));
+    EXPECT_EQ(completions, 2);
+    EXPECT_FALSE(chained.IsActive());
     Seconds(1.0f);
-    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(completions, 2);
 }
 
 TEST_F(TweenTest, TweensOfDestroyedTargetsEndWithoutEffect) {
