@@ -21,16 +21,18 @@ std::atomic<bool> CountAllocations{false};
 std::atomic<long> Allocations{0};
 } // namespace
 
+// The replacement pairs malloc with free on purpose; GCC cannot see that once it inlines them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     if (CountAllocations.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-// Out of line: inlined next to the replaced new, GCC takes the free for a mismatch (-O2).
-[[gnu::noinline]] void operator delete(void* p) noexcept {
+void operator delete(void* p) noexcept {
     std::free(p);
 }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 
