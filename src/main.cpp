@@ -2,10 +2,14 @@
 #include "core/RegisterCoreTypes.h"
 #include "game/RegisterGameTypes.h"
 #include "levels/RegisterLevelsTypes.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/anim/Animator.h"
 #include "platform/app/App.h"
+#include "platform/app/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStorage.h"
 #include "platform/render/components/RenderTypes.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/components/Presentation.h"
 #include "platform/ui/components/UiSystem.h"
 #include "platform/ui/components/UiTypes.h"
@@ -21,6 +25,7 @@ void RegisterTypes(platform::scene::TypeRegistry& registry) {
     // Each library adds its `RegisterXxxTypes(registry)` call here.
     platform::render::components::RegisterRenderTypes(registry);
     platform::ui::components::RegisterUiTypes(registry);
+    platform::anim::RegisterAnimTypes(registry);
     core::RegisterCoreTypes(registry);
     utils::RegisterUtilsTypes(registry);
     levels::RegisterLevelsTypes(registry);
@@ -32,7 +37,9 @@ void RegisterTypes(platform::scene::TypeRegistry& registry) {
 // Window, renderer, UI and input: their options and subsystems, kept apart from the rest.
 platform::ui::components::PresentationOptions presentation;
 
-void AddPresentationOptions(CLI::App& cli) { platform::ui::components::AddPresentationOptions(cli, presentation); }
+void AddPresentationOptions(CLI::App& cli) {
+    platform::ui::components::AddPresentationOptions(cli, presentation);
+}
 
 bool CreateWindow(platform::app::Engine& engine, const platform::app::AppOptions&) {
     return platform::ui::components::AddPresentation(engine, presentation, true);
@@ -41,6 +48,9 @@ bool CreateWindow(platform::app::Engine& engine, const platform::app::AppOptions
 void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOptions&) {
     if (!engine.TryGetSubsystem<platform::ui::components::UiSystem>())
         platform::ui::components::AddPresentation(engine, presentation, false);
+    // Tweens before animation: both run after routines, in this order.
+    engine.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(engine.GetClock()));
+    engine.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(engine.GetClock()));
     // Progress and settings persist in the run's data folder.
     platform::prefs::PrefsSettings prefs;
     prefs.DataDir = engine.GetSettings().DataDir;

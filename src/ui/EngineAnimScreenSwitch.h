@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/anim/Animator.h"
 #include "platform/time/Routine.h"
 #include "platform/time/Scheduler.h"
 #include "ui/AScreenSwitcher.h"
@@ -7,8 +8,6 @@
 #include <string>
 
 namespace ui {
-
-class IAnimController;
 
 /// Plays an animation state on a controller, waits for it, settles on its last pose and hands on.
 /// Hiding can pass straight on (`_hideAnim` false). A stopped animation keeps its pose with its
@@ -24,8 +23,7 @@ public:
 
     bool IsRunning() const { return _enumerator != 0; }
 
-    /// A component that is an IAnimController.
-    platform::scene::Ref<platform::scene::Component> _anim;
+    platform::scene::Ref<platform::anim::Animator> _anim;
     std::string _showAnimKeyword;
     std::string _hideAnimKeyword;
     float _animTime = 0.0f; ///< seconds the show state plays
@@ -35,7 +33,6 @@ public:
 private:
     platform::time::Routine Animate(bool showing);
     void Run(bool showing, int current);
-    IAnimController* TryGetController() const;
 
     int _current = 0;
     platform::time::RoutineId _enumerator = 0;

@@ -1,12 +1,10 @@
 // The switchers that take time. Each runs one routine at a time, advanced once per rendered frame
 // by the engine, holds the screen's lock while it runs and hands on when it is done. Stopping
 // ends the routine where it is and touches nothing else.
-#include "platform/log/Log.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "ui/EngineAnimScreenSwitch.h"
-#include "ui/IAnimController.h"
 #include "ui/MoveScreenSwitch.h"
 #include "ui/SleepSwithcer.h"
 
@@ -121,10 +119,6 @@ void SleepSwithcer::Fields(platform::scene::FieldVisitor& v) {
 
 // --- EngineAnimScreenSwitch ------------------------------------------------------------------
 
-IAnimController* EngineAnimScreenSwitch::TryGetController() const {
-    return dynamic_cast<IAnimController*>(_anim.TryGet());
-}
-
 void EngineAnimScreenSwitch::Show(int current) {
     Run(true, current);
 }
@@ -147,26 +141,22 @@ void EngineAnimScreenSwitch::Run(bool showing, int current) {
 
 time::Routine EngineAnimScreenSwitch::Animate(bool showing) {
     LockChain();
-    IAnimController* controller = TryGetController();
-    if (!controller && _anim.IsAssigned()) {
-        platform::log::Log::Warning("EngineAnimScreenSwitch on {}: _anim is not an animation controller",
-                                    GetGameObject().GetName());
-    }
     const std::string& state = showing ? _showAnimKeyword : _hideAnimKeyword;
     const float duration = showing ? _animTime : _hideTime;
-    if (controller) {
-        _anim->SetEnabled(true);
-        controller->Play(state, 0, 0.0f);
+    platform::anim::Animator* anim = _anim.TryGet();
+    if (anim) {
+        anim->SetEnabled(true);
+        anim->Play(state, 0, 0.0f);
     }
-    if (controller && controller->IsUnscaledTime()) {
+    if (anim && anim->GetUpdateMode() == platform::anim::AnimatorUpdateMode::Unscaled) {
         co_await time::WaitForRealSeconds{duration};
     } else {
         co_await time::WaitForSeconds{duration};
     }
     // Settle on the last pose before the controller is switched off.
-    if ((controller = TryGetController())) controller->Play(state, 0, 1.0f);
+    if ((anim = _anim.TryGet())) anim->Play(state, 0, 1.0f);
     co_await time::WaitForNextFrame{};
-    if (auto* anim = _anim.TryGet()) anim->SetEnabled(false);
+    if ((anim = _anim.TryGet())) anim->SetEnabled(false);
     _enumerator = 0;
     UnlockChain();
     if (showing) {

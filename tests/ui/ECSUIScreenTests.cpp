@@ -2,6 +2,9 @@
 // one call, timed ones advance once per frame and hold the screen's lock, and a new show or hide
 // cuts a running step short.
 
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/ui/components/UiSystem.h"
 #include "ui/ActiveSwitcher.h"
 #include "ui/CanvasSwitcher.h"
@@ -177,9 +180,15 @@ TEST_F(ChainTest, DisabledScreenCanvasIsNeitherHitNorLaidOutByTheRoot) {
 
 TEST_F(ChainTest, AnimationPlaysSettlesAndPassesOnAndHidingWithoutAnimationPassesStraightOn) {
     ui::ECSUIScreen& screen = MakeScreen();
-    auto& animator = screen.GetGameObject().AddComponent<TestAnimator>();
+    auto& animator = panel->AddComponent<platform::anim::Animator>();
+    platform::scene::AssetRef<platform::anim::AnimatorController> controller;
+    controller.Set(
+        "anim/Pop.json",
+        &fixture.GetEngine().GetAssets().LoadConfig<platform::anim::AnimatorController>("anim/Pop.json"));
+    animator.SetController(controller);
+    animator.SetEnabled(false);
     auto& anim = screen.GetGameObject().AddComponent<ui::EngineAnimScreenSwitch>();
-    anim._anim = Ref<platform::scene::Component>(&animator);
+    anim._anim = Ref<platform::anim::Animator>(&animator);
     anim._showAnimKeyword = "In";
     anim._hideAnimKeyword = "Out";
     anim._animTime = 0.25f;
@@ -193,26 +202,25 @@ TEST_F(ChainTest, AnimationPlaysSettlesAndPassesOnAndHidingWithoutAnimationPasse
     Init(screen);
 
     screen.Show();
-    ASSERT_EQ(animator.Calls.size(), 1u);
-    EXPECT_EQ(animator.Calls[0].State, "In");
-    EXPECT_EQ(animator.Calls[0].NormalizedTime, 0.0f);
     EXPECT_TRUE(animator.IsEnabled());
-    int frames = 0;
-    for (; animator.Calls.size() < 2 && frames < 30; ++frames)
+    EXPECT_EQ(animator.GetCurrentStateName(), "In");
+    EXPECT_EQ(screen.TryGetLock(), &anim);
+    fixture.Step(6); // 0.1 s in: part-way through the state
+    EXPECT_GT(panel->GetTransform().GetLocalScale().x, 0.5f);
+    EXPECT_LT(panel->GetTransform().GetLocalScale().x, 0.9f);
+    int frames = 6;
+    for (; animator.IsEnabled() && frames < 40; ++frames)
         fixture.Step();
-    EXPECT_NEAR(frames / 60.0f, 0.25f, 1.5f / 60.0f); // played at its end after the show time
-    ASSERT_EQ(animator.Calls.size(), 2u);
-    EXPECT_EQ(animator.Calls[1].State, "In");
-    EXPECT_EQ(animator.Calls[1].NormalizedTime, 1.0f);
-    EXPECT_FALSE(content.IsActiveSelf());
-    fixture.Step(1);
-    EXPECT_FALSE(animator.IsEnabled());
+    // Played for its time, set to its end, one more frame, then switched off and handed on.
+    EXPECT_NEAR(frames / 60.0f, 0.25f + 2.0f / 60.0f, 1.5f / 60.0f);
+    EXPECT_FLOAT_EQ(panel->GetTransform().GetLocalScale().x, 1.0f);
     EXPECT_TRUE(content.IsActiveSelf());
     EXPECT_EQ(screen.TryGetLock(), nullptr);
 
     screen.Hide();
     EXPECT_FALSE(content.IsActiveSelf()); // passed straight on
-    EXPECT_EQ(animator.Calls.size(), 2u);
+    EXPECT_FALSE(animator.IsEnabled());
+    EXPECT_EQ(animator.GetCurrentStateName(), "In");
     EXPECT_EQ(screen.TryGetLock(), nullptr);
 }
 

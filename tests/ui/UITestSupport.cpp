@@ -1,5 +1,6 @@
 #include "ui/UITestSupport.h"
 
+#include "platform/anim/AnimationSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "ui/ECSUIScreen.h"
 
@@ -49,6 +50,13 @@ ScreensFixture::ScreensFixture(const std::string& screen2Button, const std::stri
             { "ID": 2, "Screen": "screens/Screen2.json" }, { "ID": 3, "Screen": "screens/Screen3.json" } ] },
         { "LayerID": 1, "Screens": [ { "ID": 0, "Screen": "screens/Layer1Screen.json" } ] } ] })");
 
+    _assets.Write("anim/Pop.json", R"({ "type": "AnimatorController", "DefaultState": "", "States": [
+        { "Name": "In", "Duration": 0.25, "Tracks": [ { "Target": "", "Property": "scale", "Keys": [
+            { "At": 0, "Value": [0.5, 0.5, 1] }, { "At": 1, "Value": [1, 1, 1] } ] } ] },
+        { "Name": "Out", "Duration": 0.2, "Tracks": [ { "Target": "", "Property": "scale", "Keys": [
+            { "At": 0, "Value": [1, 1, 1] }, { "At": 1, "Value": [0.5, 0.5, 1] } ] } ] } ],
+      "Transitions": [] })");
+
     support::HeadlessEngineSettings settings;
     settings.Assets = _assets.GetRoot();
     settings.RegisterTypes = RegisterTestTypes;
@@ -56,6 +64,7 @@ ScreensFixture::ScreensFixture(const std::string& screen2Button, const std::stri
     if (options.Window.empty()) options.Window = "1080x1920";
     if (!inputScript.empty()) options.InputScript = WriteFile("input.txt", inputScript);
     platform::ui::components::AddPresentation(GetEngine(), options, false);
+    GetEngine().AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(GetEngine().GetClock()));
     _engine->Start(0);
     Step(); // the host starts and runs its first frame
 }

@@ -1,10 +1,11 @@
 #pragma once
 // A small game for the screen tests: a host component that builds the world from its providers
-// and runs it every frame, a probe provider that records what its group sees, a test animation
-// controller, and a fixture with a scene file, screen prefabs and a screens collection in a
-// temporary assets folder, run through the real frame loop with the UI and a scripted pointer.
+// and runs it every frame, a probe provider that records what its group sees, and a fixture with a scene
+// file, screen prefabs and a screens collection in a temporary assets folder, run through the real frame loop
+// with the UI and a scripted pointer.
 
 #include "core/ISystemsProvider.h"
+#include "platform/anim/Animator.h"
 #include "platform/app/Engine.h"
 #include "platform/ecs/Systems.h"
 #include "platform/scene/FieldVisitor.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/components/Presentation.h"
 #include "platform/ui/components/UiTypes.h"
 #include "support/HeadlessEngine.h"
-#include "ui/IAnimController.h"
 #include "ui/UIComponents.h"
 #include "ui/UITypes.h"
 
@@ -94,29 +94,12 @@ public:
     }
 };
 
-/// An animation controller that records what it is asked to play.
-class TestAnimator final : public scene::Component, public ui::IAnimController {
-public:
-    struct Call {
-        std::string State;
-        int Layer;
-        float NormalizedTime;
-    };
-    std::vector<Call> Calls;
-    bool Unscaled = false;
-
-    void Play(std::string_view state, int layer, float normalizedTime) override {
-        Calls.push_back({std::string(state), layer, normalizedTime});
-    }
-    bool IsUnscaledTime() const override { return Unscaled; }
-};
-
 inline void RegisterTestTypes(scene::TypeRegistry& registry) {
     platform::ui::components::RegisterUiTypes(registry);
     ui::RegisterUITypes(registry);
     registry.RegisterComponent<TestHost>("TestHost");
     registry.RegisterComponent<ProbeProvider>("ProbeProvider");
-    registry.RegisterComponent<TestAnimator>("TestAnimator");
+    platform::anim::RegisterAnimTypes(registry);
 }
 
 /// A screen prefab: a stretched panel with an ECSUIScreen, optionally a button child with the
@@ -124,7 +107,8 @@ inline void RegisterTestTypes(scene::TypeRegistry& registry) {
 std::string ScreenPrefab(const std::string& name, const std::string& buttonComponents = "");
 
 /// A scene with a UI root canvas and a host listing a probe before the UICore provider (ids 10,
-/// 11), and the collection of layer 0 screens 0..3 and layer 1 screen 0.
+/// 11), the collection of layer 0 screens 0..3 and layer 1 screen 0, and an animation controller
+/// "anim/Pop.json" with states "In" (0.25 s) and "Out" (0.2 s).
 class ScreensFixture {
 public:
     /// `screen2Button`: extra components of a button on screen 2 (made its extension); `inputScript`:

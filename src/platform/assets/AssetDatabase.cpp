@@ -94,7 +94,13 @@ scene::ConfigAsset& AssetDatabase::BuildConfig(const std::string& path, const js
         scene::JsonFieldReader reader(doc, "", context, {"type"});
         config->Fields(reader);
         reader.CheckUnknownMembers(info->Name);
-        config->OnLoaded();
+        try {
+            config->OnLoaded();
+        } catch (const scene::LoadException& e) {
+            // A config's own checks know the place in the file but not how the file is shown.
+            if (!e.GetError().File.empty()) throw;
+            ThrowLoadError(display, e.GetError().Pointer, e.GetError().Message);
+        }
     } catch (...) {
         _assets.erase(path);
         throw;

@@ -13,7 +13,8 @@ class FieldVisitor;
 class ConfigAsset : public Object {
 public:
     virtual void Fields(FieldVisitor&) {}
-    /// Runs after the fields were loaded (derived values, checks).
+    /// Runs after the fields were loaded (derived values, checks). A LoadException thrown here
+    /// with an empty file name is reported against this asset's file.
     virtual void OnLoaded() {}
     /// Path under the assets folder; "" for an asset made in code.
     const std::string& GetPath() const { return _path; }
