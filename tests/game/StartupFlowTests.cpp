@@ -5,6 +5,7 @@
 #include "core/RegisterCoreTypes.h"
 #include "game/RegisterGameTypes.h"
 #include "levels/RegisterLevelsTypes.h"
+#include "platform/anim/Animator.h"
 #include "platform/app/App.h"
 #include "platform/ui/components/UiTypes.h"
 #include "platform/scene/GameObject.h"
@@ -32,6 +33,7 @@ void RegisterAllTypes(platform::scene::TypeRegistry& registry) {
     levels::RegisterLevelsTypes(registry);
     vibration::RegisterVibrationTypes(registry);
     platform::ui::components::RegisterUiTypes(registry);
+    platform::anim::RegisterAnimTypes(registry);
     ui::RegisterUITypes(registry);
     game::RegisterGameTypes(registry);
 }

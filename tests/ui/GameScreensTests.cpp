@@ -6,6 +6,8 @@
 #include "core/RegisterCoreTypes.h"
 #include "game/RegisterGameTypes.h"
 #include "levels/RegisterLevelsTypes.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/anim/Animator.h"
 #include "platform/render/components/RenderTypes.h"
 #include "platform/ui/components/Presentation.h"
 #include "platform/ui/components/UiTypes.h"
@@ -28,6 +30,7 @@ namespace {
 void RegisterAllTypes(platform::scene::TypeRegistry& registry) {
     platform::render::components::RegisterRenderTypes(registry);
     platform::ui::components::RegisterUiTypes(registry);
+    platform::anim::RegisterAnimTypes(registry);
     core::RegisterCoreTypes(registry);
     utils::RegisterUtilsTypes(registry);
     levels::RegisterLevelsTypes(registry);
@@ -47,6 +50,8 @@ protected:
         options.Window = "1080x1920";
         options.InputScript = path.string();
         platform::ui::components::AddPresentation(engine.GetEngine(), options, false);
+        engine.GetEngine().AddSubsystem(
+            std::make_unique<platform::anim::AnimationSystem>(engine.GetEngine().GetClock()));
         engine.Start(0);
         for (int i = 0; i < 120; ++i) {
             engine.Step();
