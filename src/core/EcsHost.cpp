@@ -6,6 +6,20 @@ namespace core {
 
 void EcsHost::Start() {
     if (_systems) return;
+    try {
+        Build();
+    } catch (...) {
+        // A failed start leaves the host stopped, not half built: no run may reach groups that
+        // were never initialised. Nothing was initialised to completion, so nothing is destroyed.
+        _fixedStepSystems.reset();
+        _systems.reset();
+        _world.reset();
+        _time.reset();
+        throw;
+    }
+}
+
+void EcsHost::Build() {
     _world = std::make_unique<ecs::World>();
     _systems = std::make_unique<ecs::Systems>(*_world);
     _fixedStepSystems = std::make_unique<ecs::Systems>(*_world, "FixedStepSystems");

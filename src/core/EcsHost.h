@@ -18,7 +18,8 @@ public:
     virtual ~EcsHost() { Stop(); }
 
     /// Builds the world and groups, asks every provider for its group in list order and initialises
-    /// both groups. A null entry (an object that is no provider) contributes nothing.
+    /// both groups. A null entry (an object that is no provider) contributes nothing. When a provider
+    /// or an initialise step throws, the host stays stopped and the exception goes on.
     void Start();
     /// Destroys the groups and the world; a second call does nothing.
     void Stop();
@@ -47,6 +48,8 @@ protected:
     }
 
 private:
+    void Build();
+
     const IEngineTime& _clock;
     std::unique_ptr<ecs::World> _world;
     std::unique_ptr<ecs::Systems> _systems;

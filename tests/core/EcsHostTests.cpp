@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,25 @@ TEST(EcsHostTests, StopIsIdempotentAndRestartBuildsAFreshWorld) {
     host.Start();
     EXPECT_EQ(host.GetWorld()->EntityCount(), 0u);
     EXPECT_EQ(p.Calls, 2) << "every start asks the providers again";
+}
+
+TEST(EcsHostTests, AFailingProviderLeavesTheHostStopped) {
+    struct Failing final : core::ISystemsProvider {
+        bool Fail = true;
+        std::unique_ptr<ecs::Systems> GetSystems(ecs::World& world, ecs::Systems&, ecs::Systems&) override {
+            if (Fail) throw std::runtime_error("broken provider");
+            return std::make_unique<ecs::Systems>(world, "ok");
+        }
+    } provider;
+    FakeClock clock;
+    core::EcsHost host(clock);
+    host._systemProviders = {&provider};
+    EXPECT_THROW(host.Start(), std::runtime_error);
+    EXPECT_FALSE(host.IsStarted());
+    host.Update(); // nothing to run
+    provider.Fail = false;
+    host.Start();
+    EXPECT_TRUE(host.IsStarted());
 }
 
 } // namespace

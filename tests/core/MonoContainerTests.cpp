@@ -2,7 +2,11 @@
 
 #include "core/AppContainer.h"
 #include "core/IComponent.h"
+#include "core/MonoInstaller.h"
+#include "core/RegisterCoreTypes.h"
+#include "core/SOInstaller.h"
 #include "core/SceneContainer.h"
+#include "platform/scene/ConfigAsset.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "support/HeadlessEngine.h"
@@ -42,6 +46,12 @@ public:
     void Register(core::IContainer& container) override { container.Bind<SelfRegistering>(*this); }
 };
 class NotAComponent final : public scene::Component {};
+
+// A config asset that registers itself, for the asset lists.
+class RegisteringConfig final : public scene::ConfigAsset, public core::IComponent {
+public:
+    void Register(core::IContainer& container) override { container.Bind<RegisteringConfig>(*this); }
+};
 
 struct MonoContainerTest : ::testing::Test {
     support::HeadlessEngine engine;
@@ -153,6 +163,31 @@ TEST_F(MonoContainerTest, CustomTopContainerReplacesTheDefault) {
             c._topContainer = &top;
         });
     EXPECT_EQ(below.Component<Wallets>(), &wallets);
+}
+
+TEST(MonoContainerFileTests, InstallersAndComponentListsComeFromSceneAndAssetFiles) {
+    support::TempAssets files;
+    files.WriteBuildList({{"Game", "scenes/Game.json"}});
+    files.Write("config/Item.json", R"({"type": "RegisteringConfig"})");
+    files.Write("config/Installer.json", R"({"type": "SOInstaller", "_components": ["config/Item.json"]})");
+    files.Write("scenes/Game.json", R"({"objects": [
+        {"id": 1, "name": "Container", "components": [
+            {"type": "MonoContainer", "_monoInstallers": [3], "_soInstallers": ["config/Installer.json"]},
+            {"id": 2, "type": "SelfRegistering"},
+            {"id": 3, "type": "MonoInstaller", "_monoItems": [2]}]}]})");
+    support::HeadlessEngine engine{{.Assets = files.GetRoot(), .RegisterTypes = [](scene::TypeRegistry& r) {
+                                        core::RegisterCoreTypes(r);
+                                        r.RegisterComponent<SelfRegistering>("SelfRegistering");
+                                        r.RegisterConfig<RegisteringConfig>("RegisteringConfig");
+                                    }}};
+    engine.Start(0);
+    scene::GameObject* o = engine.TryFind("Container");
+    ASSERT_NE(o, nullptr);
+    auto* container = o->TryGetComponent<core::MonoContainer>();
+    ASSERT_TRUE(container && container->IsInstalled());
+    EXPECT_EQ(container->Component<SelfRegistering>(), o->TryGetComponent<SelfRegistering>());
+    auto& item = engine.GetEngine().GetAssets().LoadConfig<RegisteringConfig>("config/Item.json");
+    EXPECT_EQ(container->Component<RegisteringConfig>(), &item);
 }
 
 } // namespace
