@@ -6,6 +6,7 @@
 #include "input/RegisterInputTypes.h"
 #include "levels/RegisterLevelsTypes.h"
 #include "platform/anim/AnimationSystem.h"
+#include "platform/anim/Animator.h"
 #include "platform/app/App.h"
 #include "platform/app/Engine.h"
 #include "platform/prefs/Prefs.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/components/Presentation.h"
 #include "platform/ui/components/UiSystem.h"
 #include "platform/ui/components/UiTypes.h"
+#include "ui/UITypes.h"
 #include "utils/RegisterUtilsTypes.h"
 #include "vibration/RegisterVibrationTypes.h"
 
@@ -34,6 +36,7 @@ void RegisterTypes(platform::scene::TypeRegistry& registry) {
     input::RegisterInputTypes(registry);
     cameras::RegisterCamerasTypes(registry);
     currency::RegisterCurrencyTypes(registry);
+    ui::RegisterUITypes(registry);
     game::RegisterGameTypes(registry);
 }
 

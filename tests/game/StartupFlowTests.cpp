@@ -8,14 +8,17 @@
 #include "game/RegisterGameTypes.h"
 #include "input/RegisterInputTypes.h"
 #include "levels/RegisterLevelsTypes.h"
+#include "platform/anim/Animator.h"
 #include "platform/app/App.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/components/UiTypes.h"
 #include "states/StateComponents.h"
 #include "support/HeadlessEngine.h"
 #include "support/MemoryPrefs.h"
 #include "support/ScratchDir.h"
 #include "support/TraceCapture.h"
+#include "ui/UITypes.h"
 #include "utils/RegisterUtilsTypes.h"
 #include "vibration/RegisterVibrationTypes.h"
 #include "vibration/VibroSettings.h"
@@ -35,6 +38,9 @@ void RegisterAllTypes(platform::scene::TypeRegistry& registry) {
     input::RegisterInputTypes(registry);
     cameras::RegisterCamerasTypes(registry);
     currency::RegisterCurrencyTypes(registry);
+    platform::ui::components::RegisterUiTypes(registry);
+    platform::anim::RegisterAnimTypes(registry);
+    ui::RegisterUITypes(registry);
     game::RegisterGameTypes(registry);
 }
 

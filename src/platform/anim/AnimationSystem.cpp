@@ -23,6 +23,8 @@ void AnimationSystem::Advance(float scaledDelta, float unscaledDelta) {
     }
 }
 
-void AnimationSystem::LateFrame(float deltaTime) { Advance(deltaTime, _clock->GetUnscaledDeltaTime()); }
+void AnimationSystem::LateFrame(float deltaTime) {
+    Advance(deltaTime, _clock->GetUnscaledDeltaTime());
+}
 
 } // namespace platform::anim

@@ -99,7 +99,9 @@ bool Animator::IsPlaying() const {
     return s.Loop || _time < s.Duration;
 }
 
-bool Animator::IsInState(std::string_view state) const { return _state >= 0 && GetCurrentStateName() == state; }
+bool Animator::IsInState(std::string_view state) const {
+    return _state >= 0 && GetCurrentStateName() == state;
+}
 
 const std::string& Animator::GetCurrentStateName() const {
     static const std::string none;
@@ -116,7 +118,8 @@ float Animator::GetNormalizedTime() const {
 
 void Animator::Bind(const AnimatorController& controller) {
     // Objects animated by an earlier controller go back to their rest pose first.
-    for (Binding& b : _bindings) b.Touched = false;
+    for (Binding& b : _bindings)
+        b.Touched = false;
     WritePose();
     _bindings.clear();
     _trackBinding.assign(static_cast<std::size_t>(controller.GetTrackCount()), -1);
@@ -129,19 +132,23 @@ void Animator::Bind(const AnimatorController& controller) {
         for (const AnimTrack& track : state.Tracks) {
             int found = -1;
             for (std::size_t b = 0; b < _bindings.size(); ++b) {
-                if (_bindings[b].Path == track.Target && _bindings[b].Property == track.Kind) found = static_cast<int>(b);
+                if (_bindings[b].Path == track.Target && _bindings[b].Property == track.Kind)
+                    found = static_cast<int>(b);
             }
             if (found < 0) {
-                scene::Transform* target = track.Target.empty() ? &GetTransform() : GetTransform().TryFind(track.Target);
+                scene::Transform* target =
+                    track.Target.empty() ? &GetTransform() : GetTransform().TryFind(track.Target);
                 if (!target) {
-                    Log::Warning("{}: no object \"{}\" below it for state \"{}\"", Describe(), track.Target, state.Name);
+                    Log::Warning("{}: no object \"{}\" below it for state \"{}\"", Describe(), track.Target,
+                                 state.Name);
                     continue;
                 }
                 Binding b;
                 b.Path = track.Target;
                 b.Property = track.Kind;
                 b.Target = target;
-                b.RestVector = track.Kind == AnimProperty::Scale ? target->GetLocalScale() : target->GetLocalPosition();
+                b.RestVector =
+                    track.Kind == AnimProperty::Scale ? target->GetLocalScale() : target->GetLocalPosition();
                 b.RestRotation = target->GetLocalRotation();
                 if (track.Kind == AnimProperty::Color) {
                     scene::GameObject& o = target->GetGameObject();
@@ -222,7 +229,8 @@ void Animator::ApplyPose(const AnimatorController& controller) {
     } else {
         at = std::min(at, 1.0f);
     }
-    for (Binding& b : _bindings) b.Touched = false;
+    for (Binding& b : _bindings)
+        b.Touched = false;
     for (const AnimTrack& track : s.Tracks) {
         const int index = _trackBinding[static_cast<std::size_t>(track.Index)];
         if (index < 0) continue;
@@ -239,11 +247,16 @@ void Animator::WritePose() {
         scene::Transform* t = b.Target.TryGet();
         if (!t) continue;
         switch (b.Property) {
-        case AnimProperty::Position: t->SetLocalPosition(b.RestVector + (b.Touched ? glm::vec3(b.Value) : glm::vec3(0.0f))); break;
-        case AnimProperty::Rotation:
-            t->SetLocalRotation(b.Touched ? b.RestRotation * glm::quat(glm::radians(glm::vec3(b.Value))) : b.RestRotation);
+        case AnimProperty::Position:
+            t->SetLocalPosition(b.RestVector + (b.Touched ? glm::vec3(b.Value) : glm::vec3(0.0f)));
             break;
-        case AnimProperty::Scale: t->SetLocalScale(b.RestVector * (b.Touched ? glm::vec3(b.Value) : glm::vec3(1.0f))); break;
+        case AnimProperty::Rotation:
+            t->SetLocalRotation(b.Touched ? b.RestRotation * glm::quat(glm::radians(glm::vec3(b.Value)))
+                                          : b.RestRotation);
+            break;
+        case AnimProperty::Scale:
+            t->SetLocalScale(b.RestVector * (b.Touched ? glm::vec3(b.Value) : glm::vec3(1.0f)));
+            break;
         case AnimProperty::Color:
             if (b.ColorOwner.IsAlive()) {
                 const glm::vec4 c = b.Touched ? b.Value : b.RestColor;

@@ -94,8 +94,8 @@ private:
     std::vector<char> _triggers;    ///< per trigger of the controller: set or not
     int _state = -1;
     float _time = 0.0f;
-    bool _entered = false;          ///< the state was entered since the last update
-    bool _registered = false;       ///< in the AnimationSystem's list
+    bool _entered = false;    ///< the state was entered since the last update
+    bool _registered = false; ///< in the AnimationSystem's list
 };
 
 /// Registers Animator and AnimatorController.

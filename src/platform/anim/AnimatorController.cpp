@@ -44,11 +44,16 @@ void AnimatorController::Fields(scene::FieldVisitor& v) {
 
 namespace {
 bool TryParseProperty(std::string_view name, AnimProperty& out) {
-    if (name == "position") out = AnimProperty::Position;
-    else if (name == "rotation") out = AnimProperty::Rotation;
-    else if (name == "scale") out = AnimProperty::Scale;
-    else if (name == "color") out = AnimProperty::Color;
-    else return false;
+    if (name == "position")
+        out = AnimProperty::Position;
+    else if (name == "rotation")
+        out = AnimProperty::Rotation;
+    else if (name == "scale")
+        out = AnimProperty::Scale;
+    else if (name == "color")
+        out = AnimProperty::Color;
+    else
+        return false;
     return true;
 }
 } // namespace
@@ -65,7 +70,8 @@ void AnimatorController::OnLoaded() {
         const std::string sp = "/States/" + std::to_string(s);
         if (state.Name.empty()) fail(sp + "/Name", "a state needs a name");
         for (std::size_t o = 0; o < s; ++o) {
-            if (States[o].Name == state.Name) fail(sp + "/Name", "a second state named \"" + state.Name + "\"");
+            if (States[o].Name == state.Name)
+                fail(sp + "/Name", "a second state named \"" + state.Name + "\"");
         }
         if (!(state.Duration > 0.0f)) fail(sp + "/Duration", "expected a duration above 0 seconds");
         for (std::size_t t = 0; t < state.Tracks.size(); ++t) {
@@ -78,11 +84,14 @@ void AnimatorController::OnLoaded() {
             for (std::size_t k = 0; k < track.Keys.size(); ++k) {
                 AnimKey& key = track.Keys[k];
                 const std::string kp = tp + "/Keys/" + std::to_string(k);
-                if (!(key.At >= 0.0f && key.At <= 1.0f)) fail(kp + "/At", "expected a normalised time from 0 to 1");
-                if (k > 0 && key.At < track.Keys[k - 1].At) fail(kp + "/At", "keys must come in order of time");
+                if (!(key.At >= 0.0f && key.At <= 1.0f))
+                    fail(kp + "/At", "expected a normalised time from 0 to 1");
+                if (k > 0 && key.At < track.Keys[k - 1].At)
+                    fail(kp + "/At", "keys must come in order of time");
                 if (!tween::TryParseEase(key.Ease, key.Curve))
                     fail(kp + "/Ease", "unknown ease \"" + key.Ease +
-                                           "\" (Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, OutBack)");
+                                           "\" (Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, "
+                                           "InOutCubic, OutBack)");
             }
             track.Index = _trackCount++;
         }
@@ -91,7 +100,8 @@ void AnimatorController::OnLoaded() {
     for (std::size_t s = 0; s < States.size(); ++s) {
         if (States[s].Next.empty()) continue;
         _next[s] = FindState(States[s].Next);
-        if (_next[s] < 0) fail("/States/" + std::to_string(s) + "/Next", "no state named \"" + States[s].Next + "\"");
+        if (_next[s] < 0)
+            fail("/States/" + std::to_string(s) + "/Next", "no state named \"" + States[s].Next + "\"");
     }
     _defaultState = -1;
     if (!DefaultState.empty()) {

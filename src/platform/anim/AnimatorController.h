@@ -30,34 +30,34 @@ namespace platform::anim {
 enum class AnimProperty { Position, Rotation, Scale, Color };
 
 struct AnimKey {
-    float At = 0.0f;                 ///< normalised time of the state, 0..1
-    glm::vec3 Value{0.0f};           ///< position, rotation and scale tracks
-    scene::Color Color;              ///< colour tracks
-    std::string Ease = "Linear";     ///< curve from the previous key to this one
+    float At = 0.0f;                         ///< normalised time of the state, 0..1
+    glm::vec3 Value{0.0f};                   ///< position, rotation and scale tracks
+    scene::Color Color;                      ///< colour tracks
+    std::string Ease = "Linear";             ///< curve from the previous key to this one
     tween::Ease Curve = tween::Ease::Linear; ///< parsed from Ease when loaded
     void Fields(scene::FieldVisitor& v);
 };
 
 struct AnimTrack {
-    std::string Target;              ///< path of names below the animator's object; "" for itself
-    std::string Property = "position"; ///< "position", "rotation", "scale" or "color"
-    std::vector<AnimKey> Keys;       ///< by rising At; at least one
+    std::string Target;                         ///< path of names below the animator's object; "" for itself
+    std::string Property = "position";          ///< "position", "rotation", "scale" or "color"
+    std::vector<AnimKey> Keys;                  ///< by rising At; at least one
     AnimProperty Kind = AnimProperty::Position; ///< parsed from Property when loaded
-    int Index = 0;                   ///< flat index among all tracks of the controller
+    int Index = 0;                              ///< flat index among all tracks of the controller
     void Fields(scene::FieldVisitor& v);
 };
 
 struct AnimState {
     std::string Name;
-    float Duration = 1.0f;           ///< seconds for normalised time 0..1; > 0
+    float Duration = 1.0f; ///< seconds for normalised time 0..1; > 0
     bool Loop = false;
-    std::string Next;                ///< state entered when a non-looping clip ends; "" holds the last pose
+    std::string Next; ///< state entered when a non-looping clip ends; "" holds the last pose
     std::vector<AnimTrack> Tracks;
     void Fields(scene::FieldVisitor& v);
 };
 
 struct AnimTransition {
-    std::string From;                ///< state name, or "" for any state
+    std::string From; ///< state name, or "" for any state
     std::string Trigger;
     std::string To;
     void Fields(scene::FieldVisitor& v);
@@ -65,7 +65,7 @@ struct AnimTransition {
 
 class AnimatorController final : public scene::ConfigAsset {
 public:
-    std::string DefaultState;        ///< entered when the animator first runs; "" waits for Play
+    std::string DefaultState; ///< entered when the animator first runs; "" waits for Play
     std::vector<AnimState> States;
     std::vector<AnimTransition> Transitions;
 

@@ -19,14 +19,22 @@ float Evaluate(Ease ease, float t) {
     if (t >= 1.0f) return 1.0f;
     using easing = tweeny::easing;
     switch (ease) {
-    case Ease::Linear: return easing::linear.run(t, 0.0f, 1.0f);
-    case Ease::InQuad: return easing::quadraticIn.run(t, 0.0f, 1.0f);
-    case Ease::OutQuad: return easing::quadraticOut.run(t, 0.0f, 1.0f);
-    case Ease::InOutQuad: return easing::quadraticInOut.run(t, 0.0f, 1.0f);
-    case Ease::InCubic: return easing::cubicIn.run(t, 0.0f, 1.0f);
-    case Ease::OutCubic: return easing::cubicOut.run(t, 0.0f, 1.0f);
-    case Ease::InOutCubic: return easing::cubicInOut.run(t, 0.0f, 1.0f);
-    case Ease::OutBack: return easing::backOut.run(t, 0.0f, 1.0f);
+    case Ease::Linear:
+        return easing::linear.run(t, 0.0f, 1.0f);
+    case Ease::InQuad:
+        return easing::quadraticIn.run(t, 0.0f, 1.0f);
+    case Ease::OutQuad:
+        return easing::quadraticOut.run(t, 0.0f, 1.0f);
+    case Ease::InOutQuad:
+        return easing::quadraticInOut.run(t, 0.0f, 1.0f);
+    case Ease::InCubic:
+        return easing::cubicIn.run(t, 0.0f, 1.0f);
+    case Ease::OutCubic:
+        return easing::cubicOut.run(t, 0.0f, 1.0f);
+    case Ease::InOutCubic:
+        return easing::cubicInOut.run(t, 0.0f, 1.0f);
+    case Ease::OutBack:
+        return easing::backOut.run(t, 0.0f, 1.0f);
     }
     return t;
 }

@@ -12,8 +12,12 @@ namespace {
 // 1 s tween over sixty 1/60 s frames ends on the sixtieth frame, exactly at its target.
 constexpr float EndTolerance = 1e-4f;
 
-glm::vec4 ToVec(const scene::Color& c) { return {c.R, c.G, c.B, c.A}; }
-scene::Color ToColor(const glm::vec4& v) { return {v.x, v.y, v.z, v.w}; }
+glm::vec4 ToVec(const scene::Color& c) {
+    return {c.R, c.G, c.B, c.A};
+}
+scene::Color ToColor(const glm::vec4& v) {
+    return {v.x, v.y, v.z, v.w};
+}
 } // namespace
 
 // --- Tween handle ---------------------------------------------------------------------------
@@ -130,9 +134,11 @@ constexpr std::size_t ChildCapacity = 4;
 
 TweenSystem::TweenSystem(const time::Clock& clock, const TweenSettings& settings) : _clock(&clock) {
     _records.resize(settings.InitialCapacity);
-    for (Record& r : _records) r.Children.reserve(ChildCapacity);
+    for (Record& r : _records)
+        r.Children.reserve(ChildCapacity);
     _free.reserve(settings.InitialCapacity);
-    for (std::size_t i = settings.InitialCapacity; i-- > 0;) _free.push_back(static_cast<std::uint32_t>(i));
+    for (std::size_t i = settings.InitialCapacity; i-- > 0;)
+        _free.push_back(static_cast<std::uint32_t>(i));
     _active.reserve(settings.InitialCapacity);
     _starting.reserve(settings.InitialCapacity);
     _ended.reserve(settings.InitialCapacity);
@@ -181,8 +187,8 @@ Tween TweenSystem::DoScale(scene::Transform& target, const glm::vec3& to, float 
     return Create(Kind::Scale, &target, glm::vec4(to, 0.0f), duration);
 }
 
-Tween TweenSystem::DoColor(const scene::RefBase& owner, ColorGetter get, ColorSetter set, const scene::Color& to,
-                           float duration) {
+Tween TweenSystem::DoColor(const scene::RefBase& owner, ColorGetter get, ColorSetter set,
+                           const scene::Color& to, float duration) {
     Tween t = Create(Kind::Color, owner.TryGetObject(), ToVec(to), duration);
     Record& r = _records[t._index];
     r.GetColor = std::move(get);
@@ -190,7 +196,9 @@ Tween TweenSystem::DoColor(const scene::RefBase& owner, ColorGetter get, ColorSe
     return t;
 }
 
-Tween TweenSystem::CreateSequence() { return Create(Kind::Sequence, nullptr, {}, 0.0f); }
+Tween TweenSystem::CreateSequence() {
+    return Create(Kind::Sequence, nullptr, {}, 0.0f);
+}
 
 TweenSystem::Record* TweenSystem::TryGetRecord(const Tween& handle) {
     if (handle._system != this || handle._index >= _records.size()) return nullptr;
@@ -203,16 +211,21 @@ const TweenSystem::Record* TweenSystem::TryGetRecord(const Tween& handle) const 
 }
 
 std::uint32_t TweenSystem::GetTopLevel(std::uint32_t index) const {
-    while (_records[index].Parent != None) index = _records[index].Parent;
+    while (_records[index].Parent != None)
+        index = _records[index].Parent;
     return index;
 }
 
 float TweenSystem::GetSpan(const Record& r) const {
     switch (r.Type) {
-    case Kind::Sequence: return r.Delay + r.SequenceDuration;
-    case Kind::Callback: return r.Delay;
-    case Kind::Interval: return r.Delay + r.Duration;
-    default: return r.Delay + r.Duration * static_cast<float>(std::max(1, r.Loops));
+    case Kind::Sequence:
+        return r.Delay + r.SequenceDuration;
+    case Kind::Callback:
+        return r.Delay;
+    case Kind::Interval:
+        return r.Delay + r.Duration;
+    default:
+        return r.Delay + r.Duration * static_cast<float>(std::max(1, r.Loops));
     }
 }
 
@@ -246,16 +259,21 @@ bool TweenSystem::ReadCurrent(Record& r, glm::vec4& out) {
     scene::Object* target = r.Target.TryGetObject();
     if (!target) return false;
     switch (r.Type) {
-    case Kind::Move: out = glm::vec4(static_cast<scene::Transform*>(target)->GetPosition(), 0.0f); return true;
+    case Kind::Move:
+        out = glm::vec4(static_cast<scene::Transform*>(target)->GetPosition(), 0.0f);
+        return true;
     case Kind::LocalMove:
         out = glm::vec4(static_cast<scene::Transform*>(target)->GetLocalPosition(), 0.0f);
         return true;
-    case Kind::Scale: out = glm::vec4(static_cast<scene::Transform*>(target)->GetLocalScale(), 0.0f); return true;
+    case Kind::Scale:
+        out = glm::vec4(static_cast<scene::Transform*>(target)->GetLocalScale(), 0.0f);
+        return true;
     case Kind::Color:
         if (!r.GetColor) return false;
         out = ToVec(r.GetColor());
         return true;
-    default: return true;
+    default:
+        return true;
     }
 }
 
@@ -263,14 +281,21 @@ bool TweenSystem::Write(Record& r, const glm::vec4& value) {
     scene::Object* target = r.Target.TryGetObject();
     if (!target) return false;
     switch (r.Type) {
-    case Kind::Move: static_cast<scene::Transform*>(target)->SetPosition(glm::vec3(value)); return true;
-    case Kind::LocalMove: static_cast<scene::Transform*>(target)->SetLocalPosition(glm::vec3(value)); return true;
-    case Kind::Scale: static_cast<scene::Transform*>(target)->SetLocalScale(glm::vec3(value)); return true;
+    case Kind::Move:
+        static_cast<scene::Transform*>(target)->SetPosition(glm::vec3(value));
+        return true;
+    case Kind::LocalMove:
+        static_cast<scene::Transform*>(target)->SetLocalPosition(glm::vec3(value));
+        return true;
+    case Kind::Scale:
+        static_cast<scene::Transform*>(target)->SetLocalScale(glm::vec3(value));
+        return true;
     case Kind::Color:
         if (!r.SetColor) return false;
         r.SetColor(ToColor(value));
         return true;
-    default: return true;
+    default:
+        return true;
     }
 }
 
@@ -296,7 +321,9 @@ TweenSystem::Outcome TweenSystem::ApplyTween(std::uint32_t index, float time) {
     }
     const float e = Evaluate(r.Curve, progress);
     // The ends are written as given: a finished tween sits exactly on its target.
-    const glm::vec4 value = progress >= 1.0f ? r.To : progress <= 0.0f ? r.From : r.From + (r.To - r.From) * e;
+    const glm::vec4 value = progress >= 1.0f   ? r.To
+                            : progress <= 0.0f ? r.From
+                                               : r.From + (r.To - r.From) * e;
     return Write(r, value) ? Outcome::Running : Outcome::TargetGone;
 }
 
@@ -344,7 +371,8 @@ TweenSystem::Outcome TweenSystem::ApplySequence(std::uint32_t index, float time)
         const float local = time - child.Start - c.Delay;
         if (local < 0.0f) continue;
         const Outcome o = ApplyChild(child.Record, local);
-        if (_records[top].Generation != generation || _records[top].Status != State::Running) return Outcome::Ended;
+        if (_records[top].Generation != generation || _records[top].Status != State::Running)
+            return Outcome::Ended;
         if (o != Outcome::Running) return o;
     }
     return Outcome::Running;
@@ -364,8 +392,8 @@ void TweenSystem::Step(std::uint32_t index, float delta) {
     float time = r.Elapsed - r.Delay;
     if (time < 0.0f) return;
     if (r.Loops > 0) {
-        const float total = static_cast<float>(r.Loops) *
-                            (r.Type == Kind::Sequence ? r.SequenceDuration : r.Duration);
+        const float total =
+            static_cast<float>(r.Loops) * (r.Type == Kind::Sequence ? r.SequenceDuration : r.Duration);
         if (time >= total - EndTolerance) time = total;
     }
 
@@ -426,7 +454,8 @@ void TweenSystem::RunCallback(std::function<void()>& callback) {
 
 void TweenSystem::Free(std::uint32_t index) {
     Record& r = _records[index];
-    for (const Child& child : r.Children) Free(child.Record);
+    for (const Child& child : r.Children)
+        Free(child.Record);
     r.Children.clear(); // keeps its capacity for the next sequence
     r.Status = State::Free;
     ++r.Generation;
@@ -448,37 +477,47 @@ bool TweenSystem::Targets(std::uint32_t index, const scene::Object& target) cons
 }
 
 int TweenSystem::KillTweensOf(const scene::Object& target, bool complete) {
-    // Matches are gathered first: completing one may start or kill others.
-    _scratch.clear();
+    // Matches are gathered first, because completing one may start or kill others. The list is
+    // a stack segment: a completion that kills tweens in turn works above this call's part.
+    const std::size_t begin = _scratch.size();
     for (const auto* list : {&_active, &_starting}) {
         for (std::uint32_t index : *list) {
             const Record& r = _records[index];
-            if (r.Status == State::Running && Targets(index, target)) _scratch.push_back(Tween(this, index, r.Generation));
+            if (r.Status == State::Running && Targets(index, target))
+                _scratch.push_back(Tween(this, index, r.Generation));
         }
     }
+    const std::size_t end = _scratch.size();
     int count = 0;
-    for (const Tween& t : _scratch) {
+    for (std::size_t k = begin; k < end; ++k) {
+        Tween t = _scratch[k];
         if (!t.IsActive()) continue;
-        Tween(t).Kill(complete);
+        t.Kill(complete);
         ++count;
     }
+    _scratch.resize(begin);
     return count;
 }
 
 void TweenSystem::KillAll() {
-    _scratch.clear();
+    const std::size_t begin = _scratch.size();
     for (const auto* list : {&_active, &_starting}) {
-        for (std::uint32_t index : *list) _scratch.push_back(Tween(this, index, _records[index].Generation));
+        for (std::uint32_t index : *list)
+            _scratch.push_back(Tween(this, index, _records[index].Generation));
     }
-    for (const Tween& t : _scratch) {
+    const std::size_t end = _scratch.size();
+    for (std::size_t k = begin; k < end; ++k) {
+        const Tween t = _scratch[k];
         if (t.IsActive()) Finish(t._index, false);
     }
+    _scratch.resize(begin);
 }
 
 std::size_t TweenSystem::GetActiveCount() const {
     std::size_t n = 0;
     for (const auto* list : {&_active, &_starting}) {
-        for (std::uint32_t index : *list) n += _records[index].Status == State::Running ? 1 : 0;
+        for (std::uint32_t index : *list)
+            n += _records[index].Status == State::Running ? 1 : 0;
     }
     return n;
 }
@@ -498,10 +537,13 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
         if (_records[index].Status == State::Running) _active.push_back(index);
     }
     _starting.clear();
-    for (std::uint32_t index : _ended) Free(index);
+    for (std::uint32_t index : _ended)
+        Free(index);
     _ended.clear();
 }
 
-void TweenSystem::LateFrame(float deltaTime) { Advance(deltaTime, _clock->GetUnscaledDeltaTime()); }
+void TweenSystem::LateFrame(float deltaTime) {
+    Advance(deltaTime, _clock->GetUnscaledDeltaTime());
+}
 
 } // namespace platform::tween

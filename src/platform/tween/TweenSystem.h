@@ -4,7 +4,9 @@
 // quietly, without touching anything and without its completion, so game code may start
 // fire-and-forget tweens on objects that a pool or a level change can take away at any time.
 // Records are pooled and reused, so a game that keeps starting tweens does not allocate per frame
-// once the pool has grown to its working size.
+// once the pool has grown to its working size. A tween started before the update of a frame (in
+// Update, a routine, a delayed call) gets that frame's time; one started by a completion during
+// the update waits for the next frame.
 
 #include "platform/app/ISubsystem.h"
 #include "platform/scene/Color.h"
@@ -18,8 +20,8 @@
 
 #include <concepts>
 #include <cstdint>
-#include <functional>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace platform::tween {
@@ -50,8 +52,8 @@ public:
                   float duration);
     /// Changes the colour of `target`, an Object that is an IColorTarget.
     template <class T>
-        requires std::derived_from<T, scene::Object> && std::derived_from<T, IColorTarget>
-    Tween DoColor(T& target, const scene::Color& to, float duration) {
+    requires std::derived_from<T, scene::Object> && std::derived_from<T, IColorTarget>
+        Tween DoColor(T& target, const scene::Color& to, float duration) {
         IColorTarget* color = &target;
         return DoColor(
             scene::RefBase(&target), [color] { return color->GetColor(); },
@@ -100,7 +102,7 @@ private:
         int LoopIndex = 0;     ///< sequences: the round being played
         float Duration = 0.0f;
         float Delay = 0.0f;
-        float Elapsed = 0.0f;  ///< top level: seconds since it was started, delay included
+        float Elapsed = 0.0f; ///< top level: seconds since it was started, delay included
         std::uint32_t Parent = None;
         scene::RefBase Target;
         glm::vec4 From{0.0f};

@@ -11,7 +11,30 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
+
+namespace {
+std::atomic<bool> CountAllocations{false};
+std::atomic<long> Allocations{0};
+} // namespace
+
+// The replacement pairs malloc with free on purpose; GCC cannot see that once it inlines them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    if (CountAllocations.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace platform;
 using namespace platform::anim;
@@ -68,7 +91,8 @@ struct AnimatorTest : ::testing::Test {
         model.AddComponent<Tint>();
         Animator& a = root.AddComponent<Animator>();
         scene::AssetRef<AnimatorController> ref;
-        ref.Set("anim/Test.json", &engine->GetEngine().GetAssets().LoadConfig<AnimatorController>("anim/Test.json"));
+        ref.Set("anim/Test.json",
+                &engine->GetEngine().GetAssets().LoadConfig<AnimatorController>("anim/Test.json"));
         a.SetController(ref);
         return a;
     }
@@ -125,7 +149,8 @@ TEST_F(AnimatorTest, TracksOffsetTheRestPoseAndOtherPropertiesReturnToRest) {
     a.SetTrigger("Win");
     engine->Step();
     EXPECT_TRUE(a.IsInState("Win"));
-    EXPECT_EQ(model.GetLocalPosition(), glm::vec3(3, 2, 1)) << "Win does not move the model: it is back at rest";
+    EXPECT_EQ(model.GetLocalPosition(), glm::vec3(3, 2, 1))
+        << "Win does not move the model: it is back at rest";
     engine->Step(15);
     EXPECT_NEAR(glm::degrees(glm::eulerAngles(model.GetLocalRotation())).y, 45.0f, 1e-2f);
 }
@@ -190,7 +215,31 @@ TEST_F(AnimatorTest, ASceneFileNamesTheControllerByPathAndMissingTargetsAreRepor
     EXPECT_EQ(a.GetUpdateMode(), AnimatorUpdateMode::Unscaled);
     EXPECT_NEAR(hand->GetTransform().GetLocalScale().x, 2.0f, 1e-4f);
     EXPECT_EQ(recorder.Messages(log::Level::Warning),
-              (std::vector<std::string>{"Animator on \"Hand\" (anim/Lost.json): no object \"Body\" below it for state \"Bob\""}));
+              (std::vector<std::string>{
+                  "Animator on \"Hand\" (anim/Lost.json): no object \"Body\" below it for state \"Bob\""}));
+}
+
+TEST_F(AnimatorTest, SteadyStateFramesDoNotAllocate) {
+    std::vector<Animator*> figures;
+    for (int i = 0; i < 20; ++i)
+        figures.push_back(&MakeFigure("Enemy"));
+    engine->Step(10);
+    Allocations = 0;
+    CountAllocations = true;
+    for (int round = 0; round < 5; ++round) {
+        for (Animator* a : figures)
+            a->SetTrigger("Win"); // Win, then Rest
+        engine->Step(40);
+        for (Animator* a : figures)
+            a->SetTrigger("Walk");
+        engine->Step(20);
+        figures[round]->Play("Show", 0, 0.5f);
+        engine->Step(20);
+    }
+    CountAllocations = false;
+    EXPECT_EQ(Allocations.load(), 0);
+    EXPECT_TRUE(figures[10]->IsInState("Walk"));
+    EXPECT_TRUE(figures[4]->IsInState("Show")) << "the last one played; a clip without a next state holds";
 }
 
 struct BadController {
@@ -201,30 +250,39 @@ struct BadController {
 };
 
 const BadController kBadControllers[] = {
-    {"unknown property", R"({"type": "AnimatorController", "States": [{"Name": "A", "Tracks": [{"Property": "size", "Keys": [{}]}]}]})",
-     "/States/0/Tracks/0/Property", "expected \"position\", \"rotation\", \"scale\" or \"color\", got \"size\""},
-    {"unknown ease", R"({"type": "AnimatorController", "States": [{"Name": "A", "Tracks": [{"Keys": [{"Ease": "Bouncy"}]}]}]})",
+    {"unknown property",
+     R"({"type": "AnimatorController", "States": [{"Name": "A", "Tracks": [{"Property": "size", "Keys": [{}]}]}]})",
+     "/States/0/Tracks/0/Property",
+     "expected \"position\", \"rotation\", \"scale\" or \"color\", got \"size\""},
+    {"unknown ease",
+     R"({"type": "AnimatorController", "States": [{"Name": "A", "Tracks": [{"Keys": [{"Ease": "Bouncy"}]}]}]})",
      "/States/0/Tracks/0/Keys/0/Ease", "unknown ease \"Bouncy\""},
-    {"keys out of order", R"({"type": "AnimatorController", "States": [{"Name": "A", "Tracks": [{"Keys": [{"At": 0.5}, {"At": 0.2}]}]}]})",
+    {"keys out of order",
+     R"({"type": "AnimatorController", "States": [{"Name": "A", "Tracks": [{"Keys": [{"At": 0.5}, {"At": 0.2}]}]}]})",
      "/States/0/Tracks/0/Keys/1/At", "keys must come in order of time"},
-    {"key time out of range", R"({"type": "AnimatorController", "States": [{"Name": "A", "Tracks": [{"Keys": [{"At": 2}]}]}]})",
+    {"key time out of range",
+     R"({"type": "AnimatorController", "States": [{"Name": "A", "Tracks": [{"Keys": [{"At": 2}]}]}]})",
      "/States/0/Tracks/0/Keys/0/At", "from 0 to 1"},
-    {"track without keys", R"({"type": "AnimatorController", "States": [{"Name": "A", "Tracks": [{"Property": "scale"}]}]})",
+    {"track without keys",
+     R"({"type": "AnimatorController", "States": [{"Name": "A", "Tracks": [{"Property": "scale"}]}]})",
      "/States/0/Tracks/0/Keys", "at least one key"},
-    {"zero duration", R"({"type": "AnimatorController", "States": [{"Name": "A", "Duration": 0}]})", "/States/0/Duration",
-     "above 0"},
+    {"zero duration", R"({"type": "AnimatorController", "States": [{"Name": "A", "Duration": 0}]})",
+     "/States/0/Duration", "above 0"},
     {"two states of one name", R"({"type": "AnimatorController", "States": [{"Name": "A"}, {"Name": "A"}]})",
      "/States/1/Name", "a second state named \"A\""},
-    {"unknown default state", R"({"type": "AnimatorController", "DefaultState": "B", "States": [{"Name": "A"}]})",
-     "/DefaultState", "no state named \"B\""},
-    {"unknown next state", R"({"type": "AnimatorController", "States": [{"Name": "A", "Next": "B"}]})", "/States/0/Next",
+    {"unknown default state",
+     R"({"type": "AnimatorController", "DefaultState": "B", "States": [{"Name": "A"}]})", "/DefaultState",
      "no state named \"B\""},
-    {"transition to nowhere", R"({"type": "AnimatorController", "States": [{"Name": "A"}], "Transitions": [{"Trigger": "T", "To": "B"}]})",
+    {"unknown next state", R"({"type": "AnimatorController", "States": [{"Name": "A", "Next": "B"}]})",
+     "/States/0/Next", "no state named \"B\""},
+    {"transition to nowhere",
+     R"({"type": "AnimatorController", "States": [{"Name": "A"}], "Transitions": [{"Trigger": "T", "To": "B"}]})",
      "/Transitions/0/To", "no state named \"B\""},
-    {"transition without trigger", R"({"type": "AnimatorController", "States": [{"Name": "A"}], "Transitions": [{"To": "A"}]})",
+    {"transition without trigger",
+     R"({"type": "AnimatorController", "States": [{"Name": "A"}], "Transitions": [{"To": "A"}]})",
      "/Transitions/0/Trigger", "needs a trigger"},
-    {"misspelt field", R"({"type": "AnimatorController", "States": [{"Name": "A", "Lop": true}]})", "/States/0/Lop",
-     "unknown field"},
+    {"misspelt field", R"({"type": "AnimatorController", "States": [{"Name": "A", "Lop": true}]})",
+     "/States/0/Lop", "unknown field"},
 };
 
 TEST_F(AnimatorTest, EveryControllerProblemNamesTheFileAndThePlace) {
@@ -261,7 +319,8 @@ TEST(AnimatorAssetsTest, TheGamesControllersLoadAndHaveTheirStates) {
         SCOPED_TRACE(e.Path);
         const auto& c = engine.GetEngine().GetAssets().LoadConfig<AnimatorController>(e.Path);
         std::vector<std::string> states;
-        for (const AnimState& s : c.States) states.push_back(s.Name);
+        for (const AnimState& s : c.States)
+            states.push_back(s.Name);
         EXPECT_EQ(states, e.States);
         EXPECT_EQ(c.GetTriggers(), e.Triggers);
     }

@@ -22,13 +22,20 @@ std::atomic<bool> CountAllocations{false};
 std::atomic<long> Allocations{0};
 } // namespace
 
+// The replacement pairs malloc with free on purpose; GCC cannot see that once it inlines them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     if (CountAllocations.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -42,7 +49,8 @@ public:
 
 struct TweenTest : ::testing::Test {
     support::HeadlessEngine engine;
-    TweenSystem& tweens = engine.GetEngine().AddSubsystem(std::make_unique<TweenSystem>(engine.GetEngine().GetClock()));
+    TweenSystem& tweens =
+        engine.GetEngine().AddSubsystem(std::make_unique<TweenSystem>(engine.GetEngine().GetClock()));
     scene::Scene& scene = engine.GetScenes().CreateScene("Test");
     GameObject& object = scene.CreateObject("Target");
     scene::Transform& transform = object.GetTransform();
@@ -166,9 +174,10 @@ TEST_F(TweenTest, CompletionMayStartTheNextSequence) {
 
 TEST_F(TweenTest, LoopsRestartOrGoBackAndForth) {
     transform.SetLocalPosition({0, 0, 0});
-    tweens.DoLocalMove(transform, {4, 0, 0}, 0.5f).SetEase(Ease::Linear).SetLoops(3, LoopType::Yoyo).OnComplete([this] {
-        ++completions;
-    });
+    tweens.DoLocalMove(transform, {4, 0, 0}, 0.5f)
+        .SetEase(Ease::Linear)
+        .SetLoops(3, LoopType::Yoyo)
+        .OnComplete([this] { ++completions; });
     Seconds(0.75f);
     EXPECT_NEAR(transform.GetLocalPosition().x, 2.0f, 1e-3f) << "half way back";
     Seconds(0.75f);
@@ -177,7 +186,10 @@ TEST_F(TweenTest, LoopsRestartOrGoBackAndForth) {
 
     std::vector<int> rounds;
     int round = 0;
-    tweens.CreateSequence().AppendInterval(0.5f).AppendCallback([&] { rounds.push_back(++round); }).SetLoops(-1);
+    tweens.CreateSequence()
+        .AppendInterval(0.5f)
+        .AppendCallback([&] { rounds.push_back(++round); })
+        .SetLoops(-1);
     Seconds(1.75f);
     EXPECT_EQ(rounds, (std::vector<int>{1, 2, 3}));
     tweens.KillAll();
@@ -195,7 +207,8 @@ TEST_F(TweenTest, KillTweensOfStopsWithoutCompletingUnlessAsked) {
     EXPECT_GT(halfway.x, 1.0f);
     GameObject& other = scene.CreateObject("Other");
     Tween untouched = tweens.DoMove(other.GetTransform(), {1, 0, 0}, 1.0f);
-    Tween seq = tweens.CreateSequence().AppendInterval(0.1f).Append(tweens.DoMove(transform, {3, 0, 0}, 1.0f));
+    Tween seq =
+        tweens.CreateSequence().AppendInterval(0.1f).Append(tweens.DoMove(transform, {3, 0, 0}, 1.0f));
 
     EXPECT_EQ(tweens.KillTweensOf(transform), 2) << "the scale tween and the sequence holding a move";
     Seconds(0.5f);
@@ -205,13 +218,22 @@ TEST_F(TweenTest, KillTweensOfStopsWithoutCompletingUnlessAsked) {
     EXPECT_FALSE(seq.IsActive());
     EXPECT_TRUE(untouched.IsActive());
 
-    tweens.DoScale(transform, {2, 2, 2}, 1.0f).OnComplete([this] { ++completions; });
+    // Completing at once, with a completion that in turn completes the tweens of another object.
+    GameObject& third = scene.CreateObject("Third");
+    Tween chained =
+        tweens.DoMove(third.GetTransform(), {9, 0, 0}, 1.0f).OnComplete([this] { ++completions; });
+    tweens.DoScale(transform, {2, 2, 2}, 1.0f).OnComplete([this, &third] {
+        ++completions;
+        tweens.KillTweensOf(third.GetTransform(), true);
+    });
     Seconds(0.1f);
     EXPECT_EQ(tweens.KillTweensOf(transform, true), 1);
     EXPECT_EQ(transform.GetLocalScale(), glm::vec3(2));
-    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(third.GetTransform().GetPosition(), glm::vec3(9, 0, 0));
+    EXPECT_EQ(completions, 2);
+    EXPECT_FALSE(chained.IsActive());
     Seconds(1.0f);
-    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(completions, 2);
 }
 
 TEST_F(TweenTest, TweensOfDestroyedTargetsEndWithoutEffect) {
@@ -235,7 +257,8 @@ TEST_F(TweenTest, TweensOfDestroyedTargetsEndWithoutEffect) {
     object.RemoveComponent(material);
     Seconds(3.0f);
     EXPECT_EQ(completions, 0);
-    for (const Tween& t : {move, fade, shrink, viaFunctions}) EXPECT_FALSE(t.IsActive());
+    for (const Tween& t : {move, fade, shrink, viaFunctions})
+        EXPECT_FALSE(t.IsActive());
     EXPECT_EQ(tweens.GetActiveCount(), 0u);
     // A handle to an ended tween is inert.
     move.SetEase(Ease::Linear).OnComplete([this] { ++completions; }).Kill(true);
@@ -252,7 +275,8 @@ TEST_F(TweenTest, ScaledTweensPauseAtTimeScaleZeroAndRealTimeTweensRunOn) {
     EXPECT_NEAR(ui.GetTransform().GetPosition().x, 0.5f, 1e-3f);
     engine.GetEngine().GetClock().SetTimeScale(2.0f);
     Seconds(0.25f);
-    EXPECT_NEAR(transform.GetPosition().x, 0.75f, 1e-3f) << "a quarter second at double speed is half the tween";
+    EXPECT_NEAR(transform.GetPosition().x, 0.75f, 1e-3f)
+        << "a quarter second at double speed is half the tween";
     EXPECT_NEAR(ui.GetTransform().GetPosition().x, 0.75f, 1e-3f);
 }
 
@@ -286,11 +310,11 @@ TEST_F(TweenTest, SteadyStateDoesNotAllocate) {
         };
         starts[i]();
     }
-    for (int i = 0; i < 120; ++i) tweens.Advance(1.0f / 60.0f, 1.0f / 60.0f);
+    engine.Step(120);
     const std::size_t capacity = tweens.GetCapacity();
     Allocations = 0;
     CountAllocations = true;
-    for (int i = 0; i < 600; ++i) tweens.Advance(1.0f / 60.0f, 1.0f / 60.0f);
+    engine.Step(600); // ten seconds: every gate starts about seventeen sequences
     CountAllocations = false;
     EXPECT_EQ(Allocations.load(), 0);
     EXPECT_EQ(tweens.GetCapacity(), capacity);

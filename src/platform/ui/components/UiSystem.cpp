@@ -13,6 +13,12 @@ namespace {
 
 using scene::GameObject;
 
+// A canvas below another canvas is a UI tree of its own: it is laid out, drawn and hit on its own
+// turn while enabled and not at all while disabled, so a screen can be switched off by its canvas.
+bool IsNestedCanvas(const GameObject& o) {
+    return o.TryGetComponent<Canvas>() != nullptr;
+}
+
 void LayoutTree(GameObject& object, const Rect& parent, float scale) {
     Rect rect = parent;
     if (auto* rt = object.TryGetComponent<RectTransform>()) {
@@ -24,7 +30,7 @@ void LayoutTree(GameObject& object, const Rect& parent, float scale) {
     }
     for (scene::Transform* child : object.GetTransform().GetChildren()) {
         GameObject& o = child->GetGameObject();
-        if (o.IsActiveSelf()) LayoutTree(o, rect, scale);
+        if (o.IsActiveSelf() && !IsNestedCanvas(o)) LayoutTree(o, rect, scale);
     }
 }
 
@@ -46,7 +52,7 @@ GameObject* RaycastTree(GameObject& o, glm::vec2 point) {
     const auto& children = o.GetTransform().GetChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         GameObject& child = (*it)->GetGameObject();
-        if (!child.IsActiveSelf()) continue;
+        if (!child.IsActiveSelf() || IsNestedCanvas(child)) continue;
         if (GameObject* hit = RaycastTree(child, point)) return hit;
     }
     const Rect* rect = TryGetRect(o);
@@ -92,9 +98,13 @@ void UiSystem::BeginFrame() {
 
 void UiSystem::Layout() {
     const glm::vec2 size{static_cast<float>(_display.GetWidth()), static_cast<float>(_display.GetHeight())};
-    for (Canvas* canvas : _canvases)
-        LayoutTree(canvas->GetGameObject(), {0.0f, 0.0f, size.x, size.y},
-                   canvas->Scaler.GetScaleFactor(size));
+    for (Canvas* canvas : _canvases) {
+        // A nested canvas fills its parent's rectangle (laid out before it: parents are enabled first).
+        Rect parent{0.0f, 0.0f, size.x, size.y};
+        if (const scene::Transform* up = canvas->GetTransform().TryGetParent())
+            if (const Rect* r = TryGetRect(up->GetGameObject())) parent = *r;
+        LayoutTree(canvas->GetGameObject(), parent, canvas->Scaler.GetScaleFactor(size));
+    }
 }
 
 GameObject* UiSystem::FindUiTarget(glm::vec2 point, GameObject** hitOut) const {
@@ -261,7 +271,7 @@ void UiSystem::DrawOverlay(render::QuadList& quads, render::Font* font, glm::ive
             }
             for (scene::Transform* child : o.GetTransform().GetChildren()) {
                 GameObject& c = child->GetGameObject();
-                if (c.IsActiveSelf()) self(c, self);
+                if (c.IsActiveSelf() && !IsNestedCanvas(c)) self(c, self);
             }
         };
         draw(canvas->GetGameObject(), draw);
