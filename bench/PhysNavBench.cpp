@@ -2,12 +2,15 @@
 // from the far end to the launcher end as kinematic capsule triggers (respawned on arrival, so N
 // stays constant) and 35 bouncing balls; frames of 1/60 s with physics stepped at a fixed 0.02 s.
 //
-// Two versions of the same scene run side by side:
-//   Full - our platform layer: PhysicsWorld and Crowd, agents' positions copied to their objects,
-//          kinematic bodies following those objects, balls' poses written back, and every trigger
-//          and contact begin delivered to the objects of both parties;
-//   Bare - Bullet and DetourCrowd alone over the same mesh: no event gathering, no delivery and no
-//          object transforms, only what the libraries need to run the scene.
+// Three versions of the same scene run side by side:
+//   Full  - scene objects with Rigidbody, colliders and NavMeshAgent components, run by the
+//           engine's frame: kinematic bodies follow their transforms, balls' poses are written
+//           back, agents move their objects, and every trigger and contact begin is delivered to
+//           the components of both objects (timed inside the physics and navigation subsystems);
+//   World - the platform classes without scene objects (PhysicsWorld and Crowd with plain
+//           records standing in for objects), for N = 500 only;
+//   Bare  - Bullet and DetourCrowd alone over the same mesh: no event gathering, no delivery and no
+//           object transforms, only what the libraries need to run the scene.
 // Per frame it reports navigation and physics (events included) as median and p95 microseconds,
 // counts heap allocations inside the measured sections, and ends with `ratio R`: the full frame's
 // navigation plus physics median over the bare one, at N = 500.
@@ -33,9 +36,20 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/app/Engine.h"
 #include "platform/nav/Crowd.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavSurface.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 namespace {
 
@@ -169,6 +183,9 @@ struct FrameTimes {
 };
 
 using Clock = std::chrono::steady_clock;
+
+template <typename Scene>
+void TimedFrame(Scene& scene, double& nav, double& phys);
 double Micros(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::micro>(b - a).count();
 }
@@ -285,17 +302,22 @@ public:
         return {BallSpeed * std::cos(angle), 0.0f, BallSpeed * std::sin(angle)};
     }
 
+    // What the game does around the measured parts: respawn arrived enemies, relaunch slow balls.
+    void Game() {
+        for (std::size_t i = 0; i < _agents.size(); ++i) {
+            if (_enemies[i].Position.z >= ArrivalZ) continue;
+            _crowd.Warp(_agents[i], _spawner.FarEnd());
+            _crowd.SetDestination(_agents[i], _spawner.Target());
+            _enemies[i].Position = _crowd.GetPosition(_agents[i]);
+        }
+        for (SceneObject& ball : _balls)
+            KeepBallMoving(ball);
+    }
+
     void Navigation() {
         _crowd.Update(FrameDt);
-        for (std::size_t i = 0; i < _agents.size(); ++i) {
-            glm::vec3 position = _crowd.GetPosition(_agents[i]);
-            if (position.z < ArrivalZ) {
-                _crowd.Warp(_agents[i], _spawner.FarEnd());
-                _crowd.SetDestination(_agents[i], _spawner.Target());
-                position = _crowd.GetPosition(_agents[i]);
-            }
-            _enemies[i].Position = position; // the agent moves its object
-        }
+        for (std::size_t i = 0; i < _agents.size(); ++i)
+            _enemies[i].Position = _crowd.GetPosition(_agents[i]); // the agent moves its object
     }
 
     void Physics() {
@@ -319,7 +341,6 @@ public:
             for (SceneObject& ball : _balls) {
                 ball.Position = _world->GetPosition(ball.Body);
                 ball.Rotation = _world->GetRotation(ball.Body);
-                KeepBallMoving(ball);
             }
         }
     }
@@ -331,6 +352,8 @@ public:
         _world->SetPosition(ball.Body, BallStart(_spawner));
         _world->SetVelocity(ball.Body, BallVelocity(_spawner));
     }
+
+    void Frame(double& nav, double& phys) { TimedFrame(*this, nav, phys); }
 
     int TriggerEnters() const {
         int count = 0;
@@ -457,15 +480,18 @@ public:
         return slot;
     }
 
-    void Navigation() {
-        _crowd->update(FrameDt, nullptr);
+    void Game() {
         for (int& slot : _slots) {
             if (_crowd->getAgent(slot)->npos[2] < ArrivalZ) {
                 _crowd->removeAgent(slot);
                 slot = AddAgent(_spawner.FarEnd());
             }
         }
+        for (auto& ball : _balls)
+            KeepBallMoving(*ball);
     }
+
+    void Navigation() { _crowd->update(FrameDt, nullptr); }
 
     void Physics() {
         _accumulator += FrameDt;
@@ -477,10 +503,10 @@ public:
                     btTransform(btQuaternion::getIdentity(), btVector3(p[0], p[1] + AgentHeight / 2, p[2])));
             }
             _world->stepSimulation(FixedStep, 0);
-            for (auto& ball : _balls)
-                KeepBallMoving(*ball);
         }
     }
+
+    void Frame(double& nav, double& phys) { TimedFrame(*this, nav, phys); }
 
     void KeepBallMoving(btRigidBody& ball) {
         if (ball.getLinearVelocity().length2() > 4.0f && ball.getWorldTransform().getOrigin().y() > -1.0f)
@@ -519,6 +545,197 @@ private:
     float _accumulator = 0.0f;
 };
 
+// ---- full: scene objects and components in the engine's frame ------------------------------
+
+Spawner* gSpawner = nullptr; // the engine scene's shared generator, read by its components
+
+// An enemy that reached the launcher end walks again from the far end.
+class BenchWalker final : public platform::scene::Component {
+public:
+    void Update() override {
+        if (GetTransform().GetPosition().z >= ArrivalZ) return;
+        GetTransform().SetPosition(gSpawner->FarEnd());
+        _agent->SetDestination(gSpawner->Target());
+    }
+    void Start() override {
+        _agent = TryGetComponent<nav::NavMeshAgent>();
+        _agent->SetDestination(gSpawner->Target());
+    }
+    void OnTriggerEnter(physics::Collider&) override { ++Enters; }
+    int Enters = 0;
+
+private:
+    nav::NavMeshAgent* _agent = nullptr;
+};
+
+// A ball that lost its speed (or left the field) is launched again.
+class BenchBall final : public platform::scene::Component {
+public:
+    void Start() override {
+        _body = TryGetComponent<physics::Rigidbody>();
+        _body->SetVelocity(FullSceneBallVelocity());
+    }
+    void FixedUpdate() override {
+        const glm::vec3 v = _body->GetVelocity();
+        if (glm::dot(v, v) > 4.0f && GetTransform().GetPosition().y > -1.0f) return;
+        GetTransform().SetPosition(
+            {gSpawner->Uniform(-5.0f, 5.0f), BallRadius, gSpawner->Uniform(4.0f, 36.0f)});
+        _body->SetVelocity(FullSceneBallVelocity());
+    }
+    static glm::vec3 FullSceneBallVelocity() {
+        const float angle = gSpawner->Uniform(0.0f, 6.2831853f);
+        return {BallSpeed * std::cos(angle), 0.0f, BallSpeed * std::sin(angle)};
+    }
+
+private:
+    physics::Rigidbody* _body = nullptr;
+};
+
+// Brackets the subsystems' hooks to time them: added first and last around them.
+class Probe final : public platform::app::ISubsystem {
+public:
+    Probe(Probe* opening, double* physics, double* navigation)
+        : _opening(opening), _physics(physics), _navigation(navigation) {}
+    void FixedStep(float) override { Mark(_physics); }
+    void LateFrame(float) override { Mark(_navigation); }
+    Clock::time_point Start;
+
+private:
+    void Mark(double* total) {
+        if (!_opening) {
+            gCounting = true;
+            Start = Clock::now();
+            return;
+        }
+        *total += Micros(_opening->Start, Clock::now());
+        gCounting = false;
+    }
+    Probe* _opening;
+    double* _physics;
+    double* _navigation;
+};
+
+class EngineScene {
+public:
+    explicit EngineScene(int agents) {
+        gSpawner = &_spawner;
+        _engine.GetTypes().RegisterComponent<BenchWalker>("BenchWalker");
+        _engine.GetTypes().RegisterComponent<BenchBall>("BenchBall");
+        physics::RegisterPhysicsTypes(_engine.GetTypes());
+        nav::RegisterNavTypes(_engine.GetTypes());
+        Probe& opening = _engine.AddSubsystem(std::make_unique<Probe>(nullptr, nullptr, nullptr));
+        physics::PhysicsSettings settings;
+        settings.ExpectedContactPairs = 2048;
+        auto& physics = _engine.AddSubsystem(std::make_unique<physics::PhysicsSystem>(settings));
+        nav::CrowdSettings crowd;
+        crowd.MaxAgents = agents;
+        crowd.MaxAgentRadius = AgentRadius;
+        _engine.AddSubsystem(std::make_unique<nav::NavigationSystem>(crowd));
+        _engine.AddSubsystem(std::make_unique<Probe>(&opening, &_physicsTime, &_navigationTime));
+        for (int layer = 0; layer < physics::LayerCount; ++layer) {
+            physics.GetWorld().SetLayerCollision(EnemyLayer, layer, layer == BallLayer);
+            if (layer > 1 && layer != EnemyLayer)
+                physics.GetWorld().SetLayerCollision(BallLayer, layer, false);
+        }
+
+        using nlohmann::json;
+        json objects = json::array();
+        auto box = [&](const char* name, const Box& b, int layer) {
+            objects.push_back(
+                {{"name", name},
+                 {"layer", layer},
+                 {"transform",
+                  {{"position", {b.Center.x, b.Center.y, b.Center.z}},
+                   {"scale", {b.Size.x, b.Size.y, b.Size.z}}}},
+                 {"components", {{{"type", "BoxCollider"}, {"bounciness", 1.0}, {"friction", 0.0}}}}});
+        };
+        box("Floor", Floor, 0);
+        for (const Box& b : Walls())
+            box("Wall", b, 1);
+        for (const Box& b : Obstacles())
+            box("Obstacle", b, 1);
+        objects.push_back({{"name", "Surface"},
+                           {"components",
+                            {{{"type", "NavMeshSurface"},
+                              {"agentRadius", AgentRadius},
+                              {"agentHeight", AgentHeight},
+                              {"cellSize", 0.2},
+                              {"obstacleLayers", 2}}}}});
+        for (int i = 0; i < BallCount; ++i) {
+            const glm::vec3 p = FullScene::BallStart(_spawner);
+            objects.push_back({{"name", "Ball"},
+                               {"layer", BallLayer},
+                               {"transform", {{"position", {p.x, p.y, p.z}}}},
+                               {"components",
+                                {{{"type", "Rigidbody"}},
+                                 {{"type", "SphereCollider"},
+                                  {"radius", BallRadius},
+                                  {"bounciness", 1.0},
+                                  {"friction", 0.0}},
+                                 {{"type", "BenchBall"}}}}});
+        }
+        for (int i = 0; i < agents; ++i) {
+            const glm::vec3 p = _spawner.Anywhere();
+            objects.push_back({{"name", "Enemy"},
+                               {"layer", EnemyLayer},
+                               {"transform", {{"position", {p.x, p.y, p.z}}}},
+                               {"components",
+                                {{{"type", "Rigidbody"}, {"isKinematic", true}},
+                                 {{"type", "CapsuleCollider"},
+                                  {"radius", AgentRadius},
+                                  {"height", AgentHeight},
+                                  {"center", {0.0, AgentHeight / 2, 0.0}},
+                                  {"isTrigger", true}},
+                                 {{"type", "NavMeshAgent"},
+                                  {"radius", AgentRadius},
+                                  {"height", AgentHeight},
+                                  {"speed", AgentSpeed}},
+                                 {{"type", "BenchWalker"}}}}});
+        }
+        platform::scene::SceneSettings sceneSettings;
+        sceneSettings.Name = "bench";
+        _scene = &_engine.GetScenes().BuildScene(json{{"objects", objects}}, sceneSettings);
+        _scene->TryFindRoot("Surface")->GetComponent<nav::NavMeshSurface>().BuildNavMesh();
+    }
+
+    void Frame(double& nav, double& phys) {
+        _physicsTime = 0.0;
+        _navigationTime = 0.0;
+        _engine.Step(FrameDt);
+        nav = _navigationTime;
+        phys = _physicsTime;
+    }
+
+    int TriggerEnters() const {
+        int count = 0;
+        for (const platform::scene::GameObject* root : _scene->GetRootObjects())
+            if (const auto* walker = root->TryGetComponent<BenchWalker>()) count += walker->Enters;
+        return count;
+    }
+
+private:
+    Spawner _spawner;
+    platform::app::Engine _engine;
+    platform::scene::Scene* _scene = nullptr;
+    double _physicsTime = 0.0;
+    double _navigationTime = 0.0;
+};
+
+// One frame of a scene whose parts are called directly: the game's own work, then the measured parts.
+template <typename Scene>
+void TimedFrame(Scene& scene, double& nav, double& phys) {
+    scene.Game();
+    gCounting = true;
+    const auto t0 = Clock::now();
+    scene.Navigation();
+    const auto t1 = Clock::now();
+    scene.Physics();
+    const auto t2 = Clock::now();
+    gCounting = false;
+    nav = Micros(t0, t1);
+    phys = Micros(t1, t2);
+}
+
 // ---- running and reporting -----------------------------------------------------------------
 
 std::map<std::string, FrameTimes> gResults;
@@ -527,25 +744,19 @@ template <typename Scene>
 void RunScene(benchmark::State& state, const char* name) {
     const int agents = static_cast<int>(state.range(0));
     Scene scene(agents);
-    for (int i = 0; i < WarmupFrames; ++i) {
-        scene.Navigation();
-        scene.Physics();
-    }
+    double nav = 0.0;
+    double phys = 0.0;
+    for (int i = 0; i < WarmupFrames; ++i)
+        scene.Frame(nav, phys);
     FrameTimes times;
     times.Nav.reserve(MeasuredFrames);
     times.Physics.reserve(MeasuredFrames);
     gAllocations = 0;
     for (auto _ : state) {
-        gCounting = true;
-        const auto t0 = Clock::now();
-        scene.Navigation();
-        const auto t1 = Clock::now();
-        scene.Physics();
-        const auto t2 = Clock::now();
-        gCounting = false;
-        times.Nav.push_back(Micros(t0, t1));
-        times.Physics.push_back(Micros(t1, t2));
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+        scene.Frame(nav, phys);
+        times.Nav.push_back(nav);
+        times.Physics.push_back(phys);
+        state.SetIterationTime((nav + phys) * 1e-6);
     }
     times.Allocations = gAllocations;
     if constexpr (requires { scene.TriggerEnters(); })
@@ -570,8 +781,11 @@ std::vector<double> Sum(const FrameTimes& t) {
 
 } // namespace
 
+static void BM_World(benchmark::State& state) {
+    RunScene<FullScene>(state, "world");
+}
 static void BM_Full(benchmark::State& state) {
-    RunScene<FullScene>(state, "full");
+    RunScene<EngineScene>(state, "full");
 }
 static void BM_Bare(benchmark::State& state) {
     RunScene<BareScene>(state, "bare");
@@ -583,6 +797,7 @@ BENCHMARK(BM_Full)
     ->Iterations(MeasuredFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_World)->Arg(500)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bare)
     ->Arg(100)
     ->Arg(250)

@@ -46,7 +46,8 @@ void BM_TweenSequences(benchmark::State& state) {
         };
         starts[i]();
     }
-    for (auto _ : state) tweens.Advance(1.0f / 60.0f, 1.0f / 60.0f);
+    for (auto _ : state)
+        tweens.Advance(1.0f / 60.0f, 1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * state.range(0));
     tweens.KillAll();
 }
@@ -58,12 +59,14 @@ void BM_AnimatorsWalking(benchmark::State& state) {
     auto& system = engine->AddSubsystem(std::make_unique<anim::AnimationSystem>(engine->GetClock()));
     scene::Scene& scene = engine->GetScenes().CreateScene("Bench");
     scene::AssetRef<anim::AnimatorController> controller;
-    controller.Set("anim/Enemy.json", &engine->GetAssets().LoadConfig<anim::AnimatorController>("anim/Enemy.json"));
+    controller.Set("anim/Enemy.json",
+                   &engine->GetAssets().LoadConfig<anim::AnimatorController>("anim/Enemy.json"));
     for (std::int64_t i = 0; i < state.range(0); ++i) {
         scene::GameObject& o = scene.CreateObject("Enemy");
         o.AddComponent<anim::Animator>().SetController(controller);
     }
-    for (auto _ : state) system.Advance(1.0f / 60.0f, 1.0f / 60.0f);
+    for (auto _ : state)
+        system.Advance(1.0f / 60.0f, 1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AnimatorsWalking)->Arg(500);

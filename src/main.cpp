@@ -9,6 +9,9 @@
 #include "platform/anim/Animator.h"
 #include "platform/app/App.h"
 #include "platform/app/Engine.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStorage.h"
 #include "platform/render/components/RenderTypes.h"
@@ -19,6 +22,7 @@
 #include "ui/UITypes.h"
 #include "utils/RegisterUtilsTypes.h"
 #include "vibration/RegisterVibrationTypes.h"
+#include "views/ViewTypes.h"
 
 #include <memory>
 
@@ -33,11 +37,14 @@ void RegisterTypes(platform::scene::TypeRegistry& registry) {
     utils::RegisterUtilsTypes(registry);
     levels::RegisterLevelsTypes(registry);
     vibration::RegisterVibrationTypes(registry);
+    views::RegisterViewTypes(registry);
     input::RegisterInputTypes(registry);
     cameras::RegisterCamerasTypes(registry);
     currency::RegisterCurrencyTypes(registry);
     ui::RegisterUITypes(registry);
     game::RegisterGameTypes(registry);
+    platform::physics::RegisterPhysicsTypes(registry);
+    platform::nav::RegisterNavTypes(registry);
 }
 
 // Window, renderer, UI and input: their options and subsystems, kept apart from the rest.
@@ -54,13 +61,24 @@ bool CreateWindow(platform::app::Engine& engine, const platform::app::AppOptions
 void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOptions&) {
     if (!engine.TryGetSubsystem<platform::ui::components::UiSystem>())
         platform::ui::components::AddPresentation(engine, presentation, false);
-    // Tweens before animation: both run after routines, in this order.
-    engine.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(engine.GetClock()));
-    engine.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(engine.GetClock()));
     // Progress and settings persist in the run's data folder.
     platform::prefs::PrefsSettings prefs;
     prefs.DataDir = engine.GetSettings().DataDir;
     platform::prefs::Prefs::Get().Open(std::make_unique<platform::prefs::SqlitePrefsStorage>(prefs));
+    // Physics runs in the fixed steps; after the frame's routines come tweens, animation, then the
+    // navigation agents.
+    auto& physics = engine.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
+    engine.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(engine.GetClock()));
+    engine.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(engine.GetClock()));
+    engine.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
+    // A tap that meets no UI goes to the object whose collider the main camera's ray hits first.
+    if (auto* ui = engine.TryGetSubsystem<platform::ui::components::UiSystem>()) {
+        ui->SetWorldRaycaster([&physics](const platform::render::Ray& ray) -> platform::scene::GameObject* {
+            constexpr float reach = 1000.0f; // the cameras' default far clip
+            const auto hit = physics.Raycast(ray.Origin, ray.Direction, reach);
+            return hit && hit->HitCollider ? &hit->HitCollider->GetGameObject() : nullptr;
+        });
+    }
 }
 
 } // namespace

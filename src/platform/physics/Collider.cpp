@@ -66,7 +66,13 @@ void Collider::OnEnable() {
     if (!_system->GetWorld().IsValid(_handle)) {
         Create();
     } else {
-        _system->GetWorld().SetEnabled(_handle, true);
+        // A pooled object may have changed layer or tag while it was inactive.
+        PhysicsWorld& world = _system->GetWorld();
+        const int layer = std::clamp(GetGameObject().GetLayer(), 0, LayerCount - 1);
+        if (world.GetLayer(_handle) != layer) world.SetLayer(_handle, layer);
+        if (world.GetTag(_handle) != GetGameObject().GetTag())
+            world.SetTag(_handle, GetGameObject().GetTag());
+        world.SetEnabled(_handle, true);
         if (!_body) _system->AddStatic(*this);
     }
 }

@@ -242,6 +242,16 @@ TEST_F(AnimatorTest, SteadyStateFramesDoNotAllocate) {
     EXPECT_TRUE(figures[4]->IsInState("Show")) << "the last one played; a clip without a next state holds";
 }
 
+TEST(AnimatorWithoutSystemTest, AnAnimatorSaysWhenTheEngineCannotRunIt) {
+    support::HeadlessEngine engine({.RegisterTypes = RegisterAnimTypes});
+    GameObject& o = engine.GetScenes().CreateScene("Test").CreateObject("Hand");
+    log::LogRecorder recorder;
+    o.AddComponent<Animator>();
+    EXPECT_EQ(recorder.Messages(log::Level::Warning),
+              (std::vector<std::string>{
+                  "Animator on \"Hand\": the engine has no animation system; the animator will not run"}));
+}
+
 struct BadController {
     const char* Name;
     const char* Text;

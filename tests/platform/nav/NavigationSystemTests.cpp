@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <DetourAlloc.h>
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "platform/app/Engine.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSurface.h"
@@ -12,6 +19,37 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+
+namespace {
+// Counts heap allocations (ours, Bullet's and Detour's) while a test asks for it.
+std::atomic<bool> gCounting{false};
+std::atomic<int> gAllocations{0};
+void Count() {
+    if (gCounting) ++gAllocations;
+}
+void* CountingBulletAlloc(std::size_t size) {
+    Count();
+    return std::malloc(size);
+}
+void* CountingDetourAlloc(std::size_t size, dtAllocHint) {
+    Count();
+    return std::malloc(size);
+}
+} // namespace
+
+// Pairs malloc with free; GCC cannot see that once the replacements are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    Count();
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace platform::nav {
 namespace {
@@ -120,6 +158,44 @@ TEST_F(NavigationSystemTest, PlacedAgentsWarpAndRebuildingKeepsThemWalking) {
     enemy.SetActive(true);
     EXPECT_EQ(Navigation.GetCrowd().GetAgentCount(), 1);
     EXPECT_TRUE(agent.IsStopped());
+}
+
+// Walks to the far end and starts again from the near end, as pooled enemies do.
+class Looper final : public scene::Component {
+public:
+    void Start() override { TryGetComponent<NavMeshAgent>()->SetDestination({0.0f, 0.0f, 18.0f}); }
+    void Update() override {
+        if (GetTransform().GetPosition().z < 17.0f) return;
+        GetTransform().SetPosition({GetTransform().GetPosition().x, 0.0f, 2.0f});
+        TryGetComponent<NavMeshAgent>()->SetDestination({0.0f, 0.0f, 18.0f});
+        ++Laps;
+    }
+    int Laps = 0;
+};
+
+TEST_F(NavigationSystemTest, SteadyFramesOfWalkingTriggersDoNotAllocate) {
+    btAlignedAllocSetCustom(&CountingBulletAlloc, &std::free);
+    dtAllocSetCustom(&CountingDetourAlloc, &std::free);
+    Box("Floor", {0.0f, -0.5f, 10.0f}, {10.0f, 1.0f, 20.0f});
+    scene::GameObject& gate = Box("Gate", {0.0f, 1.0f, 10.0f}, {10.0f, 2.0f, 0.5f});
+    gate.TryGetComponent<physics::BoxCollider>()->SetTrigger(true);
+    auto& counter = gate.AddComponent<TriggerCounter>();
+    Level.CreateObject("Surface").AddComponent<NavMeshSurface>().BuildNavMesh();
+    std::vector<Looper*> loopers;
+    for (int i = 0; i < 12; ++i) {
+        scene::GameObject& enemy =
+            Enemy({-4.0f + 0.7f * static_cast<float>(i), 0.0f, 2.0f + static_cast<float>(i)});
+        loopers.push_back(&enemy.AddComponent<Looper>());
+    }
+    Frames(600); // warm up: every pool and list at its working size
+    const int entersBefore = counter.Count;
+    gAllocations = 0;
+    gCounting = true;
+    Frames(600);
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_GT(counter.Count, entersBefore); // the measured frames did walk through the gate
+    EXPECT_GT(loopers[0]->Laps, 1);
 }
 
 } // namespace

@@ -120,6 +120,16 @@ TEST_F(PhysicsSystemTest, KinematicTriggerFollowsItsTransformAndBothSidesAreTold
     Frames(2);
     EXPECT_EQ(wallLog.Triggers.size(), 2u);
     EXPECT_EQ(enemyLog.Triggers.size(), 2u);
+
+    // Moved to a layer that does not meet the wall's while pooled, it passes unseen.
+    Physics.GetWorld().SetLayerCollision(0, 5, false);
+    enemy.SetActive(false);
+    enemy.SetLayer(5);
+    Frames(2);
+    enemy.SetActive(true);
+    Frames(2);
+    EXPECT_EQ(wallLog.Triggers.size(), 2u);
+    EXPECT_EQ(Physics.GetWorld().GetLayer(capsule.GetHandle()), 5);
 }
 
 TEST_F(PhysicsSystemTest, MovedStaticColliderAndLayerMaskedRaycast) {

@@ -188,6 +188,28 @@ TEST_F(PhysicsWorldTest, LayerMatrixAndDisabledCollidersKeepBodiesApart) {
     EXPECT_EQ(begins, 1);
 }
 
+TEST_F(PhysicsWorldTest, StaticPairsNeverReportAndInactiveBodiesLeaveTheSimulation) {
+    AddFloor();
+    ColliderSettings zone; // a static trigger overlapping the static floor
+    zone.Size = {2.0f, 2.0f, 2.0f};
+    zone.IsTrigger = true;
+    World.CreateCollider(zone);
+    const ColliderHandle ball = AddBall({5.0f, 2.0f, 5.0f});
+    World.SetActive(World.GetBody(ball), false);
+    for (int step = 0; step < 30; ++step) {
+        World.Step();
+        EXPECT_TRUE(World.GetEvents().empty());
+    }
+    EXPECT_NEAR(World.GetPosition(World.GetBody(ball)).y, 2.0f, 1e-5f);
+    World.SetActive(World.GetBody(ball), true);
+    int begins = 0;
+    for (int step = 0; step < 60; ++step) {
+        World.Step();
+        begins += Count(ContactKind::CollisionEnter);
+    }
+    EXPECT_EQ(begins, 1);
+}
+
 TEST_F(PhysicsWorldTest, RaycastHonoursLayerMaskDistanceAndTriggers) {
     ColliderSettings box;
     box.Size = {1.0f, 1.0f, 1.0f};
