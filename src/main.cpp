@@ -1,15 +1,25 @@
 // The `bx` executable: every type files may name is registered here, then the loop runs.
+#include "cameras/RegisterCamerasTypes.h"
 #include "core/RegisterCoreTypes.h"
+#include "currency/RegisterCurrencyTypes.h"
 #include "game/RegisterGameTypes.h"
+#include "input/RegisterInputTypes.h"
 #include "levels/RegisterLevelsTypes.h"
 #include "platform/anim/AnimationSystem.h"
+#include "platform/anim/Animator.h"
 #include "platform/app/App.h"
 #include "platform/app/Engine.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStorage.h"
+#include "platform/render/components/RenderTypes.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/components/Presentation.h"
+#include "platform/ui/components/UiSystem.h"
+#include "platform/ui/components/UiTypes.h"
+#include "ui/UITypes.h"
 #include "utils/RegisterUtilsTypes.h"
 #include "vibration/RegisterVibrationTypes.h"
 #include "views/ViewTypes.h"
@@ -19,28 +29,56 @@
 namespace {
 
 void RegisterTypes(platform::scene::TypeRegistry& registry) {
+    // Each library adds its `RegisterXxxTypes(registry)` call here.
+    platform::render::components::RegisterRenderTypes(registry);
+    platform::ui::components::RegisterUiTypes(registry);
     platform::anim::RegisterAnimTypes(registry);
     core::RegisterCoreTypes(registry);
     utils::RegisterUtilsTypes(registry);
     levels::RegisterLevelsTypes(registry);
     vibration::RegisterVibrationTypes(registry);
     views::RegisterViewTypes(registry);
+    input::RegisterInputTypes(registry);
+    cameras::RegisterCamerasTypes(registry);
+    currency::RegisterCurrencyTypes(registry);
+    ui::RegisterUITypes(registry);
     game::RegisterGameTypes(registry);
     platform::physics::RegisterPhysicsTypes(registry);
     platform::nav::RegisterNavTypes(registry);
 }
 
+// Window, renderer, UI and input: their options and subsystems, kept apart from the rest.
+platform::ui::components::PresentationOptions presentation;
+
+void AddPresentationOptions(CLI::App& cli) {
+    platform::ui::components::AddPresentationOptions(cli, presentation);
+}
+
+bool CreateWindow(platform::app::Engine& engine, const platform::app::AppOptions&) {
+    return platform::ui::components::AddPresentation(engine, presentation, true);
+}
+
 void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOptions&) {
+    if (!engine.TryGetSubsystem<platform::ui::components::UiSystem>())
+        platform::ui::components::AddPresentation(engine, presentation, false);
     // Progress and settings persist in the run's data folder.
     platform::prefs::PrefsSettings prefs;
     prefs.DataDir = engine.GetSettings().DataDir;
     platform::prefs::Prefs::Get().Open(std::make_unique<platform::prefs::SqlitePrefsStorage>(prefs));
     // Physics runs in the fixed steps; after the frame's routines come tweens, animation, then the
     // navigation agents.
-    engine.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
+    auto& physics = engine.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
     engine.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(engine.GetClock()));
     engine.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(engine.GetClock()));
     engine.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
+    // A tap that meets no UI goes to the object whose collider the main camera's ray hits first.
+    if (auto* ui = engine.TryGetSubsystem<platform::ui::components::UiSystem>()) {
+        ui->SetWorldRaycaster([&physics](const platform::render::Ray& ray) -> platform::scene::GameObject* {
+            constexpr float reach = 1000.0f; // the cameras' default far clip
+            const auto hit = physics.Raycast(ray.Origin, ray.Direction, reach);
+            return hit && hit->HitCollider ? &hit->HitCollider->GetGameObject() : nullptr;
+        });
+    }
 }
 
 } // namespace
@@ -48,6 +86,8 @@ void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOption
 int main(int argc, char** argv) {
     platform::app::AppHooks hooks;
     hooks.RegisterTypes = RegisterTypes;
+    hooks.AddOptions = AddPresentationOptions;
+    hooks.CreateWindow = CreateWindow;
     hooks.AddSubsystems = AddSubsystems;
     return platform::app::RunMain(argc, argv, hooks);
 }

@@ -6,7 +6,7 @@ class TypeRegistry;
 
 namespace vibration {
 
-/// Registers the vibration installer for files.
+/// Registers the vibration installer and the toggle button for files.
 void RegisterVibrationTypes(platform::scene::TypeRegistry& registry);
 
 } // namespace vibration

@@ -1,18 +1,24 @@
 // The application's start through the real scenes and assets: start-up scene, application
 // container, the game scene's host and the game provider, as `bx` runs them.
+#include "cameras/RegisterCamerasTypes.h"
 #include "core/AppContainer.h"
 #include "core/EcsStartup.h"
 #include "core/RegisterCoreTypes.h"
+#include "currency/RegisterCurrencyTypes.h"
 #include "game/RegisterGameTypes.h"
+#include "input/RegisterInputTypes.h"
 #include "levels/RegisterLevelsTypes.h"
+#include "platform/anim/Animator.h"
 #include "platform/app/App.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/components/UiTypes.h"
 #include "states/StateComponents.h"
 #include "support/HeadlessEngine.h"
 #include "support/MemoryPrefs.h"
 #include "support/ScratchDir.h"
 #include "support/TraceCapture.h"
+#include "ui/UITypes.h"
 #include "utils/RegisterUtilsTypes.h"
 #include "vibration/RegisterVibrationTypes.h"
 #include "vibration/VibroSettings.h"
@@ -29,6 +35,12 @@ void RegisterAllTypes(platform::scene::TypeRegistry& registry) {
     utils::RegisterUtilsTypes(registry);
     levels::RegisterLevelsTypes(registry);
     vibration::RegisterVibrationTypes(registry);
+    input::RegisterInputTypes(registry);
+    cameras::RegisterCamerasTypes(registry);
+    currency::RegisterCurrencyTypes(registry);
+    platform::ui::components::RegisterUiTypes(registry);
+    platform::anim::RegisterAnimTypes(registry);
+    ui::RegisterUITypes(registry);
     game::RegisterGameTypes(registry);
 }
 

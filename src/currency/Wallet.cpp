@@ -1,0 +1,35 @@
+#include "currency/Wallet.h"
+
+#include "currency/CurrencyComponents.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/trace/Trace.h"
+
+#include <string>
+
+namespace currency {
+
+void Wallet::SetAmount(int value) {
+    _amount = value;
+    // The application's facade outlives each game scene's world; a change between two worlds
+    // only saves.
+    if (_world && ecs::World::IsLive(_world)) _world->Get<CurrencyChangedSignal>(_world->CreateEntity());
+    platform::Trace::Get().Emit("wallet", {{"index", _id}, {"amount", _amount}});
+    Save();
+}
+
+void Wallet::Save() const {
+    platform::prefs::Prefs& prefs = platform::prefs::Prefs::Get();
+    prefs.SetInt(WALLET_SAVE_KEY + std::to_string(_id), _amount);
+    prefs.Flush();
+}
+
+void Wallet::Load() {
+    _amount = platform::prefs::Prefs::Get().GetInt(WALLET_SAVE_KEY + std::to_string(_id), 0);
+}
+
+void Wallet::TransitAll(Wallet& target) {
+    target.SetAmount(target.Amount() + Amount());
+    SetAmount(0);
+}
+
+} // namespace currency

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "currency/Wallet.h"
+#include "currency/WalletType.h"
+
+#include <vector>
+
+namespace currency {
+
+/// The game's wallets, wallet i having index i, and the operations the round flow needs.
+class WalletsFacade {
+public:
+    /// `amount` wallets (indices 0 .. amount-1), each loaded from the store except indices 1 and 2,
+    /// which start every launch at 0. `world` (may be null) receives the change signals.
+    explicit WalletsFacade(int amount, ecs::World* world = nullptr);
+    WalletsFacade(int amount, ecs::World& world) : WalletsFacade(amount, &world) {}
+
+    /// Binds every wallet to `world`.
+    void BindWorld(ecs::World& world);
+    /// The wallet at index `type`; std::out_of_range outside 0 .. count-1.
+    Wallet& Get(WalletType type) { return Wallets.at(static_cast<std::size_t>(type)); }
+    /// The wallet at index `type`, or null outside 0 .. count-1.
+    Wallet* TryGet(WalletType type);
+    Wallet& Player() { return Get(WalletType::Player); }
+    Wallet& RoundReward() { return Get(WalletType::RoundReward); }
+    Wallet& OfflineEarnings() { return Get(WalletType::OfflineEarnings); }
+
+    void Save() const;
+    /// Loads every wallet, 1 and 2 included.
+    void Load();
+    void AddRoundReward(int amount);
+    /// Moves the offline earnings into the player's wallet.
+    void ConsumeOfflineEarnings();
+    /// Adds the round reward to the player's wallet; the reward is left as it is.
+    void TransitRewardToPlayer();
+    void ClearReward();
+
+    std::vector<Wallet> Wallets;
+};
+
+} // namespace currency

@@ -1,0 +1,36 @@
+#include "ui/UITypes.h"
+
+#include "platform/scene/TypeRegistry.h"
+#include "ui/ActiveSwitcher.h"
+#include "ui/CanvasSwitcher.h"
+#include "ui/ECSUIScreen.h"
+#include "ui/EngineAnimScreenSwitch.h"
+#include "ui/FirstScreenProvider.h"
+#include "ui/MoveScreenSwitch.h"
+#include "ui/RaycasterSwitcher.h"
+#include "ui/SafeArea.h"
+#include "ui/ScreensCollection.h"
+#include "ui/ShowScreenButton.h"
+#include "ui/SleepSwithcer.h"
+#include "ui/StateTransitionButton.h"
+#include "ui/UICoreSystemsProvider.h"
+
+namespace ui {
+
+void RegisterUITypes(platform::scene::TypeRegistry& registry) {
+    registry.RegisterComponent<ECSUIScreen>("ECSUIScreen");
+    registry.RegisterComponent<ActiveSwitcher>("ActiveSwitcher");
+    registry.RegisterComponent<CanvasSwitcher>("CanvasSwitcher");
+    registry.RegisterComponent<RaycasterSwitcher>("RaycasterSwitcher");
+    registry.RegisterComponent<MoveScreenSwitch>("MoveScreenSwitch");
+    registry.RegisterComponent<SleepSwithcer>("SleepSwithcer");
+    registry.RegisterComponent<EngineAnimScreenSwitch>("EngineAnimScreenSwitch");
+    registry.RegisterComponent<ShowScreenButton>("ShowScreenButton");
+    registry.RegisterComponent<StateTransitionButton>("StateTransitionButton");
+    registry.RegisterComponent<SafeArea>("SafeArea");
+    registry.RegisterComponent<UICoreSystemsProvider>("UICoreSystemsProvider");
+    registry.RegisterComponent<FirstScreenProvider>("FirstScreenProvider");
+    registry.RegisterConfig<ScreensCollection>("ScreensCollection");
+}
+
+} // namespace ui

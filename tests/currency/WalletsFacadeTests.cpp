@@ -1,0 +1,76 @@
+#include "currency/WalletsFacade.h"
+
+#include "CurrencyProbe.h"
+#include "currency/CurrencyComponents.h"
+#include "support/TraceCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using currency::WalletsFacade;
+using currency::WalletType;
+
+TEST(WalletsFacade, StartUpSkipsTheRewardAndOfflineWalletsButLoadReadsThem) {
+    currencytest::PrefsScope prefs({{"c_wallet_0", 5}, {"c_wallet_1", 7}, {"c_wallet_2", 9}});
+    WalletsFacade wallets(3);
+    EXPECT_EQ(wallets.Player().Amount(), 5);
+    EXPECT_EQ(wallets.RoundReward().Amount(), 0);
+    EXPECT_EQ(wallets.OfflineEarnings().Amount(), 0);
+    wallets.Load();
+    EXPECT_EQ(wallets.RoundReward().Amount(), 7);
+    EXPECT_EQ(wallets.OfflineEarnings().Amount(), 9);
+    EXPECT_EQ(wallets.Get(WalletType::OfflineEarnings).ID(), 2);
+    EXPECT_THROW(wallets.Get(WalletType(3)), std::out_of_range);
+    EXPECT_EQ(wallets.TryGet(WalletType(-1)), nullptr);
+}
+
+TEST(WalletsFacade, TheRewardIsHandedOverWithoutBeingEmptiedUntilCleared) {
+    currencytest::PrefsScope prefs({{"c_wallet_0", 1}});
+    WalletsFacade wallets(3);
+    wallets.AddRoundReward(10);
+    wallets.TransitRewardToPlayer();
+    wallets.TransitRewardToPlayer();
+    EXPECT_EQ(wallets.Player().Amount(), 21);
+    EXPECT_EQ(wallets.RoundReward().Amount(), 10);
+    EXPECT_EQ(prefs.Stored("c_wallet_0"), 21) << "written and flushed at once";
+    EXPECT_EQ(prefs.Stored("c_wallet_1"), 10);
+    wallets.ClearReward();
+    EXPECT_EQ(prefs.Stored("c_wallet_1"), 0);
+}
+
+TEST(WalletsFacade, TransitAllMovesEverythingWithTwoSignalsAndBothStored) {
+    currencytest::PrefsScope prefs({{"c_wallet_0", 3}});
+    support::TraceCapture trace;
+    ecs::World world;
+    WalletsFacade wallets(3, world);
+    wallets.OfflineEarnings().SetAmount(4);
+    world.RemoveAll<currency::CurrencyChangedSignal>();
+    wallets.ConsumeOfflineEarnings();
+    EXPECT_EQ(wallets.Player().Amount(), 7);
+    EXPECT_EQ(wallets.OfflineEarnings().Amount(), 0);
+    EXPECT_EQ(prefs.Stored("c_wallet_0"), 7);
+    EXPECT_EQ(prefs.Stored("c_wallet_2"), 0);
+    EXPECT_EQ(world.GetPool<currency::CurrencyChangedSignal>().Count(), 2u);
+    EXPECT_EQ(world.EntityCount(), 2u) << "each signal on an entity of its own";
+
+    const auto events = trace.Events("wallet");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1]["index"], 0);
+    EXPECT_EQ(events[1]["amount"], 7);
+    EXPECT_EQ(events[2]["index"], 2);
+    EXPECT_EQ(events[2]["amount"], 0);
+}
+
+TEST(WalletsFacade, AChangeAfterItsWorldIsGoneOnlySaves) {
+    currencytest::PrefsScope prefs;
+    WalletsFacade wallets(3);
+    {
+        ecs::World world;
+        wallets.BindWorld(world);
+        wallets.Player().SetAmount(1);
+        EXPECT_EQ(world.EntityCount(), 1u);
+    }
+    wallets.Player().SetAmount(2); // between two game scenes
+    EXPECT_EQ(prefs.Stored("c_wallet_0"), 2);
+}

@@ -1,0 +1,132 @@
+// The game's own screens through the real scenes, assets and frame loop, driven by the scripted
+// pointer: the game scene comes up on the tap-to-start screen, its button asks for the play
+// screen, and the result screens' buttons enter the next-level and restart states.
+
+#include "cameras/RegisterCamerasTypes.h"
+#include "core/EcsStartup.h"
+#include "core/RegisterCoreTypes.h"
+#include "currency/RegisterCurrencyTypes.h"
+#include "game/RegisterGameTypes.h"
+#include "input/RegisterInputTypes.h"
+#include "levels/RegisterLevelsTypes.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/anim/Animator.h"
+#include "platform/render/components/RenderTypes.h"
+#include "platform/ui/components/Presentation.h"
+#include "platform/ui/components/UiTypes.h"
+#include "states/StateComponents.h"
+#include "support/HeadlessEngine.h"
+#include "support/MemoryPrefs.h"
+#include "support/ScratchDir.h"
+#include "support/TraceCapture.h"
+#include "ui/UIComponents.h"
+#include "ui/UITypes.h"
+#include "utils/RegisterUtilsTypes.h"
+#include "vibration/RegisterVibrationTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+void RegisterAllTypes(platform::scene::TypeRegistry& registry) {
+    platform::render::components::RegisterRenderTypes(registry);
+    platform::ui::components::RegisterUiTypes(registry);
+    platform::anim::RegisterAnimTypes(registry);
+    core::RegisterCoreTypes(registry);
+    utils::RegisterUtilsTypes(registry);
+    levels::RegisterLevelsTypes(registry);
+    vibration::RegisterVibrationTypes(registry);
+    ui::RegisterUITypes(registry);
+    input::RegisterInputTypes(registry);
+    cameras::RegisterCamerasTypes(registry);
+    currency::RegisterCurrencyTypes(registry);
+    game::RegisterGameTypes(registry);
+}
+
+class GameScreensTest : public ::testing::Test {
+protected:
+    // Starts `engine` at the start-up scene with the pointer script and steps until the game
+    // scene's host runs (the start-up scene hands over after 0.89 s); its world, or nullptr.
+    ecs::World* StartGame(support::HeadlessEngine& engine, const std::string& script) {
+        const auto path = _dir / ("input" + std::to_string(_scripts++) + ".txt");
+        std::ofstream(path) << script;
+        platform::ui::components::PresentationOptions options;
+        options.Window = "1080x1920";
+        options.InputScript = path.string();
+        platform::ui::components::AddPresentation(engine.GetEngine(), options, false);
+        engine.GetEngine().AddSubsystem(
+            std::make_unique<platform::anim::AnimationSystem>(engine.GetEngine().GetClock()));
+        engine.Start(0);
+        for (int i = 0; i < 120; ++i) {
+            engine.Step();
+            platform::scene::GameObject* host = engine.TryFind("EcsStartup");
+            auto* startup = host ? host->TryGetComponent<core::EcsStartup>() : nullptr;
+            if (ecs::World* world = startup ? startup->TryGetWorld() : nullptr) return world;
+        }
+        return nullptr;
+    }
+    std::vector<std::string> ScreenEvents() const {
+        std::vector<std::string> out;
+        for (const auto& e : trace.Events("screen"))
+            out.push_back(e["op"].get<std::string>() + " " + std::to_string(e["id"].get<int>()));
+        return out;
+    }
+    template <class State>
+    static ecs::Entity FindState(ecs::World& w) {
+        ecs::Entity found;
+        w.ForEachEntity([&](ecs::Entity e) {
+            if (w.Has<State>(e) && w.Has<states::GameState>(e)) found = e;
+        });
+        return found;
+    }
+
+    support::MemoryPrefs prefs;
+    support::TraceCapture trace;
+    support::ScratchDir _dir{"bx-game-screens"};
+    int _scripts = 0;
+};
+
+// Display pixels, origin bottom-left: the tap-to-start button sits at 18 % of the height, the
+// result buttons at 22 % of the centred 820-unit card.
+constexpr const char* TapToStart = "540 345";
+constexpr const char* ResultButton = "540 730";
+
+TEST_F(GameScreensTest, TapToStartComesUpAndItsButtonAsksForThePlayScreen) {
+    support::HeadlessEngine engine{{.RegisterTypes = RegisterAllTypes}};
+    ASSERT_NE(
+        StartGame(engine, std::string("100f press ") + TapToStart + "\n101f release " + TapToStart + "\n"),
+        nullptr);
+    engine.Step(5);
+    EXPECT_EQ(ScreenEvents(), std::vector<std::string>({"show 0"}));
+    engine.Step(60);
+    EXPECT_EQ(ScreenEvents(), std::vector<std::string>({"show 0", "hide 0", "show 1"}));
+}
+
+TEST_F(GameScreensTest, ResultButtonsEnterTheirStates) {
+    struct Case {
+        int Screen;
+        bool Restart;
+    };
+    for (const Case c : {Case{2, false}, Case{3, true}}) {
+        SCOPED_TRACE(c.Screen);
+        support::HeadlessEngine engine{{.RegisterTypes = RegisterAllTypes}};
+        ecs::World* world = StartGame(engine, std::string("110f press ") + ResultButton + "\n111f release " +
+                                                  ResultButton + "\n");
+        ASSERT_NE(world, nullptr);
+        engine.Step(2);
+        world->Set(world->CreateEntity(), ui::ShowScreenTag{0, c.Screen});
+        const ecs::Entity before = FindState<states::NextLevelState>(*world);
+        ASSERT_TRUE(before.IsAlive());
+        engine.Step(115 - static_cast<int>(engine.GetEngine().GetClock().GetFrameCount()));
+        if (c.Restart) {
+            EXPECT_TRUE(FindState<states::RestartRoundState>(*world).IsAlive());
+        } else {
+            EXPECT_TRUE(FindState<states::NextLevelState>(*world).IsAlive());
+            EXPECT_FALSE(before.IsAlive()); // a new state was entered and the old one cleaned up
+        }
+    }
+}
+
+} // namespace
