@@ -15,6 +15,9 @@ function(bx_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock bx_warnings)
   target_compile_definitions(${name} PRIVATE BX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Unity builds include test files into one another; gtest fixtures in anonymous namespaces then
+  # look like header types to the compiler, which is harmless here.
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   # An empty value would shift the property list, so each property goes in only when it has one.
   set(props "")
   if(ARG_LABELS)

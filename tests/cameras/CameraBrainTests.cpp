@@ -12,7 +12,7 @@
 namespace {
 
 // Near follows the player from behind and looks at it; Far is a fixed overview of lower priority.
-const char* Scene = R"({"objects": [
+const char* CameraBrainScene = R"({"objects": [
   {"id": 1, "name": "Main Camera", "tag": "MainCamera", "components": [{"type": "CameraBrain"}]},
   {"id": 2, "name": "Near", "components": [
     {"type": "VirtualCameraRig", "Priority": 20, "Follow": 4, "LookAt": 4, "FollowOffset": [0, 2, -5]}]},
@@ -22,7 +22,7 @@ const char* Scene = R"({"objects": [
 
 support::HostSceneSettings Settings() {
     support::HostSceneSettings s;
-    s.Scene = Scene;
+    s.Scene = CameraBrainScene;
     s.RegisterTypes = cameras::RegisterCamerasTypes;
     return s;
 }

@@ -42,7 +42,7 @@ public:
 };
 
 // A full-screen panel with the listener; a tap at 3f, another at 6f.
-const char* Scene = R"({"objects": [
+const char* UPointerListenerScene = R"({"objects": [
   {"id": 1, "name": "Host", "components": [
     {"type": "EcsStartup", "_systemProviders": ["config/UserInputSystems.json", "config/Probe.json"]}]},
   {"id": 2, "name": "Canvas", "components": [{"type": "Canvas"}, {"type": "GraphicRaycaster"}], "children": [
@@ -57,7 +57,7 @@ const char* Scene = R"({"objects": [
 TEST(UPointerListener, PointerDownReachesTheEntityAndLivesUntilTheEndGroup) {
     Seen().clear();
     support::HostSceneSettings s;
-    s.Scene = Scene;
+    s.Scene = UPointerListenerScene;
     s.Files = {{"config/UserInputSystems.json", R"({"type": "UserInputSystems"})"},
                {"config/Probe.json", R"({"type": "ProbeProvider"})"}};
     s.InputScript = "3f press 180 320\n4f release 180 320\n6f press 100 100\n6f release 100 100\n";

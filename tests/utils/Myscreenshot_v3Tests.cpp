@@ -15,11 +15,11 @@
 
 namespace {
 
-const char* Scene = R"({"objects": [{"id": 1, "name": "Aid", "components": [{"type": "Myscreenshot_v3"}]}]})";
+const char* Myscreenshot_v3Scene = R"({"objects": [{"id": 1, "name": "Aid", "components": [{"type": "Myscreenshot_v3"}]}]})";
 
 support::HostSceneSettings Settings(const std::string& script, bool presentation) {
     support::HostSceneSettings s;
-    s.Scene = Scene;
+    s.Scene = Myscreenshot_v3Scene;
     s.InputScript = script;
     s.Presentation = presentation;
     // A capture far in the future makes the run open an off-screen context when it can.
