@@ -1,0 +1,117 @@
+#include "platform/input/ScriptedInputSource.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace platform::input {
+namespace {
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+bool ParseDouble(std::string_view text, double& out) {
+    if (text.empty()) return false;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+} // namespace
+
+std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot open the input script";
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path, error);
+}
+
+std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view text, const std::string& name,
+                                                                std::string& error) {
+    auto source = std::make_unique<ScriptedInputSource>();
+    int lineNumber = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        if (std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        const auto words = SplitWords(line);
+        if (words.empty()) continue;
+        auto fail = [&](const std::string& why) {
+            error = name + ":" + std::to_string(lineNumber) + ": " + why;
+            return nullptr;
+        };
+        if (words.size() < 2) return fail("expected '<time> <press|move|release|key|keydown|keyup> ...'");
+
+        Command command;
+        command.Line = lineNumber;
+        std::string_view when = words[0];
+        if (!when.empty() && when.back() == 'f') {
+            command.IsFrame = true;
+            when.remove_suffix(1);
+        }
+        if (!ParseDouble(when, command.At) || command.At < 0.0)
+            return fail("bad time '" + std::string(words[0]) + "' (seconds like 0.5, or frames like 30f)");
+
+        const std::string_view verb = words[1];
+        if (verb == "press" || verb == "move" || verb == "release") {
+            command.What = verb == "press" ? Action::Press : verb == "move" ? Action::Move : Action::Release;
+            double x = 0.0, y = 0.0;
+            if (words.size() != 4 || !ParseDouble(words[2], x) || !ParseDouble(words[3], y))
+                return fail("'" + std::string(verb) + "' needs two pixel coordinates: X Y");
+            command.Position = {static_cast<float>(x), static_cast<float>(y)};
+        } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
+            command.What = verb == "key" ? Action::Key : verb == "keydown" ? Action::KeyDown : Action::KeyUp;
+            if (words.size() != 3) return fail("'" + std::string(verb) + "' needs one key name");
+            auto key = TryParseKey(words[2]);
+            if (!key) return fail("unknown key '" + std::string(words[2]) + "'");
+            command.KeyCode = *key;
+        } else {
+            return fail("unknown command '" + std::string(verb) + "'");
+        }
+        source->_commands.push_back(command);
+    }
+    return source;
+}
+
+void ScriptedInputSource::Poll(InputState& state, const InputClock& clock) {
+    for (Key key : _tapKeys) state.ReleaseKey(key);
+    _tapKeys.clear();
+    // A small tolerance so "0.5" lands on the frame whose summed 1/60 steps give 0.49999...
+    constexpr double Tolerance = 1e-6;
+    while (_next < _commands.size()) {
+        const Command& c = _commands[_next];
+        const bool due = c.IsFrame ? static_cast<double>(clock.Frame) + Tolerance >= c.At
+                                   : clock.Time + Tolerance >= c.At;
+        if (!due) break;
+        switch (c.What) {
+        case Action::Press: state.PressPointer(c.Position); break;
+        case Action::Move: state.MovePointer(c.Position); break;
+        case Action::Release: state.ReleasePointer(c.Position); break;
+        case Action::Key:
+            state.PressKey(c.KeyCode);
+            _tapKeys.push_back(c.KeyCode);
+            break;
+        case Action::KeyDown: state.PressKey(c.KeyCode); break;
+        case Action::KeyUp: state.ReleaseKey(c.KeyCode); break;
+        }
+        ++_next;
+    }
+}
+
+} // namespace platform::input
