@@ -9,18 +9,44 @@ void QuadList::Clear() {
     _batches.clear();
 }
 
-void QuadList::Begin(Texture* texture) {
-    if (_batches.empty() || _batches.back().Tex != texture)
-        _batches.push_back({texture, static_cast<std::uint32_t>(_vertices.size() / 4), 0});
-    ++_batches.back().QuadCount;
+void QuadList::Begin(Texture* texture, int slot) {
+    bool fits = !_batches.empty();
+    if (fits) {
+        const QuadBatch& b = _batches.back();
+        fits = slot == 0 ? (!b.HasTex || b.Tex == texture) : (!b.HasFont || b.Font == texture);
+    }
+    if (!fits) {
+        QuadBatch batch;
+        batch.FirstQuad = static_cast<std::uint32_t>(_vertices.size() / 4);
+        _batches.push_back(batch);
+    }
+    QuadBatch& b = _batches.back();
+    if (slot == 0) {
+        b.Tex = texture;
+        b.HasTex = true;
+    } else {
+        b.Font = texture;
+        b.HasFont = true;
+    }
+    ++b.QuadCount;
+}
+
+void QuadList::Push(const glm::vec3 corners[4], glm::vec4 uv, glm::vec4 color, float slot) {
+    _vertices.push_back({corners[0], {uv.x, uv.y}, color, slot});
+    _vertices.push_back({corners[1], {uv.z, uv.y}, color, slot});
+    _vertices.push_back({corners[2], {uv.z, uv.w}, color, slot});
+    _vertices.push_back({corners[3], {uv.x, uv.w}, color, slot});
 }
 
 void QuadList::AddQuad(Texture* texture, const glm::vec3 corners[4], glm::vec4 uv, glm::vec4 color) {
-    Begin(texture);
-    _vertices.push_back({corners[0], {uv.x, uv.y}, color});
-    _vertices.push_back({corners[1], {uv.z, uv.y}, color});
-    _vertices.push_back({corners[2], {uv.z, uv.w}, color});
-    _vertices.push_back({corners[3], {uv.x, uv.w}, color});
+    if (texture == nullptr && _white != nullptr) {
+        // Sample the middle of the white patch: the same colour, one batch with the atlas.
+        const glm::vec2 centre{(_white->Uv.x + _white->Uv.z) * 0.5f, (_white->Uv.y + _white->Uv.w) * 0.5f};
+        texture = _white->Tex;
+        uv = {centre, centre};
+    }
+    Begin(texture, 0);
+    Push(corners, uv, color, 0.0f);
 }
 
 void QuadList::AddRect(Texture* texture, glm::vec2 min, glm::vec2 max, glm::vec4 uv, glm::vec4 color) {
@@ -31,9 +57,8 @@ void QuadList::AddRect(Texture* texture, glm::vec2 min, glm::vec2 max, glm::vec4
 void QuadList::AddImage(const Sprite* sprite, glm::vec2 min, glm::vec2 max, glm::vec4 color, ImageType type,
                         float borderScale, float fillAmount, FillMethod fill, bool fillFromEnd) {
     if (max.x <= min.x || max.y <= min.y || color.a <= 0.0f) return;
-    static const Sprite White{};
     Texture* texture = sprite ? sprite->Tex : nullptr;
-    const glm::vec4 uv = sprite ? sprite->Uv : White.Uv;
+    const glm::vec4 uv = sprite ? sprite->Uv : glm::vec4(0.0f, 1.0f, 1.0f, 0.0f);
     if (type == ImageType::Filled) {
         const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
         if (amount <= 0.0f) return;
@@ -80,7 +105,12 @@ void QuadList::AddText(Font& font, std::string_view text, float pixelSize, glm::
     if (text.empty() || color.a <= 0.0f) return;
     _glyphs.clear();
     font.Layout(text, pixelSize, max - min, align, vertical, _glyphs);
-    for (const GlyphQuad& g : _glyphs) AddRect(&font.GetAtlas(), min + g.Min, min + g.Max, g.Uv, color);
+    for (const GlyphQuad& g : _glyphs) {
+        const glm::vec2 a = min + g.Min, b = min + g.Max;
+        const glm::vec3 corners[4] = {{a.x, a.y, 0}, {b.x, a.y, 0}, {b.x, b.y, 0}, {a.x, b.y, 0}};
+        Begin(&font.GetAtlas(), 1);
+        Push(corners, g.Uv, color, 1.0f);
+    }
 }
 
 void QuadList::AddWorldText(Font& font, std::string_view text, float characterSize, const glm::mat4& world,
@@ -101,7 +131,8 @@ void QuadList::AddWorldText(Font& font, std::string_view text, float characterSi
                                       glm::vec3(world * glm::vec4(b.x, a.y, 0, 1)),
                                       glm::vec3(world * glm::vec4(b.x, b.y, 0, 1)),
                                       glm::vec3(world * glm::vec4(a.x, b.y, 0, 1))};
-        AddQuad(&font.GetAtlas(), corners, g.Uv, color);
+        Begin(&font.GetAtlas(), 1);
+        Push(corners, g.Uv, color, 1.0f);
     }
 }
 

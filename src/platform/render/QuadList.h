@@ -20,10 +20,16 @@ struct QuadVertex {
     glm::vec3 Position;
     glm::vec2 Uv;
     glm::vec4 Color;
+    float Slot; ///< 0 samples the batch's picture, 1 its font atlas
 };
 
+/// A run of quads drawn in one call. Pictures and font atlases sit in two texture slots, so
+/// images and labels interleaved on a screen share a call as long as neither texture changes.
 struct QuadBatch {
-    Texture* Tex = nullptr; ///< null: the white texture
+    Texture* Tex = nullptr;  ///< slot 0; null: the white texture
+    Texture* Font = nullptr; ///< slot 1
+    bool HasTex = false;
+    bool HasFont = false;
     std::uint32_t FirstQuad = 0;
     std::uint32_t QuadCount = 0;
 };
@@ -35,6 +41,9 @@ enum class FillMethod : std::uint8_t { Horizontal, Vertical };
 class QuadList {
 public:
     void Clear();
+    /// The sprite drawn for plain colour (a white patch of an atlas), so plain rectangles batch
+    /// with that atlas's sprites; null uses a separate white texture.
+    void SetWhiteSprite(const Sprite* white) { _white = white; }
 
     /// A quad with corners given counter-clockwise from the bottom-left, uv per `uv` (Sprite::Uv).
     void AddQuad(Texture* texture, const glm::vec3 corners[4], glm::vec4 uv, glm::vec4 color);
@@ -60,11 +69,13 @@ public:
     std::size_t GetQuadCount() const { return _vertices.size() / 4; }
 
 private:
-    void Begin(Texture* texture);
+    void Begin(Texture* texture, int slot);
+    void Push(const glm::vec3 corners[4], glm::vec4 uv, glm::vec4 color, float slot);
 
     std::vector<QuadVertex> _vertices;
     std::vector<QuadBatch> _batches;
     std::vector<GlyphQuad> _glyphs;
+    const Sprite* _white = nullptr;
 };
 
 } // namespace platform::render

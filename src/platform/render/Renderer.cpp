@@ -72,11 +72,14 @@ const char* QuadVertexSource = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSlot;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
+out float vSlot;
 void main() {
     vUv = aUv;
+    vSlot = aSlot;
     vColor = aColor;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
@@ -85,10 +88,12 @@ void main() {
 const char* QuadFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+in float vSlot;
 uniform sampler2D uTexture;
+uniform sampler2D uFont;
 out vec4 oColor;
 void main() {
-    vec4 c = texture(uTexture, vUv) * vColor;
+    vec4 c = (vSlot < 0.5 ? texture(uTexture, vUv) : texture(uFont, vUv)) * vColor;
     if (c.a <= 0.002) discard;
     oColor = c;
 }
@@ -184,6 +189,8 @@ bool Renderer::Init(const RendererSettings& settings, std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
                           reinterpret_cast<void*>(offsetof(QuadVertex, Color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, Slot)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIbo);
     glGenVertexArrays(1, &_emptyVao);
     glBindVertexArray(0);
@@ -262,6 +269,8 @@ void Renderer::BeginFrame(glm::ivec2 size) {
     _submitted.clear();
     _world.Clear();
     _overlay.Clear();
+    _world.SetWhiteSprite(&_builtins.GetWhite());
+    _overlay.SetWhiteSprite(&_builtins.GetWhite());
     _stats = {};
 }
 
@@ -326,7 +335,7 @@ void Renderer::DrawQuads(const QuadList& list, const glm::mat4& viewProjection, 
     glUseProgram(_quadProgram);
     glUniformMatrix4fv(Uniform(_quadProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform1i(Uniform(_quadProgram, "uTexture"), 0);
-    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(Uniform(_quadProgram, "uFont"), 1);
     if (depthTest) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -335,6 +344,10 @@ void Renderer::DrawQuads(const QuadList& list, const glm::mat4& viewProjection, 
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const QuadBatch& batch : list.GetBatches()) {
         Texture* texture = batch.Tex ? batch.Tex : _white.get();
+        Texture* font = batch.Font ? batch.Font : _white.get();
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, font->GetGlName());
+        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture->GetGlName());
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.QuadCount * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.FirstQuad) * 6 * sizeof(std::uint32_t)));
