@@ -25,6 +25,16 @@ bool ParseDouble(std::string_view text, double& out) {
     return ec == std::errc() && ptr == text.data() + text.size();
 }
 
+// Builds "<before>'<word>'<after>" by appending (string operator+ chains trip a GCC 12 false warning).
+std::string Quoted(const char* before, std::string_view word, const char* after) {
+    std::string text(before);
+    text += '\'';
+    text.append(word);
+    text += '\'';
+    text += after;
+    return text;
+}
+
 } // namespace
 
 std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Load(const std::string& path, std::string& error) {
@@ -66,23 +76,23 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view
             when.remove_suffix(1);
         }
         if (!ParseDouble(when, command.At) || command.At < 0.0)
-            return fail("bad time '" + std::string(words[0]) + "' (seconds like 0.5, or frames like 30f)");
+            return fail(Quoted("bad time ", words[0], " (seconds like 0.5, or frames like 30f)"));
 
         const std::string_view verb = words[1];
         if (verb == "press" || verb == "move" || verb == "release") {
             command.What = verb == "press" ? Action::Press : verb == "move" ? Action::Move : Action::Release;
             double x = 0.0, y = 0.0;
             if (words.size() != 4 || !ParseDouble(words[2], x) || !ParseDouble(words[3], y))
-                return fail("'" + std::string(verb) + "' needs two pixel coordinates: X Y");
+                return fail(Quoted("", verb, " needs two pixel coordinates: X Y"));
             command.Position = {static_cast<float>(x), static_cast<float>(y)};
         } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
             command.What = verb == "key" ? Action::Key : verb == "keydown" ? Action::KeyDown : Action::KeyUp;
-            if (words.size() != 3) return fail("'" + std::string(verb) + "' needs one key name");
+            if (words.size() != 3) return fail(Quoted("", verb, " needs one key name"));
             auto key = TryParseKey(words[2]);
-            if (!key) return fail("unknown key '" + std::string(words[2]) + "'");
+            if (!key) return fail(Quoted("unknown key ", words[2], ""));
             command.KeyCode = *key;
         } else {
-            return fail("unknown command '" + std::string(verb) + "'");
+            return fail(Quoted("unknown command ", verb, ""));
         }
         source->_commands.push_back(command);
     }

@@ -60,7 +60,7 @@ void main() {
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         float specular = pow(max(dot(n, normalize(l + v)), 0.0), 32.0) * 0.25;
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.15;
-        color = color * (ambient + diffuse * uLightColor * 0.75) + vec3(specular + rim);
+        color = color * (ambient + diffuse * uLightColor * 0.6) + vec3(specular + rim);
     }
     float distance = length(uCameraPosition - vWorld);
     float fog = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);

@@ -28,7 +28,7 @@ struct RendererSettings {
     glm::vec4 SkyBottom{0.93f, 0.80f, 0.98f, 1.0f};  ///< background gradient, bottom
     glm::vec3 LightDirection{-0.45f, -1.0f, 0.75f};  ///< direction the sun shines in
     glm::vec3 LightColor{1.0f, 0.97f, 0.92f};
-    glm::vec3 AmbientSky{0.55f, 0.6f, 0.7f};         ///< ambient from above
+    glm::vec3 AmbientSky{0.5f, 0.55f, 0.65f};        ///< ambient from above
     glm::vec3 AmbientGround{0.35f, 0.32f, 0.36f};    ///< ambient from below
     float FogStart = 45.0f;                          ///< world units; fades into SkyBottom
     float FogEnd = 140.0f;

@@ -19,7 +19,7 @@ public:
     platform::render::FillMethod Fill = platform::render::FillMethod::Horizontal;
     bool FillFromEnd = false; ///< fill from the right / top instead of the left / bottom
     float FillAmount = 1.0f;  ///< 0..1, used by filled images
-    float BorderScale = 0.5f; ///< sliced borders in canvas units per sprite pixel
+    float BorderScale = 1.0f; ///< sliced borders in canvas units per sprite pixel
 
     void Draw(DrawContext& context) const override;
 
