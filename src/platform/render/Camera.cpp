@@ -8,10 +8,10 @@
 namespace platform::render {
 
 glm::mat4 CameraView::GetViewMatrix() const {
-    // GL cameras look down -z; ours look down +z, so turn half round about y first.
-    const glm::mat4 world = glm::translate(glm::mat4(1.0f), Position) * glm::mat4_cast(Rotation) *
-                            glm::mat4_cast(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
-    return glm::inverse(world);
+    // The world is left-handed, as level data is authored: looking along +z with +y up, +x is on
+    // the right. GL's eye space looks down -z, so the view mirrors z.
+    const glm::mat4 world = glm::translate(glm::mat4(1.0f), Position) * glm::mat4_cast(Rotation);
+    return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(world);
 }
 
 glm::mat4 CameraView::GetProjectionMatrix(float aspect) const {

@@ -16,7 +16,8 @@ struct Ray {
 
 struct CameraView {
     glm::vec3 Position{0.0f, 0.0f, 0.0f};
-    /// World rotation; the camera looks along its +z axis with +y up (as scene objects face).
+    /// World rotation; the camera looks along its +z axis with +y up and +x to the right (the
+    /// world is left-handed, as the level data is authored).
     glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
     float FieldOfView = 60.0f; ///< vertical, degrees
     float Near = 0.3f;

@@ -292,7 +292,7 @@ void Renderer::DrawParticles(const ParticleSimulation& particles, const Sprite* 
     if (particles.GetAliveCount() == 0) return;
     const Sprite& s = sprite ? *sprite : _builtins.GetDisc();
     const glm::mat3 rotation = glm::mat3_cast(_camera.Rotation);
-    const glm::vec3 right = -rotation[0], up = rotation[1]; // the camera looks along +z
+    const glm::vec3 right = rotation[0], up = rotation[1];
     const Particle* p = particles.GetParticles();
     for (int i = 0; i < particles.GetAliveCount(); ++i) {
         const float c = std::cos(p[i].Rotation) * p[i].Size * 0.5f, sn = std::sin(p[i].Rotation) * p[i].Size * 0.5f;
@@ -396,6 +396,8 @@ void Renderer::EndFrame() {
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
+        // The left-handed view mirrors the picture, so outward faces wind clockwise on screen.
+        glFrontFace(GL_CW);
         glUseProgram(_litProgram);
         glUniformMatrix4fv(Uniform(_litProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
         const glm::vec3 light = glm::normalize(_settings.LightDirection);
@@ -431,6 +433,7 @@ void Renderer::EndFrame() {
         }
         _stats.MeshInstances = static_cast<int>(_submitted.size());
         glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
     }
 
     // Sprites, particles and 3D text: blended over the meshes, depth-tested against them.

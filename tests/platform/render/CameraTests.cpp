@@ -24,7 +24,7 @@ TEST(Camera, RayThroughTheCentreLooksForwardAndRoundTripsAWorldPoint) {
         EXPECT_LT(glm::length(closest - world), 1e-3f);
     }
     // A world point to the camera's right appears right of the centre, one above appears higher.
-    const glm::vec3 right = camera.Rotation * glm::vec3(-1, 0, 0);
+    const glm::vec3 right = camera.Rotation * glm::vec3(1, 0, 0); // left-handed: +x is right
     EXPECT_GT(camera.WorldToScreenPoint(glm::vec3(0, 0, 4) + right, screen).x, 540.0f);
     EXPECT_GT(camera.WorldToScreenPoint(glm::vec3(0, 2, 4), screen).y, 960.0f);
 }
