@@ -9,7 +9,11 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStorage.h"
+#include "platform/render/components/RenderTypes.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/components/Presentation.h"
+#include "platform/ui/components/UiSystem.h"
+#include "platform/ui/components/UiTypes.h"
 #include "utils/RegisterUtilsTypes.h"
 #include "vibration/RegisterVibrationTypes.h"
 #include "views/ViewTypes.h"
@@ -20,6 +24,8 @@ namespace {
 
 void RegisterTypes(platform::scene::TypeRegistry& registry) {
     platform::anim::RegisterAnimTypes(registry);
+    platform::render::components::RegisterRenderTypes(registry);
+    platform::ui::components::RegisterUiTypes(registry);
     core::RegisterCoreTypes(registry);
     utils::RegisterUtilsTypes(registry);
     levels::RegisterLevelsTypes(registry);
@@ -30,7 +36,19 @@ void RegisterTypes(platform::scene::TypeRegistry& registry) {
     platform::nav::RegisterNavTypes(registry);
 }
 
+// Window, renderer, UI and input: their options and subsystems, kept apart from the rest. In a
+// windowed run CreateWindow adds them; headless, AddSubsystems does, before everything else.
+platform::ui::components::PresentationOptions presentation;
+
+void AddPresentationOptions(CLI::App& cli) { platform::ui::components::AddPresentationOptions(cli, presentation); }
+
+bool CreateWindow(platform::app::Engine& engine, const platform::app::AppOptions&) {
+    return platform::ui::components::AddPresentation(engine, presentation, true);
+}
+
 void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOptions&) {
+    if (!engine.TryGetSubsystem<platform::ui::components::UiSystem>())
+        platform::ui::components::AddPresentation(engine, presentation, false);
     // Progress and settings persist in the run's data folder.
     platform::prefs::PrefsSettings prefs;
     prefs.DataDir = engine.GetSettings().DataDir;
@@ -48,6 +66,8 @@ void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOption
 int main(int argc, char** argv) {
     platform::app::AppHooks hooks;
     hooks.RegisterTypes = RegisterTypes;
+    hooks.AddOptions = AddPresentationOptions;
+    hooks.CreateWindow = CreateWindow;
     hooks.AddSubsystems = AddSubsystems;
     return platform::app::RunMain(argc, argv, hooks);
 }

@@ -158,6 +158,7 @@ int RunMain(int argc, char** argv, const AppHooks& hooks) {
     cli.add_option("--log-level", options.LogLevel, "debug, info, warn or error")
         ->capture_default_str()
         ->check(CLI::IsMember({"debug", "info", "warn", "error"}));
+    if (hooks.AddOptions) hooks.AddOptions(cli);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -9,6 +9,10 @@
 #include <optional>
 #include <string>
 
+namespace CLI {
+class App;
+}
+
 namespace platform::app {
 
 struct AppOptions {
@@ -27,6 +31,8 @@ struct AppOptions {
 
 /// What the layers above the platform plug into the loop.
 struct AppHooks {
+    /// Adds the options of the layers above (window, screenshots, input script) to the command line.
+    std::function<void(CLI::App&)> AddOptions;
     /// Registers every component and config-asset type that files may name.
     std::function<void(scene::TypeRegistry&)> RegisterTypes;
     /// Opens the window and adds the renderer and the input source; false when there is no

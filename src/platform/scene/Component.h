@@ -10,6 +10,7 @@
 // Subsystems (physics, pointer input) add their own virtual hooks here.
 
 #include "platform/scene/Object.h"
+#include "platform/scene/PointerEventData.h"
 #include "platform/time/Routine.h"
 #include "platform/time/Scheduler.h"
 
@@ -48,6 +49,14 @@ public:
     virtual void OnTriggerEnter(physics::Collider& other) { (void)other; }
     /// After a fixed step: a solid contact between a collider of this object and another began.
     virtual void OnCollisionEnter(const physics::Collision& collision) { (void)collision; }
+    /// The primary pointer went down / up on this object (a UI element of it under the pointer,
+    /// or its collider hit by the main camera's ray); a click is an up over the object pressed.
+    virtual void OnPointerDown(const PointerEventData&) {}
+    virtual void OnPointerUp(const PointerEventData&) {}
+    virtual void OnPointerClick(const PointerEventData&) {}
+    /// Whether a UI object with this component takes pointer events itself instead of passing
+    /// them to its parent (buttons and sliders do; 3D objects always get them).
+    virtual bool HandlesPointerEvents() const { return false; }
     /// The serialized fields of the type; see FieldVisitor.
     virtual void Fields(FieldVisitor&) {}
 

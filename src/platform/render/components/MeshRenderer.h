@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/render/MeshData.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Color.h"
+#include "platform/scene/Component.h"
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <string>
+
+namespace platform::render::components {
+
+/// A material: a colour drawn lit or unlit. Colour changes (and colour tweens) show next frame.
+struct Material {
+    scene::Color Color{1.0f, 1.0f, 1.0f, 1.0f};
+    bool Unlit = false;
+
+    glm::vec4 GetColor() const { return {Color.R, Color.G, Color.B, Color.A}; }
+    void SetColor(glm::vec4 c) { Color = {c.r, c.g, c.b, c.a}; }
+    void Fields(scene::FieldVisitor& v);
+};
+
+/// Draws one primitive mesh at the object's transform, moved and scaled by Offset and Size so a
+/// composed model (a body, a head, a barrel) is a few child objects with one renderer each.
+class MeshRenderer : public scene::Component {
+public:
+    /// "Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad" or "Cone".
+    std::string Mesh = "Box";
+    glm::vec3 Offset{0.0f};
+    glm::vec3 Size{1.0f};
+    Material SharedMaterial;
+
+    Material& GetMaterial() { return SharedMaterial; }
+    /// The primitive to draw; Box when Mesh names none (reported once per name).
+    MeshKind GetMeshKind() const;
+    glm::mat4 GetDrawMatrix() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Fields(scene::FieldVisitor& v) override;
+
+private:
+    mutable MeshKind _kind = MeshKind::Box;
+    mutable std::string _parsed; // the Mesh text _kind was read from
+};
+
+} // namespace platform::render::components

@@ -1,0 +1,100 @@
+#include "platform/render/components/ParticleSystem.h"
+
+#include "platform/app/Engine.h"
+#include "platform/render/components/RenderSystem.h"
+#include "platform/scene/FieldVisitor.h"
+#include "platform/scene/GameObject.h"
+
+namespace platform::render::components {
+
+void ParticleBurstField::Fields(scene::FieldVisitor& v) {
+    v.Field("Time", Time);
+    v.Field("Count", Count);
+}
+
+ParticleSettings ParticleSystem::MakeSettings() const {
+    ParticleSettings s;
+    s.Duration = Duration;
+    s.Looping = Looping;
+    s.PlayOnAwake = PlayOnAwake;
+    s.StartLifetime = StartLifetime;
+    s.StartSpeed = StartSpeed;
+    s.StartSize = StartSize;
+    s.EndSizeFactor = EndSizeFactor;
+    s.StartColor = {StartColor.R, StartColor.G, StartColor.B, StartColor.A};
+    for (const scene::Color& c : Palette) s.Palette.emplace_back(c.R, c.G, c.B, c.A);
+    s.Gravity = {0.0f, -9.81f * GravityModifier, 0.0f};
+    s.Drag = Drag;
+    s.EmissionRate = EmissionRate;
+    for (const ParticleBurstField& b : Bursts) s.Bursts.push_back({b.Time, b.Count});
+    s.Shape = Shape == 0 ? ParticleShape::Sphere : Shape == 2 ? ParticleShape::Box : ParticleShape::Cone;
+    s.ConeAngle = ConeAngle;
+    s.ShapeRadius = ShapeRadius;
+    s.MaxParticles = MaxParticles > 0 ? MaxParticles : 1;
+    // Each effect its own stream, fixed per object so runs repeat.
+    s.Seed = static_cast<std::uint32_t>(GetInstanceKey() * 2654435761u) | 1u;
+    return s;
+}
+
+void ParticleSystem::Awake() {
+    _simulation = std::make_unique<ParticleSimulation>(MakeSettings());
+    if (PlayOnAwake) _simulation->Play();
+}
+
+void ParticleSystem::Play() {
+    // Fields may have changed since Awake (a spawner sets colours): rebuild before playing.
+    if (!_simulation || _simulation->GetAliveCount() == 0) _simulation = std::make_unique<ParticleSimulation>(MakeSettings());
+    _simulation->Play();
+}
+
+void ParticleSystem::Stop(bool clear) {
+    if (_simulation) _simulation->Stop(clear);
+}
+
+void ParticleSystem::Simulate(float dt) {
+    const std::int64_t frame = GetEngine().GetClock().GetFrameCount();
+    if (!_simulation || frame == _simulatedFrame) return;
+    _simulatedFrame = frame;
+    const scene::Transform& t = GetTransform();
+    _simulation->Update(dt, t.GetPosition(), t.GetUp());
+}
+
+void ParticleSystem::OnEnable() {
+    if (auto* system = GetEngine().TryGetSubsystem<RenderSystem>()) {
+        system->Add(*this);
+        _registered = true;
+    }
+}
+
+void ParticleSystem::OnDisable() {
+    if (auto* system = GetEngine().TryGetSubsystem<RenderSystem>()) system->Remove(*this);
+    _registered = false;
+}
+
+void ParticleSystem::Update() {
+    // Without a render system (a bare engine in a test) the effect still lives and dies.
+    if (!_registered) Simulate(GetEngine().GetClock().GetDeltaTime());
+}
+
+void ParticleSystem::Fields(scene::FieldVisitor& v) {
+    v.Field("Duration", Duration);
+    v.Field("Looping", Looping);
+    v.Field("PlayOnAwake", PlayOnAwake);
+    v.Field("StartLifetime", StartLifetime);
+    v.Field("StartSpeed", StartSpeed);
+    v.Field("StartSize", StartSize);
+    v.Field("EndSizeFactor", EndSizeFactor);
+    v.Field("StartColor", StartColor);
+    v.Field("Palette", Palette);
+    v.Field("GravityModifier", GravityModifier);
+    v.Field("Drag", Drag);
+    v.Field("EmissionRate", EmissionRate);
+    v.Field("Bursts", Bursts);
+    v.Field("Shape", Shape);
+    v.Field("ConeAngle", ConeAngle);
+    v.Field("ShapeRadius", ShapeRadius);
+    v.Field("MaxParticles", MaxParticles);
+    v.Field("Sprite", Sprite);
+}
+
+} // namespace platform::render::components

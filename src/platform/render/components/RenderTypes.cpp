@@ -1,0 +1,22 @@
+#include "platform/render/components/RenderTypes.h"
+
+#include "platform/render/components/Camera.h"
+#include "platform/render/components/MeshRenderer.h"
+#include "platform/render/components/ParticleSystem.h"
+#include "platform/render/components/SkinnedMeshRenderer.h"
+#include "platform/render/components/SpriteRenderer.h"
+#include "platform/render/components/TextMesh.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace platform::render::components {
+
+void RegisterRenderTypes(scene::TypeRegistry& registry) {
+    registry.RegisterComponent<Camera>("Camera");
+    registry.RegisterComponent<MeshRenderer>("MeshRenderer");
+    registry.RegisterComponent<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    registry.RegisterComponent<SpriteRenderer>("SpriteRenderer");
+    registry.RegisterComponent<TextMesh>("TextMesh");
+    registry.RegisterComponent<ParticleSystem>("ParticleSystem");
+}
+
+} // namespace platform::render::components

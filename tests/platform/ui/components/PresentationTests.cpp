@@ -1,0 +1,235 @@
+// The window, renderer, UI and input subsystems through the real frame loop: a scene file with a
+// camera, a capsule, a canvas with a panel and a button, driven by an input script only.
+
+#include "platform/app/Engine.h"
+#include "platform/input/components/InputSystem.h"
+#include "platform/render/components/Camera.h"
+#include "platform/render/components/MeshRenderer.h"
+#include "platform/render/components/ParticleSystem.h"
+#include "platform/render/components/RenderSystem.h"
+#include "platform/render/components/RenderTypes.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/LoadError.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/components/Presentation.h"
+#include "platform/ui/components/UiComponents.h"
+#include "platform/ui/components/UiSystem.h"
+#include "platform/ui/components/UiTypes.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+// Counts clicks raised through a button's OnClick event in the scene file.
+class ClickCounter final : public scene::Component {
+public:
+    int Clicks = 0;
+    void Count() { ++Clicks; }
+    static void Methods(scene::MethodList& m) { m.Add("Count", &ClickCounter::Count); }
+};
+
+// A 3D object's pointer hooks.
+class PointerProbe final : public scene::Component {
+public:
+    int Downs = 0, Ups = 0, Clicks = 0;
+    void OnPointerDown(const scene::PointerEventData&) override { ++Downs; }
+    void OnPointerUp(const scene::PointerEventData&) override { ++Ups; }
+    void OnPointerClick(const scene::PointerEventData&) override { ++Clicks; }
+};
+
+const char* SceneJson = R"({
+  "objects": [
+    { "id": 1, "name": "Main Camera", "tag": "MainCamera",
+      "transform": { "position": [0, 3, -8], "rotation": [15, 0, 0] },
+      "components": [ { "type": "Camera", "FieldOfView": 50 } ] },
+    { "id": 2, "name": "Enemy", "transform": { "position": [0, 1, 0] },
+      "components": [
+        { "type": "SkinnedMeshRenderer", "Material": { "Color": [0.9, 0.15, 0.1] } },
+        { "type": "PointerProbe" } ] },
+    { "id": 3, "name": "Confetti", "components": [
+        { "type": "ParticleSystem", "PlayOnAwake": false, "StartLifetime": 0.5, "Duration": 0.2,
+          "Bursts": [ { "Time": 0, "Count": 25 } ] } ] },
+    { "id": 4, "name": "Canvas", "components": [ { "type": "Canvas" }, { "type": "GraphicRaycaster" } ],
+      "children": [
+        { "id": 5, "name": "Panel", "components": [
+            { "type": "RectTransform", "AnchorMin": [0, 0], "AnchorMax": [1, 0], "Pivot": [0.5, 0],
+              "SizeDelta": [0, 480] },
+            { "type": "Image", "Color": [0.1, 0.1, 0.45] } ],
+          "children": [
+            { "id": 6, "name": "Play", "components": [
+                { "type": "RectTransform", "SizeDelta": [600, 200] },
+                { "type": "Image", "Sprite": "rounded", "Type": 1, "Color": [0.1, 0.85, 0.2] },
+                { "type": "Button", "OnClick": [ { "target": 7, "method": "Count" } ] } ],
+              "children": [
+                { "id": 8, "name": "Label", "components": [
+                    { "type": "RectTransform", "AnchorMin": [0, 0], "AnchorMax": [1, 1], "SizeDelta": [0, 0] },
+                    { "type": "Text", "Text": "PLAY", "FontSize": 110 } ] } ] } ] },
+        { "id": 7, "name": "Counter", "components": [ { "type": "ClickCounter" } ] } ] }
+  ]
+})";
+
+class PresentationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _root = fs::path(::testing::TempDir()) / ("bx_presentation_" + std::to_string(::getpid()));
+        fs::create_directories(_root / "scenes");
+        std::ofstream(_root / "build.json") << R"({"scenes": [{"name": "Test", "path": "scenes/Test.json"}]})";
+        std::ofstream(_root / "scenes/Test.json") << SceneJson;
+    }
+    void TearDown() override {
+        _engine.reset();
+        fs::remove_all(_root);
+    }
+
+    void Start(ui::components::PresentationOptions options) {
+        app::EngineSettings settings;
+        settings.AssetsRoot = _root;
+        _engine = std::make_unique<app::Engine>(settings);
+        render::components::RegisterRenderTypes(_engine->GetTypes());
+        ui::components::RegisterUiTypes(_engine->GetTypes());
+        _engine->GetTypes().RegisterComponent<ClickCounter>("ClickCounter");
+        _engine->GetTypes().RegisterComponent<PointerProbe>("PointerProbe");
+        options.Window = "360x640";
+        ui::components::AddPresentation(*_engine, options, false);
+        // The physics ray cast stands in here as a sphere of radius 1 around the enemy.
+        _engine->GetSubsystem<ui::components::UiSystem>().SetWorldRaycaster(
+            [this](const render::Ray& ray) -> scene::GameObject* {
+                scene::GameObject* enemy = Find("Enemy");
+                const glm::vec3 to = enemy->GetTransform().GetPosition() - ray.Origin;
+                const float along = glm::dot(to, ray.Direction);
+                return along > 0 && glm::dot(to, to) - along * along <= 1.0f ? enemy : nullptr;
+            });
+        _engine->Start(0);
+    }
+
+    scene::GameObject* Find(std::string_view name) const {
+        auto find = [&](scene::GameObject& o, auto& self) -> scene::GameObject* {
+            if (o.GetName() == name) return &o;
+            for (scene::Transform* c : o.GetTransform().GetChildren())
+                if (auto* hit = self(c->GetGameObject(), self)) return hit;
+            return nullptr;
+        };
+        for (scene::GameObject* r : _engine->GetScenes().GetActiveScene().GetRootObjects())
+            if (auto* hit = find(*r, find)) return hit;
+        return nullptr;
+    }
+
+    std::string WriteScript(const std::string& text) {
+        const fs::path path = _root / "input.txt";
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    fs::path _root;
+    std::unique_ptr<app::Engine> _engine;
+};
+
+} // namespace
+
+TEST_F(PresentationTest, ScriptedTapsReachTheButtonAndTheWorldButNotThroughThePanel) {
+    // Where the enemy is drawn, from a first run of the same scene.
+    Start({});
+    _engine->Step();
+    const glm::vec3 enemy = _engine->GetSubsystem<render::components::RenderSystem>()
+                                .TryGetMainCamera()
+                                ->GetView()
+                                .WorldToScreenPoint({0, 1, 0}, {360, 640});
+    ASSERT_GT(enemy.y, 200.0f); // above the panel
+    const std::string tapEnemy = std::to_string(enemy.x) + " " + std::to_string(enemy.y);
+    _engine.reset();
+
+    ui::components::PresentationOptions options;
+    // Display 360x640: the panel covers y < 160, the button spans 80..280 x 47..113.
+    options.InputScript = WriteScript("2f press 180 80\n3f release 182 82\n"           // click the button
+                                      "5f press " + tapEnemy + "\n6f release " + tapEnemy + "\n" // tap the enemy
+                                      "8f press 20 20\n9f release 20 20\n"             // the plain panel blocks
+                                      "11f press 180 80\n12f move 180 600\n13f release 180 600\n" // drag off
+                                      "15f press 180 600\n16f release 180 600\n");     // empty sky
+    Start(options);
+    auto* counter = Find("Counter")->TryGetComponent<ClickCounter>();
+    auto* probe = Find("Enemy")->TryGetComponent<PointerProbe>();
+    auto* button = Find("Play")->TryGetComponent<ui::components::Button>();
+    for (int frame = 0; frame < 18; ++frame) {
+        _engine->Step();
+        SCOPED_TRACE(frame);
+        if (frame == 2) {
+            EXPECT_TRUE(button->IsPressed());
+            EXPECT_EQ(counter->Clicks, 0);
+        }
+        if (frame == 3) {
+            EXPECT_FALSE(button->IsPressed());
+            EXPECT_EQ(counter->Clicks, 1);
+        }
+        if (frame == 5) {
+            EXPECT_EQ(probe->Downs, 1);
+            EXPECT_EQ(probe->Clicks, 0);
+        }
+    }
+    EXPECT_EQ(counter->Clicks, 1); // the drag off the button did not click
+    EXPECT_EQ(probe->Downs, 1);    // neither the panel nor the sky reached the enemy
+    EXPECT_EQ(probe->Ups, 1);
+    EXPECT_EQ(probe->Clicks, 1);
+}
+
+TEST_F(PresentationTest, ParticlesLiveTheirLifetimeHeadless) {
+    Start({});
+    auto* confetti = Find("Confetti")->TryGetComponent<render::components::ParticleSystem>();
+    EXPECT_FALSE(confetti->IsPlaying());
+    confetti->Play();
+    _engine->Step();
+    EXPECT_TRUE(confetti->IsPlaying());
+    EXPECT_EQ(confetti->GetParticleCount(), 25);
+    for (int i = 0; i < 40; ++i) _engine->Step(); // 0.67 s > the 0.5 s lifetime
+    EXPECT_FALSE(confetti->IsPlaying());
+    EXPECT_FALSE(_engine->GetSubsystem<render::components::RenderSystem>().HasGpu()); // headless: no context
+}
+
+TEST_F(PresentationTest, HeadlessScreenshotShowsTheSceneAndTheUi) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display for an off-screen context";
+    ui::components::PresentationOptions options;
+    const std::string shot = (_root / "shot.png").string();
+    options.Screenshots = {"3:" + shot};
+    Start(options);
+    for (int frame = 0; frame < 5; ++frame) _engine->Step();
+    int w = 0, h = 0, n = 0;
+    stbi_uc* png = stbi_load(shot.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(png, nullptr) << shot;
+    ASSERT_EQ(w, 360);
+    ASSERT_EQ(h, 640);
+    auto at = [&](int x, int yFromBottom) {
+        const stbi_uc* p = png + (static_cast<std::size_t>(h - 1 - yFromBottom) * w + x) * 4;
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    auto& render = _engine->GetSubsystem<render::components::RenderSystem>();
+    const glm::vec3 enemy = render.TryGetMainCamera()->GetView().WorldToScreenPoint({0, 1, 0}, {360, 640});
+    const glm::ivec3 body = at(static_cast<int>(enemy.x), static_cast<int>(enemy.y));
+    EXPECT_GT(body.r, 120);
+    EXPECT_LT(body.g, 90);
+    const glm::ivec3 button = at(110, 80), panel = at(20, 20);
+    EXPECT_GT(button.g, 150);
+    EXPECT_LT(button.r, 80);
+    EXPECT_NEAR(panel.b, 115, 4);
+    stbi_image_free(png);
+}
+
+TEST_F(PresentationTest, ABadInputScriptNamesTheFileAndLine) {
+    ui::components::PresentationOptions options;
+    options.InputScript = WriteScript("0 press 1 2\n0.5 hop 3 4\n");
+    try {
+        Start(options);
+        FAIL() << "expected a load error";
+    } catch (const scene::LoadException& e) {
+        EXPECT_EQ(e.GetError().File, options.InputScript);
+        EXPECT_EQ(e.GetError().Message, "line 2: unknown command 'hop'");
+    }
+}
