@@ -71,7 +71,8 @@ void BM_Frame500Capsules(benchmark::State& state) {
         renderer->BeginFrame({1080, 1920});
         renderer->SetCamera(CameraView::LookAt({0, 22, -16}, {0, 0, 12}, 60));
         renderer->DrawMesh(MeshKind::Plane, glm::scale(glm::mat4(1), {4, 1, 4}), {0.85f, 0.9f, 0.95f, 1});
-        for (int i = 0; i < 500; ++i) renderer->DrawMesh(MeshKind::Capsule, worlds[i], {0.95f, 0.4f, 0.3f, 1});
+        for (int i = 0; i < 500; ++i)
+            renderer->DrawMesh(MeshKind::Capsule, worlds[i], {0.95f, 0.4f, 0.3f, 1});
         canvas.Draw(renderer->GetOverlay(), font.get());
         renderer->EndFrame();
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel); // wait for the frame

@@ -15,7 +15,9 @@ void InputState::PressPointer(glm::vec2 position) {
     _pointer.WentDown = true;
 }
 
-void InputState::MovePointer(glm::vec2 position) { _pointer.Position = position; }
+void InputState::MovePointer(glm::vec2 position) {
+    _pointer.Position = position;
+}
 
 void InputState::ReleasePointer(glm::vec2 position) {
     _pointer.Position = position;

@@ -11,9 +11,11 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
         std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            ++i;
         if (i > start) words.push_back(line.substr(start, i - start));
     }
     return words;
@@ -48,8 +50,8 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Load(const std::string
     return Parse(text.str(), path, error);
 }
 
-std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view text, const std::string& name,
-                                                                std::string& error) {
+std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view text,
+                                                                const std::string& name, std::string& error) {
     auto source = std::make_unique<ScriptedInputSource>();
     int lineNumber = 0;
     std::size_t pos = 0;
@@ -100,25 +102,36 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view
 }
 
 void ScriptedInputSource::Poll(InputState& state, const InputClock& clock) {
-    for (Key key : _tapKeys) state.ReleaseKey(key);
+    for (Key key : _tapKeys)
+        state.ReleaseKey(key);
     _tapKeys.clear();
     // A small tolerance so "0.5" lands on the frame whose summed 1/60 steps give 0.49999...
     constexpr double Tolerance = 1e-6;
     while (_next < _commands.size()) {
         const Command& c = _commands[_next];
-        const bool due = c.IsFrame ? static_cast<double>(clock.Frame) + Tolerance >= c.At
-                                   : clock.Time + Tolerance >= c.At;
+        const bool due =
+            c.IsFrame ? static_cast<double>(clock.Frame) + Tolerance >= c.At : clock.Time + Tolerance >= c.At;
         if (!due) break;
         switch (c.What) {
-        case Action::Press: state.PressPointer(c.Position); break;
-        case Action::Move: state.MovePointer(c.Position); break;
-        case Action::Release: state.ReleasePointer(c.Position); break;
+        case Action::Press:
+            state.PressPointer(c.Position);
+            break;
+        case Action::Move:
+            state.MovePointer(c.Position);
+            break;
+        case Action::Release:
+            state.ReleasePointer(c.Position);
+            break;
         case Action::Key:
             state.PressKey(c.KeyCode);
             _tapKeys.push_back(c.KeyCode);
             break;
-        case Action::KeyDown: state.PressKey(c.KeyCode); break;
-        case Action::KeyUp: state.ReleaseKey(c.KeyCode); break;
+        case Action::KeyDown:
+            state.PressKey(c.KeyCode);
+            break;
+        case Action::KeyUp:
+            state.ReleaseKey(c.KeyCode);
+            break;
         }
         ++_next;
     }

@@ -9,7 +9,8 @@ SdlInputSource::SdlInputSource(CoordinateMapper mapper, EventHook hook)
 
 void SdlInputSource::Poll(InputState& state, const InputClock&) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) Handle(state, event);
+    while (SDL_PollEvent(&event))
+        Handle(state, event);
 }
 
 glm::vec2 SdlInputSource::Map(float x, float y) const {
@@ -20,7 +21,9 @@ glm::vec2 SdlInputSource::Map(float x, float y) const {
 void SdlInputSource::Handle(InputState& state, const SDL_Event& event) {
     if (_hook) _hook(event);
     switch (event.type) {
-    case SDL_QUIT: _quit = true; break;
+    case SDL_QUIT:
+        _quit = true;
+        break;
     case SDL_MOUSEBUTTONDOWN:
         // Touch screens also send synthetic mouse events; the finger path handles those.
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
@@ -44,10 +47,14 @@ void SdlInputSource::Handle(InputState& state, const SDL_Event& event) {
         if (!_fingerActive || event.tfinger.fingerId != _finger) break;
         // Finger coordinates are fractions of the window; the mapper takes window points.
         int w = 1, h = 1;
-        if (SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID)) SDL_GetWindowSize(window, &w, &h);
-        const glm::vec2 p = Map(event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h));
-        if (event.type == SDL_FINGERDOWN) state.PressPointer(p);
-        else if (event.type == SDL_FINGERMOTION) state.MovePointer(p);
+        if (SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID))
+            SDL_GetWindowSize(window, &w, &h);
+        const glm::vec2 p =
+            Map(event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h));
+        if (event.type == SDL_FINGERDOWN)
+            state.PressPointer(p);
+        else if (event.type == SDL_FINGERMOTION)
+            state.MovePointer(p);
         else {
             state.ReleasePointer(p);
             _fingerActive = false;
@@ -57,11 +64,14 @@ void SdlInputSource::Handle(InputState& state, const SDL_Event& event) {
     case SDL_KEYDOWN:
         if (event.key.repeat == 0) state.PressKey(MapKey(event.key.keysym.sym));
         break;
-    case SDL_KEYUP: state.ReleaseKey(MapKey(event.key.keysym.sym)); break;
+    case SDL_KEYUP:
+        state.ReleaseKey(MapKey(event.key.keysym.sym));
+        break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) state.ReleaseAll();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -72,16 +82,26 @@ Key SdlInputSource::MapKey(SDL_Keycode code) {
     if (code >= SDLK_F1 && code <= SDLK_F12)
         return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
     switch (code) {
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: return Key::Return;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    default: return Key::None;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_RETURN:
+        return Key::Return;
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_TAB:
+        return Key::Tab;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    default:
+        return Key::None;
     }
 }
 

@@ -11,7 +11,9 @@ namespace {
 
 constexpr int AtlasSize = 256;
 
-float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+float Coverage(float distance) {
+    return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
 
 float RoundedBoxDistance(glm::vec2 p, glm::vec2 center, glm::vec2 half, float radius) {
     glm::vec2 q = glm::abs(p - center) - (half - glm::vec2(radius));
@@ -61,7 +63,8 @@ BuiltinSprites::BuiltinSprites() {
     // disc with a soft rim.
     c.Paint(80, 0, 64, 64, [](glm::vec2 p) { return (glm::length(p - glm::vec2(32, 32)) - 29.0f) * 0.35f; });
     // ring.
-    c.Paint(152, 0, 64, 64, [](glm::vec2 p) { return std::abs(glm::length(p - glm::vec2(32, 32)) - 24.0f) - 5.0f; });
+    c.Paint(152, 0, 64, 64,
+            [](glm::vec2 p) { return std::abs(glm::length(p - glm::vec2(32, 32)) - 24.0f) - 5.0f; });
     // hand: palm, four folded fingers, raised index finger and thumb (picture y grows down).
     c.Paint(0, 72, 96, 128, [](glm::vec2 p) {
         float d = RoundedBoxDistance(p, {52, 94}, {26, 28}, 12);

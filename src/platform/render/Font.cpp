@@ -69,7 +69,8 @@ std::unique_ptr<Font> Font::Load(const std::string& path, int atlasPixelSize, st
     std::vector<char32_t> codes;
     for (char32_t c = 32; c < 256; ++c)
         if (c < 127 || c >= 160) codes.push_back(c);
-    for (char32_t c : ExtraGlyphs) codes.push_back(c);
+    for (char32_t c : ExtraGlyphs)
+        codes.push_back(c);
 
     // Render every glyph first, then pack rows into the atlas.
     struct Rendered {
@@ -102,9 +103,11 @@ std::unique_ptr<Font> Font::Load(const std::string& path, int atlasPixelSize, st
         rowHeight = std::max(rowHeight, h);
     }
     int height = 1;
-    while (height < y + rowHeight + 1) height *= 2;
+    while (height < y + rowHeight + 1)
+        height *= 2;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(AtlasWidth) * height * 4, 0);
-    for (std::size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
 
     for (std::size_t i = 0; i < rendered.size(); ++i) {
         auto& r = rendered[i];
@@ -115,10 +118,12 @@ std::unique_ptr<Font> Font::Load(const std::string& path, int atlasPixelSize, st
             SDL_LockSurface(r.Surface);
             const int w = r.Surface->w, h = r.Surface->h;
             for (int row = 0; row < h; ++row) {
-                const auto* src = static_cast<const std::uint8_t*>(r.Surface->pixels) + row * r.Surface->pitch;
+                const auto* src =
+                    static_cast<const std::uint8_t*>(r.Surface->pixels) + row * r.Surface->pitch;
                 for (int col = 0; col < w; ++col) {
                     std::size_t dst = (static_cast<std::size_t>(positions[i][1] + row) * AtlasWidth +
-                                       static_cast<std::size_t>(positions[i][0] + col)) * 4;
+                                       static_cast<std::size_t>(positions[i][0] + col)) *
+                                      4;
                     pixels[dst + 3] = src[col * 4 + 3];
                 }
             }
@@ -130,16 +135,18 @@ std::unique_ptr<Font> Font::Load(const std::string& path, int atlasPixelSize, st
             g.Uv = {px / AtlasWidth, (py + h) / height, (px + w) / AtlasWidth, py / height};
             SDL_FreeSurface(r.Surface);
         }
-        if (r.Code < 256) font->_latin[r.Code] = g;
-        else font->_extra.emplace_back(r.Code, g);
+        if (r.Code < 256)
+            font->_latin[r.Code] = g;
+        else
+            font->_extra.emplace_back(r.Code, g);
     }
     font->_kerning.assign(96 * 96, 0);
     if (TTF_GetFontKerning(ttf)) {
         for (int a = 32; a < 128; ++a)
             for (int b = 32; b < 128; ++b)
                 font->_kerning[static_cast<std::size_t>((a - 32) * 96 + (b - 32))] =
-                    static_cast<std::int16_t>(TTF_GetFontKerningSizeGlyphs32(ttf, static_cast<Uint32>(a),
-                                                                               static_cast<Uint32>(b)));
+                    static_cast<std::int16_t>(
+                        TTF_GetFontKerningSizeGlyphs32(ttf, static_cast<Uint32>(a), static_cast<Uint32>(b)));
     }
     TTF_CloseFont(ttf);
     TextureSettings settings;
@@ -178,7 +185,8 @@ glm::vec2 Font::Measure(std::string_view text, float pixelSize) const {
     std::size_t start = 0;
     while (true) {
         std::size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         width = std::max(width, LineWidth(line, scale));
         if (end == std::string_view::npos) break;
         ++lines;
@@ -194,18 +202,23 @@ void Font::Layout(std::string_view text, float pixelSize, glm::vec2 boxSize, Tex
     int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     const float blockHeight = lineHeight * static_cast<float>(lines);
     float top = boxSize.y;
-    if (vertical == TextVerticalAlign::Middle) top = (boxSize.y + blockHeight) * 0.5f;
-    else if (vertical == TextVerticalAlign::Bottom) top = blockHeight;
+    if (vertical == TextVerticalAlign::Middle)
+        top = (boxSize.y + blockHeight) * 0.5f;
+    else if (vertical == TextVerticalAlign::Bottom)
+        top = blockHeight;
 
     std::size_t start = 0;
     float lineTop = top;
     while (true) {
         std::size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         const float width = LineWidth(line, scale);
         float pen = 0;
-        if (align == TextAlign::Center) pen = (boxSize.x - width) * 0.5f;
-        else if (align == TextAlign::Right) pen = boxSize.x - width;
+        if (align == TextAlign::Center)
+            pen = (boxSize.x - width) * 0.5f;
+        else if (align == TextAlign::Right)
+            pen = boxSize.x - width;
         char32_t previous = 0;
         for (std::size_t i = 0; i < line.size();) {
             char32_t c = DecodeUtf8(line, i);

@@ -71,8 +71,10 @@ void AddCap(MeshData& m, float y, float radius, bool up, int segments) {
     }
     for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
         const std::uint32_t a = center + 1 + s, b = a + 1;
-        if (up) m.Indices.insert(m.Indices.end(), {center, a, b});
-        else m.Indices.insert(m.Indices.end(), {center, b, a});
+        if (up)
+            m.Indices.insert(m.Indices.end(), {center, a, b});
+        else
+            m.Indices.insert(m.Indices.end(), {center, b, a});
     }
 }
 
@@ -81,8 +83,10 @@ std::vector<std::array<float, 4>> Hemisphere(float radius, float centerY, bool t
     for (int i = 0; i <= rings; ++i) {
         // bottom hemisphere runs from the pole (-90°) up to the equator, top from equator to pole
         const float t = static_cast<float>(i) / static_cast<float>(rings);
-        const float phi = top ? t * glm::half_pi<float>() : -glm::half_pi<float>() + t * glm::half_pi<float>();
-        rows.push_back({radius * std::cos(phi), centerY + radius * std::sin(phi), std::cos(phi), std::sin(phi)});
+        const float phi =
+            top ? t * glm::half_pi<float>() : -glm::half_pi<float>() + t * glm::half_pi<float>();
+        rows.push_back(
+            {radius * std::cos(phi), centerY + radius * std::sin(phi), std::cos(phi), std::sin(phi)});
     }
     return rows;
 }
@@ -103,7 +107,8 @@ std::string_view GetMeshKindName(MeshKind kind) {
 MeshData MeshData::Create(MeshKind kind) {
     constexpr int Segments = 24;
     switch (kind) {
-    case MeshKind::Box: return Box();
+    case MeshKind::Box:
+        return Box();
     case MeshKind::Sphere: {
         auto rows = Hemisphere(0.5f, 0, false, 8);
         auto top = Hemisphere(0.5f, 0, true, 8);
@@ -134,7 +139,8 @@ MeshData MeshData::Create(MeshKind kind) {
         return m;
     }
     case MeshKind::Quad:
-    case MeshKind::Count: break;
+    case MeshKind::Count:
+        break;
     }
     MeshData m;
     AddQuad(m, {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, 1});

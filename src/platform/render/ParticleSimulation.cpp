@@ -43,13 +43,16 @@ void ParticleSimulation::Spawn(glm::vec3 origin, glm::vec3 up) {
     glm::vec3 t1 = glm::normalize(glm::cross(up, side)), t2 = glm::cross(up, t1);
     const float phi = Random01() * glm::two_pi<float>();
     float cosTheta = 1.0f;
-    if (_settings.Shape == ParticleShape::Sphere) cosTheta = 1.0f - 2.0f * Random01();
-    else cosTheta = 1.0f - Random01() * (1.0f - std::cos(glm::radians(_settings.ConeAngle)));
+    if (_settings.Shape == ParticleShape::Sphere)
+        cosTheta = 1.0f - 2.0f * Random01();
+    else
+        cosTheta = 1.0f - Random01() * (1.0f - std::cos(glm::radians(_settings.ConeAngle)));
     const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
     const glm::vec3 dir = up * cosTheta + (t1 * std::cos(phi) + t2 * std::sin(phi)) * sinTheta;
     glm::vec3 offset = dir * (_settings.ShapeRadius * Random01());
     if (_settings.Shape == ParticleShape::Box)
-        offset = glm::vec3(Random01() - 0.5f, Random01() - 0.5f, Random01() - 0.5f) * 2.0f * _settings.ShapeRadius;
+        offset =
+            glm::vec3(Random01() - 0.5f, Random01() - 0.5f, Random01() - 0.5f) * 2.0f * _settings.ShapeRadius;
     p.Position = origin + offset;
     const float speed = _settings.StartSpeed * (1.0f - _settings.SpeedVariation * Random01());
     p.Velocity = dir * speed;
@@ -65,7 +68,8 @@ void ParticleSimulation::Spawn(glm::vec3 origin, glm::vec3 up) {
 }
 
 void ParticleSimulation::Emit(int count, glm::vec3 origin, glm::vec3 up) {
-    for (int i = 0; i < count; ++i) Spawn(origin, up);
+    for (int i = 0; i < count; ++i)
+        Spawn(origin, up);
 }
 
 void ParticleSimulation::Update(float dt, glm::vec3 origin, glm::vec3 up) {

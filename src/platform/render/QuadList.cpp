@@ -75,7 +75,8 @@ void QuadList::AddImage(const Sprite* sprite, glm::vec2 min, glm::vec2 max, glm:
         AddRect(texture, a, b, u, color);
         return;
     }
-    if (type == ImageType::Simple || sprite == nullptr || sprite->Border == glm::vec4(0.0f) || sprite->Tex == nullptr) {
+    if (type == ImageType::Simple || sprite == nullptr || sprite->Border == glm::vec4(0.0f) ||
+        sprite->Tex == nullptr) {
         AddRect(texture, min, max, uv, color);
         return;
     }
@@ -87,7 +88,8 @@ void QuadList::AddImage(const Sprite* sprite, glm::vec2 min, glm::vec2 max, glm:
     border *= glm::vec4(sx, sy, sx, sy);
     const float xs[4] = {min.x, min.x + border.x, max.x - border.z, max.x};
     const float ys[4] = {min.y, min.y + border.y, max.y - border.w, max.y};
-    const float tw = static_cast<float>(sprite->Tex->GetWidth()), th = static_cast<float>(sprite->Tex->GetHeight());
+    const float tw = static_cast<float>(sprite->Tex->GetWidth()),
+                th = static_cast<float>(sprite->Tex->GetHeight());
     const glm::vec4 b = sprite->Border;
     const float dv = uv.w > uv.y ? 1.0f : -1.0f; // texture v grows up or down the picture
     const float us[4] = {uv.x, uv.x + b.x / tw, uv.z - b.z / tw, uv.z};
@@ -95,7 +97,8 @@ void QuadList::AddImage(const Sprite* sprite, glm::vec2 min, glm::vec2 max, glm:
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            AddRect(texture, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j], us[i + 1], vs[j + 1]}, color);
+            AddRect(texture, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j], us[i + 1], vs[j + 1]},
+                    color);
         }
     }
 }
@@ -123,14 +126,15 @@ void QuadList::AddWorldText(Font& font, std::string_view text, float characterSi
     _glyphs.clear();
     font.Layout(text, PixelSize, measured, align, TextVerticalAlign::Top, _glyphs);
     glm::vec2 origin(-measured.x * 0.5f, -measured.y * 0.5f);
-    if (align == TextAlign::Left) origin.x = 0;
-    else if (align == TextAlign::Right) origin.x = -measured.x;
+    if (align == TextAlign::Left)
+        origin.x = 0;
+    else if (align == TextAlign::Right)
+        origin.x = -measured.x;
     for (const GlyphQuad& g : _glyphs) {
         const glm::vec2 a = (origin + g.Min) * scale, b = (origin + g.Max) * scale;
-        const glm::vec3 corners[4] = {glm::vec3(world * glm::vec4(a.x, a.y, 0, 1)),
-                                      glm::vec3(world * glm::vec4(b.x, a.y, 0, 1)),
-                                      glm::vec3(world * glm::vec4(b.x, b.y, 0, 1)),
-                                      glm::vec3(world * glm::vec4(a.x, b.y, 0, 1))};
+        const glm::vec3 corners[4] = {
+            glm::vec3(world * glm::vec4(a.x, a.y, 0, 1)), glm::vec3(world * glm::vec4(b.x, a.y, 0, 1)),
+            glm::vec3(world * glm::vec4(b.x, b.y, 0, 1)), glm::vec3(world * glm::vec4(a.x, b.y, 0, 1))};
         Begin(&font.GetAtlas(), 1);
         Push(corners, g.Uv, color, 1.0f);
     }

@@ -57,12 +57,12 @@ public:
                   bool fillFromEnd = false);
 
     /// Text inside `min`..`max` (pixels).
-    void AddText(Font& font, std::string_view text, float pixelSize, glm::vec2 min, glm::vec2 max, glm::vec4 color,
-                 TextAlign align, TextVerticalAlign vertical);
+    void AddText(Font& font, std::string_view text, float pixelSize, glm::vec2 min, glm::vec2 max,
+                 glm::vec4 color, TextAlign align, TextVerticalAlign vertical);
     /// Text in the world: laid out in units of `worldHeight` per line of `pixelSize`, placed by
     /// `world` (text space x right, y up, centred on the origin as `align` says).
-    void AddWorldText(Font& font, std::string_view text, float characterSize, const glm::mat4& world, glm::vec4 color,
-                      TextAlign align);
+    void AddWorldText(Font& font, std::string_view text, float characterSize, const glm::mat4& world,
+                      glm::vec4 color, TextAlign align);
 
     const std::vector<QuadVertex>& GetVertices() const { return _vertices; }
     const std::vector<QuadBatch>& GetBatches() const { return _batches; }

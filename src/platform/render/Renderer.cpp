@@ -122,7 +122,9 @@ void main() {
 }
 )";
 
-GLint Uniform(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
+GLint Uniform(unsigned program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
 
 } // namespace
 
@@ -165,7 +167,8 @@ bool Renderer::Init(const RendererSettings& settings, std::string& error) {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, Normal)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.Ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.Indices.size() * sizeof(std::uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.Indices.size() * sizeof(std::uint32_t)),
                      data.Indices.data(), GL_STATIC_DRAW);
         m.IndexCount = static_cast<int>(data.Indices.size());
         // Per-instance attributes come from the shared instance buffer; their offsets are set per run.
@@ -185,12 +188,14 @@ bool Renderer::Init(const RendererSettings& settings, std::string& error) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
                           reinterpret_cast<void*>(offsetof(QuadVertex, Position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, Uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<void*>(offsetof(QuadVertex, Uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
                           reinterpret_cast<void*>(offsetof(QuadVertex, Color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, Slot)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<void*>(offsetof(QuadVertex, Slot)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIbo);
     glGenVertexArrays(1, &_emptyVao);
     glBindVertexArray(0);
@@ -295,7 +300,8 @@ void Renderer::DrawParticles(const ParticleSimulation& particles, const Sprite* 
     const glm::vec3 right = rotation[0], up = rotation[1];
     const Particle* p = particles.GetParticles();
     for (int i = 0; i < particles.GetAliveCount(); ++i) {
-        const float c = std::cos(p[i].Rotation) * p[i].Size * 0.5f, sn = std::sin(p[i].Rotation) * p[i].Size * 0.5f;
+        const float c = std::cos(p[i].Rotation) * p[i].Size * 0.5f,
+                    sn = std::sin(p[i].Rotation) * p[i].Size * 0.5f;
         const glm::vec3 a = right * c + up * sn, b = -right * sn + up * c;
         const glm::vec3 corners[4] = {p[i].Position - a - b, p[i].Position + a - b, p[i].Position + a + b,
                                       p[i].Position - a + b};
@@ -315,7 +321,8 @@ void Renderer::DrawQuads(const QuadList& list, const glm::mat4& viewProjection, 
     if (quads > _quadCapacity) {
         // Grow the shared index list (two triangles per quad) once; it is reused every frame.
         std::size_t capacity = std::max<std::size_t>(1024, _quadCapacity);
-        while (capacity < quads) capacity *= 2;
+        while (capacity < quads)
+            capacity *= 2;
         std::vector<std::uint32_t> indices(capacity * 6);
         for (std::uint32_t q = 0; q < capacity; ++q) {
             const std::uint32_t v = q * 4;
@@ -336,8 +343,10 @@ void Renderer::DrawQuads(const QuadList& list, const glm::mat4& viewProjection, 
     glUniformMatrix4fv(Uniform(_quadProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform1i(Uniform(_quadProgram, "uTexture"), 0);
     glUniform1i(Uniform(_quadProgram, "uFont"), 1);
-    if (depthTest) glEnable(GL_DEPTH_TEST);
-    else glDisable(GL_DEPTH_TEST);
+    if (depthTest)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -350,7 +359,8 @@ void Renderer::DrawQuads(const QuadList& list, const glm::mat4& viewProjection, 
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture->GetGlName());
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.QuadCount * 6), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.FirstQuad) * 6 * sizeof(std::uint32_t)));
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.FirstQuad) * 6 *
+                                               sizeof(std::uint32_t)));
         ++_stats.DrawCalls;
     }
     _stats.Quads += static_cast<int>(quads);
@@ -384,7 +394,8 @@ void Renderer::EndFrame() {
             return a.Key != b.Key ? a.Key < b.Key : a.Order < b.Order;
         });
         _instances.clear();
-        for (const Submitted& s : _submitted) _instances.push_back(s.Data);
+        for (const Submitted& s : _submitted)
+            _instances.push_back(s.Data);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
         const std::size_t bytes = _instances.size() * sizeof(InstanceData);
         if (bytes > _instanceCapacity) _instanceCapacity = std::max(bytes, _instanceCapacity * 2);
@@ -399,7 +410,8 @@ void Renderer::EndFrame() {
         // The left-handed view mirrors the picture, so outward faces wind clockwise on screen.
         glFrontFace(GL_CW);
         glUseProgram(_litProgram);
-        glUniformMatrix4fv(Uniform(_litProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniformMatrix4fv(Uniform(_litProgram, "uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
         const glm::vec3 light = glm::normalize(_settings.LightDirection);
         glUniform3fv(Uniform(_litProgram, "uLightDirection"), 1, glm::value_ptr(light));
         glUniform3fv(Uniform(_litProgram, "uLightColor"), 1, glm::value_ptr(_settings.LightColor));
@@ -414,7 +426,8 @@ void Renderer::EndFrame() {
         while (start < _submitted.size()) {
             const std::uint32_t key = _submitted[start].Key;
             std::size_t end = start;
-            while (end < _submitted.size() && _submitted[end].Key == key) ++end;
+            while (end < _submitted.size() && _submitted[end].Key == key)
+                ++end;
             const GpuMesh& mesh = _meshes[key & 0xFF];
             glUniform1i(unlitLocation, (key >> 8) == static_cast<std::uint32_t>(Shading::Unlit) ? 1 : 0);
             glBindVertexArray(mesh.Vao);
@@ -439,7 +452,8 @@ void Renderer::EndFrame() {
     // Sprites, particles and 3D text: blended over the meshes, depth-tested against them.
     DrawQuads(_world, viewProjection, true);
     // The UI overlay in display pixels.
-    const glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(_size.x), 0.0f, static_cast<float>(_size.y), -1.0f, 1.0f);
+    const glm::mat4 ortho =
+        glm::ortho(0.0f, static_cast<float>(_size.x), 0.0f, static_cast<float>(_size.y), -1.0f, 1.0f);
     DrawQuads(_overlay, ortho, false);
 
     if (_samples > 0) {
@@ -490,8 +504,10 @@ bool Renderer::Capture(const std::string& path, std::string& error) {
         std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(row * stride),
                          pixels.begin() + static_cast<std::ptrdiff_t>((row + 1) * stride),
                          pixels.begin() + static_cast<std::ptrdiff_t>((_targetSize.y - 1 - row) * stride));
-    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    if (!stbi_write_png(path.c_str(), _targetSize.x, _targetSize.y, 4, pixels.data(), static_cast<int>(stride))) {
+    for (std::size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
+    if (!stbi_write_png(path.c_str(), _targetSize.x, _targetSize.y, 4, pixels.data(),
+                        static_cast<int>(stride))) {
         error = path + ": cannot write the screenshot";
         return false;
     }

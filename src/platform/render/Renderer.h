@@ -23,14 +23,14 @@
 namespace platform::render {
 
 struct RendererSettings {
-    int Msaa = 4;                                    ///< samples; 0 or 1 turns multisampling off
-    glm::vec4 SkyTop{0.36f, 0.62f, 0.98f, 1.0f};     ///< background gradient, top of the screen
-    glm::vec4 SkyBottom{0.93f, 0.80f, 0.98f, 1.0f};  ///< background gradient, bottom
-    glm::vec3 LightDirection{-0.45f, -1.0f, 0.75f};  ///< direction the sun shines in
+    int Msaa = 4;                                   ///< samples; 0 or 1 turns multisampling off
+    glm::vec4 SkyTop{0.36f, 0.62f, 0.98f, 1.0f};    ///< background gradient, top of the screen
+    glm::vec4 SkyBottom{0.93f, 0.80f, 0.98f, 1.0f}; ///< background gradient, bottom
+    glm::vec3 LightDirection{-0.45f, -1.0f, 0.75f}; ///< direction the sun shines in
     glm::vec3 LightColor{1.0f, 0.97f, 0.92f};
-    glm::vec3 AmbientSky{0.5f, 0.55f, 0.65f};        ///< ambient from above
-    glm::vec3 AmbientGround{0.35f, 0.32f, 0.36f};    ///< ambient from below
-    float FogStart = 45.0f;                          ///< world units; fades into SkyBottom
+    glm::vec3 AmbientSky{0.5f, 0.55f, 0.65f};     ///< ambient from above
+    glm::vec3 AmbientGround{0.35f, 0.32f, 0.36f}; ///< ambient from below
+    float FogStart = 45.0f;                       ///< world units; fades into SkyBottom
     float FogEnd = 140.0f;
 };
 
@@ -64,8 +64,8 @@ public:
     /// The live particles of a simulation as camera-facing quads of `sprite` (null: soft disc).
     void DrawParticles(const ParticleSimulation& particles, const Sprite* sprite = nullptr);
     /// 3D text, one line `characterSize` world units tall, placed by `world`.
-    void DrawText3D(Font& font, std::string_view text, float characterSize, const glm::mat4& world, glm::vec4 color,
-                    TextAlign align = TextAlign::Center);
+    void DrawText3D(Font& font, std::string_view text, float characterSize, const glm::mat4& world,
+                    glm::vec4 color, TextAlign align = TextAlign::Center);
     /// The UI overlay in display pixels (origin bottom-left); drawn last, over everything.
     QuadList& GetOverlay() { return _overlay; }
 

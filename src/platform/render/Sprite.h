@@ -17,7 +17,7 @@ struct Sprite {
     /// Texture coordinates of the bottom-left (x, y) and top-right (z, w) corners. Pictures are
     /// stored top row first, so a whole texture is (0, 1, 1, 0).
     glm::vec4 Uv{0.0f, 1.0f, 1.0f, 0.0f};
-    glm::vec2 Size{1.0f, 1.0f};           ///< in pixels
+    glm::vec2 Size{1.0f, 1.0f}; ///< in pixels
     glm::vec4 Border{0.0f, 0.0f, 0.0f, 0.0f};
     float PixelsPerUnit = 100.0f; ///< world units a sprite renderer gives it: Size / PixelsPerUnit
 };

@@ -18,10 +18,12 @@ std::unique_ptr<Texture> Texture::Load(const std::string& path, std::string& err
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (data == nullptr) {
-        error = path + ": cannot read the picture (" + (stbi_failure_reason() ? stbi_failure_reason() : "?") + ")";
+        error = path + ": cannot read the picture (" + (stbi_failure_reason() ? stbi_failure_reason() : "?") +
+                ")";
         return nullptr;
     }
-    std::vector<std::uint8_t> pixels(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    std::vector<std::uint8_t> pixels(data,
+                                     data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(data);
     return std::make_unique<Texture>(w, h, std::move(pixels));
 }

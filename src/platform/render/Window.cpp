@@ -32,8 +32,10 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         SDL_Rect usable{0, 0, 0, 0};
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
             // Leave room for the title bar and borders.
-            const float fx = static_cast<float>(usable.w) * 0.95f / static_cast<float>(settings.DisplaySize.x);
-            const float fy = static_cast<float>(usable.h) * 0.92f / static_cast<float>(settings.DisplaySize.y);
+            const float fx =
+                static_cast<float>(usable.w) * 0.95f / static_cast<float>(settings.DisplaySize.x);
+            const float fy =
+                static_cast<float>(usable.h) * 0.92f / static_cast<float>(settings.DisplaySize.y);
             scale = std::min({1.0f, fx, fy});
         }
     }
@@ -42,8 +44,10 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= settings.Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (settings.Resizable && !settings.Hidden) flags |= SDL_WINDOW_RESIZABLE;
-    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(settings.DisplaySize.x) * scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(settings.DisplaySize.y) * scale)));
+    const int w =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(settings.DisplaySize.x) * scale)));
+    const int h =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(settings.DisplaySize.y) * scale)));
     window->_window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        settings.Hidden ? 16 : w, settings.Hidden ? 16 : h, flags);
     if (window->_window == nullptr) {
@@ -61,8 +65,10 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         return nullptr;
     }
     window->SetVSync(settings.VSync);
-    if (settings.Hidden) window->_displaySize = settings.DisplaySize;
-    else window->UpdateDisplaySize();
+    if (settings.Hidden)
+        window->_displaySize = settings.DisplaySize;
+    else
+        window->UpdateDisplaySize();
     // A desktop that refuses the exact size still gives the game the size it asked for.
     if (!settings.Resizable || settings.Hidden) window->_displaySize = settings.DisplaySize;
     return window;
@@ -105,7 +111,9 @@ void Window::HandleEvent(const SDL_Event& event) {
         UpdateDisplaySize();
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(_window); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(_window);
+}
 
 bool Window::SetVSync(bool enabled) {
     if (!enabled) return SDL_GL_SetSwapInterval(0) == 0;
@@ -120,7 +128,8 @@ bool ParseWindowSize(std::string_view text, glm::ivec2& size, std::string& error
     if (ok) {
         auto [p1, e1] = std::from_chars(text.data(), text.data() + x, w);
         auto [p2, e2] = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
-        ok = e1 == std::errc() && e2 == std::errc() && p1 == text.data() + x && p2 == text.data() + text.size();
+        ok = e1 == std::errc() && e2 == std::errc() && p1 == text.data() + x &&
+             p2 == text.data() + text.size();
     }
     if (!ok || w <= 0 || h <= 0 || w > 16384 || h > 16384) {
         error = "--window: expected WIDTHxHEIGHT in pixels, e.g. 1080x1920, got '" + std::string(text) + "'";

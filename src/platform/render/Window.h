@@ -19,9 +19,9 @@ struct WindowSettings {
     std::string Title = "BX";
     glm::ivec2 DisplaySize{1080, 1920}; ///< pixels the game renders and lays out for
     bool Resizable = true;
-    bool Hidden = false;       ///< no visible window: an off-screen context
+    bool Hidden = false; ///< no visible window: an off-screen context
     bool VSync = true;
-    bool FitToDesktop = true;  ///< scale the window down to fit the usable desktop area
+    bool FitToDesktop = true; ///< scale the window down to fit the usable desktop area
 };
 
 class Window {

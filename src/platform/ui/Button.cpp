@@ -7,12 +7,17 @@ Button::Button(std::string name) : Image(std::move(name)) {}
 void Button::OnPointer(const PointerEvent& event) {
     Element::OnPointer(event);
     switch (event.Kind) {
-    case PointerEventKind::Down: _pressed = Interactable; break;
-    case PointerEventKind::Up: _pressed = false; break;
+    case PointerEventKind::Down:
+        _pressed = Interactable;
+        break;
+    case PointerEventKind::Up:
+        _pressed = false;
+        break;
     case PointerEventKind::Click:
         if (Interactable) OnClick.Invoke();
         break;
-    case PointerEventKind::Drag: break;
+    case PointerEventKind::Drag:
+        break;
     }
 }
 

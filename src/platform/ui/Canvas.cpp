@@ -4,7 +4,9 @@
 
 namespace platform::ui {
 
-Canvas::Canvas() : _root("Canvas") { _root.Layout = RectTransform::Stretch(); }
+Canvas::Canvas() : _root("Canvas") {
+    _root.Layout = RectTransform::Stretch();
+}
 
 void Canvas::Destroy(Element& element) {
     std::erase_if(_owned, [&](const std::unique_ptr<Element>& e) { return e.get() == &element; });
@@ -18,7 +20,8 @@ void Canvas::Layout(glm::vec2 displaySize) {
 void DrawTree(const Element& element, DrawContext& context) {
     if (!element.Active) return;
     if (element.Enabled) element.Draw(context);
-    for (const Element* child : element.GetChildren()) DrawTree(*child, context);
+    for (const Element* child : element.GetChildren())
+        DrawTree(*child, context);
 }
 
 void Canvas::Draw(platform::render::QuadList& quads, platform::render::Font* defaultFont) const {

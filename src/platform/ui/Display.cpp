@@ -12,7 +12,8 @@ ScreenOrientation Display::GetOrientation() const {
 Rect Display::GetSafeArea() const {
     const Rect full{0.0f, 0.0f, static_cast<float>(_size.x), static_cast<float>(_size.y)};
     if (!_safeArea) return full;
-    const float x0 = std::clamp(_safeArea->X, 0.0f, full.Width), y0 = std::clamp(_safeArea->Y, 0.0f, full.Height);
+    const float x0 = std::clamp(_safeArea->X, 0.0f, full.Width),
+                y0 = std::clamp(_safeArea->Y, 0.0f, full.Height);
     const float x1 = std::clamp(_safeArea->X + _safeArea->Width, x0, full.Width);
     const float y1 = std::clamp(_safeArea->Y + _safeArea->Height, y0, full.Height);
     return {x0, y0, x1 - x0, y1 - y0};
@@ -38,8 +39,8 @@ bool ParseSafeArea(std::string_view text, Rect& area, std::string& error) {
     return true;
 }
 
-void ComputeSafeAreaAnchors(Rect r, glm::ivec2 displaySize, bool conformX, bool conformY, glm::vec2& anchorMin,
-                            glm::vec2& anchorMax) {
+void ComputeSafeAreaAnchors(Rect r, glm::ivec2 displaySize, bool conformX, bool conformY,
+                            glm::vec2& anchorMin, glm::vec2& anchorMax) {
     const float w = static_cast<float>(std::max(displaySize.x, 1));
     const float h = static_cast<float>(std::max(displaySize.y, 1));
     if (!conformX) {

@@ -51,7 +51,7 @@ bool ParseSafeArea(std::string_view text, Rect& area, std::string& error);
 
 /// The anchors that fit a panel to `safeArea` on a display of `displaySize`; an axis that does
 /// not conform spans the whole display.
-void ComputeSafeAreaAnchors(Rect safeArea, glm::ivec2 displaySize, bool conformX, bool conformY, glm::vec2& anchorMin,
-                            glm::vec2& anchorMax);
+void ComputeSafeAreaAnchors(Rect safeArea, glm::ivec2 displaySize, bool conformX, bool conformY,
+                            glm::vec2& anchorMin, glm::vec2& anchorMax);
 
 } // namespace platform::ui

@@ -9,7 +9,8 @@ Element::Element(std::string name) : Name(std::move(name)), _self(std::make_shar
 Element::~Element() {
     *_self = nullptr;
     SetParent(nullptr);
-    for (Element* child : _children) child->_parent = nullptr;
+    for (Element* child : _children)
+        child->_parent = nullptr;
 }
 
 void Element::SetParent(Element* parent, int index) {
@@ -20,8 +21,10 @@ void Element::SetParent(Element* parent, int index) {
     _parent = parent;
     if (parent == nullptr) return;
     auto& siblings = parent->_children;
-    if (index < 0 || index >= static_cast<int>(siblings.size())) siblings.push_back(this);
-    else siblings.insert(siblings.begin() + index, this);
+    if (index < 0 || index >= static_cast<int>(siblings.size()))
+        siblings.push_back(this);
+    else
+        siblings.insert(siblings.begin() + index, this);
 }
 
 bool Element::IsActiveInHierarchy() const {
@@ -32,7 +35,8 @@ bool Element::IsActiveInHierarchy() const {
 
 void Element::LayoutTree(const Rect& parent, float scale) {
     _screenRect = Layout.Compute(parent, scale);
-    for (Element* child : _children) child->LayoutTree(_screenRect, scale);
+    for (Element* child : _children)
+        child->LayoutTree(_screenRect, scale);
 }
 
 void Element::OnPointer(const PointerEvent& event) {

@@ -34,9 +34,9 @@ private:
 /// What drawing needs besides the element itself.
 struct DrawContext {
     platform::render::QuadList& Quads;
-    float Scale = 1.0f;                       ///< display pixels per canvas unit
+    float Scale = 1.0f; ///< display pixels per canvas unit
     platform::render::Font* DefaultFont = nullptr;
-    float Alpha = 1.0f;                       ///< the canvas's opacity
+    float Alpha = 1.0f; ///< the canvas's opacity
 };
 
 /// Receives pointer events for an element (a scene component, for example).
@@ -55,9 +55,9 @@ public:
 
     std::string Name;
     RectTransform Layout;
-    bool Active = true;         ///< inactive hides the element and its children
-    bool Enabled = true;        ///< disabled hides only this element's own drawing and hit area
-    bool RaycastTarget = false; ///< hit by the pointer (blocks what is behind it)
+    bool Active = true;                 ///< inactive hides the element and its children
+    bool Enabled = true;                ///< disabled hides only this element's own drawing and hit area
+    bool RaycastTarget = false;         ///< hit by the pointer (blocks what is behind it)
     IPointerHandler* Handler = nullptr; ///< not owned; gets this element's pointer events
 
     /// Hangs this element under `parent` (null: detach) at `index` among its children (-1: last).

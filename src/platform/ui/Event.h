@@ -24,11 +24,13 @@ public:
             if (l.first == id) l.second = nullptr;
     }
     void RemoveAllListeners() {
-        for (auto& l : _listeners) l.second = nullptr;
+        for (auto& l : _listeners)
+            l.second = nullptr;
     }
     std::size_t GetListenerCount() const {
         std::size_t n = 0;
-        for (const auto& l : _listeners) n += l.second ? 1 : 0;
+        for (const auto& l : _listeners)
+            n += l.second ? 1 : 0;
         return n;
     }
 

@@ -11,7 +11,9 @@ void PointerDispatcher::AddCanvas(Canvas* canvas) {
         _canvases.push_back(canvas);
 }
 
-void PointerDispatcher::RemoveCanvas(Canvas* canvas) { std::erase(_canvases, canvas); }
+void PointerDispatcher::RemoveCanvas(Canvas* canvas) {
+    std::erase(_canvases, canvas);
+}
 
 void PointerDispatcher::SortCanvases() const {
     // Stable: canvases of equal order keep their registration order (later ones on top).

@@ -5,7 +5,9 @@
 
 namespace platform::ui {
 
-Slider::Slider(std::string name) : Element(std::move(name)) { RaycastTarget = true; }
+Slider::Slider(std::string name) : Element(std::move(name)) {
+    RaycastTarget = true;
+}
 
 void Slider::SetValue(float value) {
     float v = std::clamp(value, std::min(MinValue, MaxValue), std::max(MinValue, MaxValue));
@@ -22,7 +24,8 @@ float Slider::GetNormalizedValue() const {
 
 void Slider::OnPointer(const PointerEvent& event) {
     Element::OnPointer(event);
-    if (!Interactable || (event.Kind != PointerEventKind::Down && event.Kind != PointerEventKind::Drag)) return;
+    if (!Interactable || (event.Kind != PointerEventKind::Down && event.Kind != PointerEventKind::Drag))
+        return;
     const float t = _screenRect.Width > 0 ? (event.Position.x - _screenRect.X) / _screenRect.Width : 0.0f;
     SetValue(MinValue + std::clamp(t, 0.0f, 1.0f) * (MaxValue - MinValue));
 }
@@ -42,7 +45,8 @@ void Slider::Draw(DrawContext& context) const {
     if (ShowHandle) {
         const float d = r.Height * 1.6f;
         const glm::vec2 c{r.X + r.Width * t, r.Y + r.Height * 0.5f};
-        context.Quads.AddImage(HandleSprite, c - d * 0.5f, c + d * 0.5f, alpha(HandleColor), ImageType::Simple);
+        context.Quads.AddImage(HandleSprite, c - d * 0.5f, c + d * 0.5f, alpha(HandleColor),
+                               ImageType::Simple);
     }
 }
 

@@ -12,8 +12,8 @@ void Text::Draw(DrawContext& context) const {
         glm::vec4 shadow = ShadowColor;
         shadow.a *= context.Alpha;
         const glm::vec2 offset = glm::vec2(0.06f, -0.06f) * size;
-        context.Quads.AddText(*font, _value, size, _screenRect.GetMin() + offset, _screenRect.GetMax() + offset,
-                              shadow, Align, VerticalAlign);
+        context.Quads.AddText(*font, _value, size, _screenRect.GetMin() + offset,
+                              _screenRect.GetMax() + offset, shadow, Align, VerticalAlign);
     }
     glm::vec4 color = Color;
     color.a *= context.Alpha;

@@ -20,9 +20,11 @@ std::vector<FrameEdges> RunFrames(ScriptedInputSource& source, int frames) {
     for (int f = 0; f < frames; ++f) {
         state.BeginFrame();
         double time = 0;
-        for (int k = 0; k < f; ++k) time += 1.0 / 60.0; // summed like the game clock
+        for (int k = 0; k < f; ++k)
+            time += 1.0 / 60.0; // summed like the game clock
         source.Poll(state, {f, time});
-        out.push_back({state.GetPointerDown(), state.GetPointer0(), state.GetPointerUp(), state.GetPointerPosition().x});
+        out.push_back({state.GetPointerDown(), state.GetPointer0(), state.GetPointerUp(),
+                       state.GetPointerPosition().x});
     }
     return out;
 }

@@ -32,12 +32,25 @@ TEST(MeshData, EveryPrimitiveIsWellFormedAndFacesOutwards) {
         switch (kind) {
         case MeshKind::Box:
         case MeshKind::Sphere:
-        case MeshKind::Cone: EXPECT_NEAR(size.x, 1, 1e-4f); EXPECT_NEAR(size.y, 1, 1e-4f); break;
+        case MeshKind::Cone:
+            EXPECT_NEAR(size.x, 1, 1e-4f);
+            EXPECT_NEAR(size.y, 1, 1e-4f);
+            break;
         case MeshKind::Capsule:
-        case MeshKind::Cylinder: EXPECT_NEAR(size.x, 1, 1e-4f); EXPECT_NEAR(size.y, 2, 1e-4f); break;
-        case MeshKind::Plane: EXPECT_NEAR(size.x, 10, 1e-4f); EXPECT_NEAR(size.y, 0, 1e-4f); break;
-        case MeshKind::Quad: EXPECT_NEAR(size.x, 1, 1e-4f); EXPECT_NEAR(size.z, 0, 1e-4f); break;
-        case MeshKind::Count: break;
+        case MeshKind::Cylinder:
+            EXPECT_NEAR(size.x, 1, 1e-4f);
+            EXPECT_NEAR(size.y, 2, 1e-4f);
+            break;
+        case MeshKind::Plane:
+            EXPECT_NEAR(size.x, 10, 1e-4f);
+            EXPECT_NEAR(size.y, 0, 1e-4f);
+            break;
+        case MeshKind::Quad:
+            EXPECT_NEAR(size.x, 1, 1e-4f);
+            EXPECT_NEAR(size.z, 0, 1e-4f);
+            break;
+        case MeshKind::Count:
+            break;
         }
     }
     EXPECT_FALSE(TryParseMeshKind("Teapot").has_value());

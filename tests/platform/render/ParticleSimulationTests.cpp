@@ -7,7 +7,8 @@ using namespace platform::render;
 namespace {
 
 void Step(ParticleSimulation& p, int frames, float dt = 1.0f / 60.0f) {
-    for (int i = 0; i < frames; ++i) p.Update(dt, {0, 0, 0});
+    for (int i = 0; i < frames; ++i)
+        p.Update(dt, {0, 0, 0});
 }
 
 } // namespace

@@ -19,13 +19,21 @@ namespace {
 std::atomic<long> allocations{0};
 }
 
+// Counting replacement of the global allocator: the renderer must not allocate per frame.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     ++allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
 
 using namespace platform::render;
 namespace ui = platform::ui;
@@ -185,7 +193,9 @@ TEST_F(RendererTest, ManyInstancesAndAUiScreenTakeAHandfulOfCallsAndNoAllocation
         _renderer->BeginFrame(Size);
         _renderer->SetCamera(CameraView::LookAt({0, 20, -20}, {0, 0, 5}));
         for (int i = 0; i < 600; ++i) {
-            const MeshKind kind = i % 3 == 0 ? MeshKind::Capsule : i % 3 == 1 ? MeshKind::Sphere : MeshKind::Box;
+            const MeshKind kind = i % 3 == 0   ? MeshKind::Capsule
+                                  : i % 3 == 1 ? MeshKind::Sphere
+                                               : MeshKind::Box;
             const glm::mat4 world = glm::translate(glm::mat4(1), {(i % 30) - 15.0f, 0.5f, (i / 30) * 1.5f});
             _renderer->DrawMesh(kind, world, {0.2f + (i % 5) * 0.1f, 0.5f, 0.8f, 1});
         }
@@ -195,7 +205,8 @@ TEST_F(RendererTest, ManyInstancesAndAUiScreenTakeAHandfulOfCallsAndNoAllocation
         scene.Canvas.Draw(_renderer->GetOverlay(), _font.get());
         _renderer->EndFrame();
     };
-    for (int i = 0; i < 3; ++i) frame(); // warm up: lists reach their capacity
+    for (int i = 0; i < 3; ++i)
+        frame(); // warm up: lists reach their capacity
     const long before = allocations.load();
     frame();
     frame();

@@ -13,8 +13,12 @@ TEST(CanvasScaler, BlendsWidthAndHeightInLogSpace) {
         float Match;
         float Expected;
     } cases[] = {
-        {{1080, 1920}, 0.5f, 1.0f},  {{540, 960}, 0.5f, 0.5f},  {{1080, 2400}, 0.0f, 1.0f},
-        {{1080, 2400}, 1.0f, 1.25f}, {{1080, 3840}, 0.5f, std::sqrt(2.0f)}, {{0, 0}, 0.5f, 1.0f},
+        {{1080, 1920}, 0.5f, 1.0f},
+        {{540, 960}, 0.5f, 0.5f},
+        {{1080, 2400}, 0.0f, 1.0f},
+        {{1080, 2400}, 1.0f, 1.25f},
+        {{1080, 3840}, 0.5f, std::sqrt(2.0f)},
+        {{0, 0}, 0.5f, 1.0f},
     };
     for (const auto& c : cases) {
         s.MatchWidthOrHeight = c.Match;

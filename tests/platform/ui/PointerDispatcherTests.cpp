@@ -22,7 +22,9 @@ public:
         if (along > 0 && distance2 <= 1.0f) return 7;
         return std::nullopt;
     }
-    void Send(std::uint64_t target, const PointerEvent& event) override { Events.push_back({target, event.Kind}); }
+    void Send(std::uint64_t target, const PointerEvent& event) override {
+        Events.push_back({target, event.Kind});
+    }
     std::vector<std::pair<std::uint64_t, PointerEventKind>> Events;
 };
 

@@ -19,7 +19,9 @@ public:
     /// The view from the object's current world placement.
     CameraView GetView() const;
     /// A ray through a display point (pixels, origin bottom-left) of a display of `displaySize`.
-    Ray ScreenPointToRay(glm::vec2 point, glm::vec2 displaySize) const { return GetView().ScreenPointToRay(point, displaySize); }
+    Ray ScreenPointToRay(glm::vec2 point, glm::vec2 displaySize) const {
+        return GetView().ScreenPointToRay(point, displaySize);
+    }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -25,8 +25,9 @@ MeshKind MeshRenderer::GetMeshKind() const {
     if (auto kind = TryParseMeshKind(Mesh)) {
         _kind = *kind;
     } else {
-        spdlog::error("{} on \"{}\": unknown mesh \"{}\" (Box, Sphere, Capsule, Cylinder, Plane, Quad or Cone)",
-                      GetTypeName(), GetGameObject().GetName(), Mesh);
+        spdlog::error(
+            "{} on \"{}\": unknown mesh \"{}\" (Box, Sphere, Capsule, Cylinder, Plane, Quad or Cone)",
+            GetTypeName(), GetGameObject().GetName(), Mesh);
         _kind = MeshKind::Box;
     }
     return _kind;

@@ -22,11 +22,13 @@ ParticleSettings ParticleSystem::MakeSettings() const {
     s.StartSize = StartSize;
     s.EndSizeFactor = EndSizeFactor;
     s.StartColor = {StartColor.R, StartColor.G, StartColor.B, StartColor.A};
-    for (const scene::Color& c : Palette) s.Palette.emplace_back(c.R, c.G, c.B, c.A);
+    for (const scene::Color& c : Palette)
+        s.Palette.emplace_back(c.R, c.G, c.B, c.A);
     s.Gravity = {0.0f, -9.81f * GravityModifier, 0.0f};
     s.Drag = Drag;
     s.EmissionRate = EmissionRate;
-    for (const ParticleBurstField& b : Bursts) s.Bursts.push_back({b.Time, b.Count});
+    for (const ParticleBurstField& b : Bursts)
+        s.Bursts.push_back({b.Time, b.Count});
     s.Shape = Shape == 0 ? ParticleShape::Sphere : Shape == 2 ? ParticleShape::Box : ParticleShape::Cone;
     s.ConeAngle = ConeAngle;
     s.ShapeRadius = ShapeRadius;
@@ -43,7 +45,8 @@ void ParticleSystem::Awake() {
 
 void ParticleSystem::Play() {
     // Fields may have changed since Awake (a spawner sets colours): rebuild before playing.
-    if (!_simulation || _simulation->GetAliveCount() == 0) _simulation = std::make_unique<ParticleSimulation>(MakeSettings());
+    if (!_simulation || _simulation->GetAliveCount() == 0)
+        _simulation = std::make_unique<ParticleSimulation>(MakeSettings());
     _simulation->Play();
 }
 

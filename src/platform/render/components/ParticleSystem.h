@@ -35,7 +35,7 @@ public:
     float Drag = 0.0f;
     float EmissionRate = 0.0f; ///< particles per second during a cycle
     std::vector<ParticleBurstField> Bursts;
-    int Shape = 1;   ///< 0 sphere, 1 cone, 2 box
+    int Shape = 1; ///< 0 sphere, 1 cone, 2 box
     float ConeAngle = 25.0f;
     float ShapeRadius = 0.1f;
     int MaxParticles = 200;

@@ -77,7 +77,9 @@ Camera* RenderSystem::TryGetMainCamera() const {
     return best;
 }
 
-void RenderSystem::RequestCapture(std::string path) { _pendingCaptures.push_back(std::move(path)); }
+void RenderSystem::RequestCapture(std::string path) {
+    _pendingCaptures.push_back(std::move(path));
+}
 
 const Sprite* RenderSystem::TryGetSprite(const std::string& nameOrPath) {
     if (!_renderer) return nullptr;
@@ -123,15 +125,18 @@ void RenderSystem::BeginFrame() {
 }
 
 void RenderSystem::LateFrame(float deltaTime) {
-    for (std::size_t i = 0; i < _particles.size(); ++i) _particles[i]->Simulate(deltaTime);
+    for (std::size_t i = 0; i < _particles.size(); ++i)
+        _particles[i]->Simulate(deltaTime);
 }
 
 void RenderSystem::DrawFrame() {
     if (!_renderer) return;
     Renderer& r = *_renderer;
     r.BeginFrame(_displaySize);
-    if (Camera* camera = TryGetMainCamera()) r.SetCamera(camera->GetView());
-    else r.SetCamera(CameraView::LookAt({0, 10, -10}, {0, 0, 0}));
+    if (Camera* camera = TryGetMainCamera())
+        r.SetCamera(camera->GetView());
+    else
+        r.SetCamera(CameraView::LookAt({0, 10, -10}, {0, 0, 0}));
     const CameraView& view = r.GetCamera();
 
     for (const MeshRenderer* m : _meshes) {
@@ -144,7 +149,8 @@ void RenderSystem::DrawFrame() {
         if (!sprite) continue;
         Sprite scaled = *sprite;
         scaled.PixelsPerUnit = s->PixelsPerUnit;
-        r.DrawSprite(scaled, s->GetTransform().GetLocalToWorldMatrix(), {s->Color.R, s->Color.G, s->Color.B, s->Color.A});
+        r.DrawSprite(scaled, s->GetTransform().GetLocalToWorldMatrix(),
+                     {s->Color.R, s->Color.G, s->Color.B, s->Color.A});
     }
     if (Font* font = _texts.empty() ? nullptr : TryGetDefaultFont()) {
         for (const TextMesh* t : _texts) {
@@ -154,10 +160,11 @@ void RenderSystem::DrawFrame() {
                 world = glm::translate(glm::mat4(1.0f), t->GetTransform().GetPosition()) *
                         glm::mat4_cast(view.Rotation) * glm::scale(glm::mat4(1.0f), scale);
             }
-            const TextAlign align = t->Alignment == 0 ? TextAlign::Left : t->Alignment == 2 ? TextAlign::Right
-                                                                                          : TextAlign::Center;
-            r.DrawText3D(*font, t->Text, t->CharacterSize, world, {t->Color.R, t->Color.G, t->Color.B, t->Color.A},
-                         align);
+            const TextAlign align = t->Alignment == 0   ? TextAlign::Left
+                                    : t->Alignment == 2 ? TextAlign::Right
+                                                        : TextAlign::Center;
+            r.DrawText3D(*font, t->Text, t->CharacterSize, world,
+                         {t->Color.R, t->Color.G, t->Color.B, t->Color.A}, align);
         }
     }
     for (const ParticleSystem* p : _particles) {
@@ -170,7 +177,8 @@ void RenderSystem::DrawFrame() {
 
 bool RenderSystem::TakeCaptures(std::int64_t frame) {
     bool any = !_pendingCaptures.empty();
-    for (const ScreenshotRequest& s : _settings.Screenshots) any = any || s.Frame == frame;
+    for (const ScreenshotRequest& s : _settings.Screenshots)
+        any = any || s.Frame == frame;
     if (!any || !_renderer) return false;
     auto write = [&](const std::string& path) {
         std::string error;
@@ -183,7 +191,8 @@ bool RenderSystem::TakeCaptures(std::int64_t frame) {
     };
     for (const ScreenshotRequest& s : _settings.Screenshots)
         if (s.Frame == frame) write(s.Path);
-    for (const std::string& path : _pendingCaptures) write(path);
+    for (const std::string& path : _pendingCaptures)
+        write(path);
     _pendingCaptures.clear();
     return true;
 }
@@ -203,10 +212,12 @@ void RenderSystem::EndFrame() {
     // Headless: draw only the frames someone wants a picture of.
     const std::int64_t frame = _engine->GetClock().GetFrameCount();
     bool due = !_pendingCaptures.empty();
-    for (const ScreenshotRequest& s : _settings.Screenshots) due = due || s.Frame == frame;
+    for (const ScreenshotRequest& s : _settings.Screenshots)
+        due = due || s.Frame == frame;
     if (!due) return;
     if (!_renderer) {
-        if (!_pendingCaptures.empty()) spdlog::error("cannot take a screenshot: no display for an off-screen context");
+        if (!_pendingCaptures.empty())
+            spdlog::error("cannot take a screenshot: no display for an off-screen context");
         _pendingCaptures.clear();
         return;
     }

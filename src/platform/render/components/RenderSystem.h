@@ -35,7 +35,7 @@ struct ScreenshotRequest {
 bool ParseScreenshotRequest(std::string_view text, ScreenshotRequest& request, std::string& error);
 
 struct RenderSystemSettings {
-    bool Windowed = false;           ///< a visible window; otherwise off-screen, only for screenshots
+    bool Windowed = false; ///< a visible window; otherwise off-screen, only for screenshots
     glm::ivec2 DisplaySize{1080, 1920};
     std::string Title = "BX";
     std::vector<ScreenshotRequest> Screenshots;

@@ -27,7 +27,8 @@ GLuint Compile(GLenum type, const char* source, std::string& log) {
 
 } // namespace
 
-unsigned CreateProgram(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error) {
+unsigned CreateProgram(const char* name, const char* vertexSource, const char* fragmentSource,
+                       std::string& error) {
     std::string log;
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, log);
     if (vs == 0) {

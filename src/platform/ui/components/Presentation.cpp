@@ -19,8 +19,8 @@ namespace {
 // still need the SDL queue drained; desktop taps are dropped so they cannot disturb the script.
 class ScriptInWindowSource final : public input::IInputSource {
 public:
-    ScriptInWindowSource(std::unique_ptr<input::ScriptedInputSource> script, std::unique_ptr<input::SdlInputSource> sdl,
-                         input::components::InputSystem& system)
+    ScriptInWindowSource(std::unique_ptr<input::ScriptedInputSource> script,
+                         std::unique_ptr<input::SdlInputSource> sdl, input::components::InputSystem& system)
         : _script(std::move(script)), _sdl(std::move(sdl)), _system(&system) {}
     void Poll(input::InputState& state, const input::InputClock& clock) override {
         _ignored.BeginFrame();
@@ -47,7 +47,8 @@ std::string CheckWith(bool (*parse)(std::string_view, glm::ivec2&, std::string&)
 void AddPresentationOptions(CLI::App& cli, PresentationOptions& options) {
     cli.add_option("--window", options.Window, "display size WxH in pixels (default 1080x1920)")
         ->check([](const std::string& text) { return CheckWith(render::ParseWindowSize, text); });
-    cli.add_option("--screenshot", options.Screenshots, "write frame FRAME (0 = first) to FILE.png; repeatable")
+    cli.add_option("--screenshot", options.Screenshots,
+                   "write frame FRAME (0 = first) to FILE.png; repeatable")
         ->check([](const std::string& text) {
             render::components::ScreenshotRequest request;
             std::string error;
@@ -78,8 +79,10 @@ bool AddPresentation(app::Engine& engine, const PresentationOptions& options, bo
             const std::string prefix = options.InputScript + ":";
             if (error.rfind(prefix, 0) == 0) {
                 message = error.substr(prefix.size());
-                if (!message.empty() && std::isdigit(static_cast<unsigned char>(message[0]))) message = "line " + message;
-                else if (message.rfind(" ", 0) == 0) message.erase(0, 1);
+                if (!message.empty() && std::isdigit(static_cast<unsigned char>(message[0])))
+                    message = "line " + message;
+                else if (message.rfind(" ", 0) == 0)
+                    message.erase(0, 1);
             }
             throw scene::LoadException(scene::LoadError{options.InputScript, "", message});
         }
@@ -90,7 +93,8 @@ bool AddPresentation(app::Engine& engine, const PresentationOptions& options, bo
     renderSettings.DisplaySize = size;
     for (const std::string& text : options.Screenshots) {
         render::components::ScreenshotRequest request;
-        if (!render::components::ParseScreenshotRequest(text, request, error)) throw std::invalid_argument(error);
+        if (!render::components::ParseScreenshotRequest(text, request, error))
+            throw std::invalid_argument(error);
         renderSettings.Screenshots.push_back(request);
     }
     auto renderSystem = std::make_unique<render::components::RenderSystem>(engine, renderSettings);
@@ -122,8 +126,10 @@ bool AddPresentation(app::Engine& engine, const PresentationOptions& options, bo
         auto sdl = std::make_unique<input::SdlInputSource>(
             [window](float x, float y) { return window->WindowToDisplay(x, y); },
             [window](const SDL_Event& e) { window->HandleEvent(e); });
-        if (script) input.SetSource(std::make_unique<ScriptInWindowSource>(std::move(script), std::move(sdl), input));
-        else input.SetSource(std::move(sdl));
+        if (script)
+            input.SetSource(std::make_unique<ScriptInWindowSource>(std::move(script), std::move(sdl), input));
+        else
+            input.SetSource(std::move(sdl));
     } else if (script) {
         input.SetSource(std::move(script));
     }

@@ -34,7 +34,8 @@ const Rect* TryGetRect(const GameObject& o) {
 }
 
 bool IsRaycastTarget(const GameObject& o) {
-    if (auto* image = o.TryGetComponent<Image>(); image && image->IsEnabled() && image->RaycastTarget) return true;
+    if (auto* image = o.TryGetComponent<Image>(); image && image->IsEnabled() && image->RaycastTarget)
+        return true;
     if (auto* text = o.TryGetComponent<Text>(); text && text->IsEnabled() && text->RaycastTarget) return true;
     if (auto* slider = o.TryGetComponent<Slider>(); slider && slider->IsEnabled()) return true;
     return false;
@@ -61,13 +62,17 @@ bool HandlesPointer(const GameObject& o) {
     return false;
 }
 
-glm::vec4 ToVec(const scene::Color& c) { return {c.R, c.G, c.B, c.A}; }
+glm::vec4 ToVec(const scene::Color& c) {
+    return {c.R, c.G, c.B, c.A};
+}
 
 } // namespace
 
 UiSystem::UiSystem(app::Engine& engine, glm::ivec2 displaySize) : _engine(&engine), _display(displaySize) {}
 
-void UiSystem::Remove(Canvas& canvas) { std::erase(_canvases, &canvas); }
+void UiSystem::Remove(Canvas& canvas) {
+    std::erase(_canvases, &canvas);
+}
 
 void UiSystem::SortCanvases() const {
     std::stable_sort(_canvases.begin(), _canvases.end(),
@@ -82,7 +87,8 @@ void UiSystem::BeginFrame() {
 void UiSystem::Layout() {
     const glm::vec2 size{static_cast<float>(_display.GetWidth()), static_cast<float>(_display.GetHeight())};
     for (Canvas* canvas : _canvases)
-        LayoutTree(canvas->GetGameObject(), {0.0f, 0.0f, size.x, size.y}, canvas->Scaler.GetScaleFactor(size));
+        LayoutTree(canvas->GetGameObject(), {0.0f, 0.0f, size.x, size.y},
+                   canvas->Scaler.GetScaleFactor(size));
 }
 
 GameObject* UiSystem::FindUiTarget(glm::vec2 point, GameObject** hitOut) const {
@@ -107,14 +113,21 @@ GameObject* UiSystem::FindUiTarget(glm::vec2 point, GameObject** hitOut) const {
 void UiSystem::Send(GameObject& target, Kind kind, const scene::PointerEventData& data) {
     // A handler may add or remove components: deliver to the ones present now.
     _scratch.clear();
-    for (std::size_t i = 0; i < target.GetComponentCount(); ++i) _scratch.push_back(&target.GetComponentAt(i));
+    for (std::size_t i = 0; i < target.GetComponentCount(); ++i)
+        _scratch.push_back(&target.GetComponentAt(i));
     const scene::Ref<GameObject> alive(&target);
     for (scene::Component* c : _scratch) {
         if (!alive || c->IsDestroyPending() || !c->IsActiveAndEnabled()) continue;
         switch (kind) {
-        case Kind::Down: c->OnPointerDown(data); break;
-        case Kind::Up: c->OnPointerUp(data); break;
-        case Kind::Click: c->OnPointerClick(data); break;
+        case Kind::Down:
+            c->OnPointerDown(data);
+            break;
+        case Kind::Up:
+            c->OnPointerUp(data);
+            break;
+        case Kind::Click:
+            c->OnPointerClick(data);
+            break;
         }
     }
 }
@@ -125,7 +138,8 @@ void UiSystem::DispatchEvents() {
     if (!input) return;
     const input::PointerState& pointer = input->GetState().GetPointer();
     const glm::vec2 position = pointer.Position;
-    const glm::vec2 displaySize{static_cast<float>(_display.GetWidth()), static_cast<float>(_display.GetHeight())};
+    const glm::vec2 displaySize{static_cast<float>(_display.GetWidth()),
+                                static_cast<float>(_display.GetHeight())};
     auto worldHit = [&]() -> GameObject* {
         if (!_worldRaycaster) return nullptr;
         auto* render = _engine->TryGetSubsystem<render::components::RenderSystem>();
@@ -201,7 +215,8 @@ void UiSystem::DrawOverlay(render::QuadList& quads, render::Font* font, glm::ive
                                                          : render::ImageType::Simple;
                     quads.AddImage(TryGetSprite(image->Sprite), r.GetMin(), r.GetMax(), color, type, scale,
                                    image->FillAmount,
-                                   image->FillMethod == 1 ? render::FillMethod::Vertical : render::FillMethod::Horizontal,
+                                   image->FillMethod == 1 ? render::FillMethod::Vertical
+                                                          : render::FillMethod::Horizontal,
                                    image->FillOrigin == 1);
                 }
                 if (auto* slider = o.TryGetComponent<Slider>(); slider && slider->IsEnabled()) {
@@ -216,11 +231,12 @@ void UiSystem::DrawOverlay(render::QuadList& quads, render::Font* font, glm::ive
                     if (slider->ShowHandle) {
                         const float d = r.Height * 1.6f;
                         const glm::vec2 c{r.X + r.Width * t, r.Y + r.Height * 0.5f};
-                        quads.AddImage(TryGetSprite("disc"), c - d * 0.5f, c + d * 0.5f, ToVec(slider->HandleColor),
-                                       render::ImageType::Simple);
+                        quads.AddImage(TryGetSprite("disc"), c - d * 0.5f, c + d * 0.5f,
+                                       ToVec(slider->HandleColor), render::ImageType::Simple);
                     }
                 }
-                if (auto* text = o.TryGetComponent<Text>(); text && text->IsEnabled() && font && !text->Value.empty()) {
+                if (auto* text = o.TryGetComponent<Text>();
+                    text && text->IsEnabled() && font && !text->Value.empty()) {
                     const float px = text->FontSize * scale;
                     const auto align = text->Alignment == 0   ? render::TextAlign::Left
                                        : text->Alignment == 2 ? render::TextAlign::Right
@@ -233,7 +249,8 @@ void UiSystem::DrawOverlay(render::QuadList& quads, render::Font* font, glm::ive
                         quads.AddText(*font, text->Value, px, r.GetMin() + offset, r.GetMax() + offset,
                                       {0.0f, 0.0f, 0.0f, 0.28f * text->Color.A}, align, vertical);
                     }
-                    quads.AddText(*font, text->Value, px, r.GetMin(), r.GetMax(), ToVec(text->Color), align, vertical);
+                    quads.AddText(*font, text->Value, px, r.GetMin(), r.GetMax(), ToVec(text->Color), align,
+                                  vertical);
                 }
             }
             for (scene::Transform* child : o.GetTransform().GetChildren()) {

@@ -82,7 +82,8 @@ protected:
     void SetUp() override {
         _root = fs::path(::testing::TempDir()) / ("bx_presentation_" + std::to_string(::getpid()));
         fs::create_directories(_root / "scenes");
-        std::ofstream(_root / "build.json") << R"({"scenes": [{"name": "Test", "path": "scenes/Test.json"}]})";
+        std::ofstream(_root / "build.json")
+            << R"({"scenes": [{"name": "Test", "path": "scenes/Test.json"}]})";
         std::ofstream(_root / "scenes/Test.json") << SceneJson;
     }
     void TearDown() override {
@@ -149,11 +150,13 @@ TEST_F(PresentationTest, ScriptedTapsReachTheButtonAndTheWorldButNotThroughThePa
 
     ui::components::PresentationOptions options;
     // Display 360x640: the panel covers y < 160, the button spans 80..280 x 47..113.
-    options.InputScript = WriteScript("2f press 180 80\n3f release 182 82\n"           // click the button
-                                      "5f press " + tapEnemy + "\n6f release " + tapEnemy + "\n" // tap the enemy
-                                      "8f press 20 20\n9f release 20 20\n"             // the plain panel blocks
+    options.InputScript = WriteScript("2f press 180 80\n3f release 182 82\n" // click the button
+                                      "5f press " +
+                                      tapEnemy + "\n6f release " + tapEnemy +
+                                      "\n"                                 // tap the enemy
+                                      "8f press 20 20\n9f release 20 20\n" // the plain panel blocks
                                       "11f press 180 80\n12f move 180 600\n13f release 180 600\n" // drag off
-                                      "15f press 180 600\n16f release 180 600\n");     // empty sky
+                                      "15f press 180 600\n16f release 180 600\n");                // empty sky
     Start(options);
     auto* counter = Find("Counter")->TryGetComponent<ClickCounter>();
     auto* probe = Find("Enemy")->TryGetComponent<PointerProbe>();
@@ -188,7 +191,8 @@ TEST_F(PresentationTest, ParticlesLiveTheirLifetimeHeadless) {
     _engine->Step();
     EXPECT_TRUE(confetti->IsPlaying());
     EXPECT_EQ(confetti->GetParticleCount(), 25);
-    for (int i = 0; i < 40; ++i) _engine->Step(); // 0.67 s > the 0.5 s lifetime
+    for (int i = 0; i < 40; ++i)
+        _engine->Step(); // 0.67 s > the 0.5 s lifetime
     EXPECT_FALSE(confetti->IsPlaying());
     EXPECT_FALSE(_engine->GetSubsystem<render::components::RenderSystem>().HasGpu()); // headless: no context
 }
@@ -200,7 +204,8 @@ TEST_F(PresentationTest, HeadlessScreenshotShowsTheSceneAndTheUi) {
     const std::string shot = (_root / "shot.png").string();
     options.Screenshots = {"3:" + shot};
     Start(options);
-    for (int frame = 0; frame < 5; ++frame) _engine->Step();
+    for (int frame = 0; frame < 5; ++frame)
+        _engine->Step();
     int w = 0, h = 0, n = 0;
     stbi_uc* png = stbi_load(shot.c_str(), &w, &h, &n, 4);
     ASSERT_NE(png, nullptr) << shot;
@@ -232,4 +237,38 @@ TEST_F(PresentationTest, ABadInputScriptNamesTheFileAndLine) {
         EXPECT_EQ(e.GetError().File, options.InputScript);
         EXPECT_EQ(e.GetError().Message, "line 2: unknown command 'hop'");
     }
+}
+
+TEST_F(PresentationTest, SafeAreaAndDisplayComeFromTheOptions) {
+    ui::components::PresentationOptions options;
+    options.SafeArea = "0,40,360,560";
+    Start(options);
+    _engine->Step();
+    ui::Display& display = _engine->GetSubsystem<ui::components::UiSystem>().GetDisplay();
+    EXPECT_EQ(display.GetWidth(), 360);
+    EXPECT_EQ(display.GetHeight(), 640);
+    EXPECT_EQ(display.GetOrientation(), ui::ScreenOrientation::Portrait);
+    EXPECT_EQ(display.GetSafeArea(), (ui::Rect{0, 40, 360, 560}));
+    // The panel is laid out from the 1080 x 1920 reference: a third of 480 units tall.
+    const auto* panel = Find("Panel")->TryGetComponent<ui::components::RectTransform>();
+    EXPECT_EQ(panel->GetScreenRect(), (ui::Rect{0, 0, 360, 160}));
+}
+
+TEST_F(PresentationTest, ACaptureAskedForDuringAFrameIsWrittenAtItsEnd) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display for an off-screen context";
+    ui::components::PresentationOptions options;
+    options.Screenshots = {"1000:" + (_root / "never.png").string()}; // opens the off-screen context
+    Start(options);
+    auto& render = _engine->GetSubsystem<render::components::RenderSystem>();
+    ASSERT_TRUE(render.HasGpu());
+    _engine->Step();
+    const std::string path = (_root / "hotkey.png").string();
+    render.RequestCapture(path);
+    _engine->Step();
+    ASSERT_EQ(render.GetWrittenScreenshots().size(), 1u);
+    EXPECT_EQ(render.GetWrittenScreenshots()[0], path);
+    EXPECT_TRUE(fs::exists(path));
+    _engine->Step();
+    EXPECT_EQ(render.GetWrittenScreenshots().size(), 1u); // once, not every frame
 }
