@@ -16,9 +16,14 @@ void PointerDispatcher::RemoveCanvas(Canvas* canvas) {
 }
 
 void PointerDispatcher::SortCanvases() const {
-    // Stable: canvases of equal order keep their registration order (later ones on top).
-    std::stable_sort(_canvases.begin(), _canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
+    // Insertion sort: stable, and unlike std::stable_sort it never allocates (a handful of canvases).
+    for (std::size_t i = 1; i < _canvases.size(); ++i) {
+        Canvas* c = _canvases[i];
+        std::size_t j = i;
+        for (; j > 0 && _canvases[j - 1]->SortOrder > c->SortOrder; --j)
+            _canvases[j] = _canvases[j - 1];
+        _canvases[j] = c;
+    }
 }
 
 Element* PointerDispatcher::FindUiTarget(glm::vec2 point, Element** hitOut) const {

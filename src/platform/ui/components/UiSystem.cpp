@@ -75,8 +75,14 @@ void UiSystem::Remove(Canvas& canvas) {
 }
 
 void UiSystem::SortCanvases() const {
-    std::stable_sort(_canvases.begin(), _canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
+    // Insertion sort: stable, and unlike std::stable_sort it never allocates (a handful of canvases).
+    for (std::size_t i = 1; i < _canvases.size(); ++i) {
+        Canvas* c = _canvases[i];
+        std::size_t j = i;
+        for (; j > 0 && _canvases[j - 1]->SortOrder > c->SortOrder; --j)
+            _canvases[j] = _canvases[j - 1];
+        _canvases[j] = c;
+    }
 }
 
 void UiSystem::BeginFrame() {

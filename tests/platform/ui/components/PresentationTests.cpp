@@ -20,9 +20,31 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+// Counting replacement of the global allocator, for the no-allocation check below.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -271,4 +293,22 @@ TEST_F(PresentationTest, ACaptureAskedForDuringAFrameIsWrittenAtItsEnd) {
     EXPECT_TRUE(fs::exists(path));
     _engine->Step();
     EXPECT_EQ(render.GetWrittenScreenshots().size(), 1u); // once, not every frame
+}
+
+TEST_F(PresentationTest, DrawingAWarmFrameAllocatesNothing) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display for an off-screen context";
+    ui::components::PresentationOptions options;
+    options.Screenshots = {"1000:" + (_root / "never.png").string()};
+    Start(options);
+    Find("Confetti")->TryGetComponent<render::components::ParticleSystem>()->Play();
+    for (int i = 0; i < 3; ++i)
+        _engine->Step();
+    auto& render = _engine->GetSubsystem<render::components::RenderSystem>();
+    render.DrawFrame(); // warm: every list has its capacity
+    const long before = allocations.load();
+    render.DrawFrame();
+    render.DrawFrame();
+    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_LE(render.TryGetRenderer()->GetStats().DrawCalls, 6);
 }
