@@ -31,6 +31,8 @@ std::atomic<long> allocations{0};
 }
 
 // Counting replacement of the global allocator, for the no-allocation check below.
+#if !defined(__SANITIZE_ADDRESS__)
+#define BX_COUNTS_ALLOCATIONS 1
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
@@ -45,6 +47,7 @@ void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 #pragma GCC diagnostic pop
+#endif
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -309,6 +312,10 @@ TEST_F(PresentationTest, DrawingAWarmFrameAllocatesNothing) {
     const long before = allocations.load();
     render.DrawFrame();
     render.DrawFrame();
+#ifdef BX_COUNTS_ALLOCATIONS
     EXPECT_EQ(allocations.load() - before, 0);
+#else
+    (void)before;
+#endif
     EXPECT_LE(render.TryGetRenderer()->GetStats().DrawCalls, 6);
 }
