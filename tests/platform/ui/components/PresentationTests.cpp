@@ -8,6 +8,7 @@
 #include "platform/render/components/ParticleSystem.h"
 #include "platform/render/components/RenderSystem.h"
 #include "platform/render/components/RenderTypes.h"
+#include "platform/render/components/VirtualCamera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/LoadError.h"
 #include "platform/scene/Scene.h"
@@ -318,4 +319,34 @@ TEST_F(PresentationTest, DrawingAWarmFrameAllocatesNothing) {
     (void)before;
 #endif
     EXPECT_LE(render.TryGetRenderer()->GetStats().DrawCalls, 6);
+}
+
+TEST_F(PresentationTest, TheMainCameraTakesTheLiveVirtualCamera) {
+    Start({});
+    scene::Scene& scene = _engine->GetScenes().GetActiveScene();
+    scene::GameObject& a = scene.CreateObject("VcamA");
+    a.GetTransform().SetPosition({5, 5, -5});
+    a.AddComponent<render::components::VirtualCamera>();
+    _engine->Step();
+    scene::Transform& camera = Find("Main Camera")->GetTransform();
+    EXPECT_EQ(camera.GetPosition(), glm::vec3(5, 5, -5));
+
+    scene::GameObject& b = scene.CreateObject("VcamB");
+    auto& follow = b.AddComponent<render::components::VirtualCamera>();
+    scene::Transform& enemy = Find("Enemy")->GetTransform();
+    follow.Priority = 20;
+    follow.Follow = &enemy;
+    follow.LookAt = &enemy;
+    follow.FollowOffset = {0, 4, -6};
+    _engine->Step();
+    EXPECT_EQ(camera.GetPosition(), enemy.GetPosition() + glm::vec3(0, 4, -6));
+    EXPECT_NEAR(glm::dot(camera.GetForward(), glm::normalize(glm::vec3(0, -4, 6))), 1.0f, 1e-5f);
+
+    enemy.SetPosition({2, 1, 3}); // the camera follows its target
+    _engine->Step();
+    EXPECT_EQ(camera.GetPosition(), glm::vec3(2, 5, -3));
+
+    b.SetActive(false); // back to the other one
+    _engine->Step();
+    EXPECT_EQ(camera.GetPosition(), glm::vec3(5, 5, -5));
 }
