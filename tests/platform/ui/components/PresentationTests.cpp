@@ -8,6 +8,7 @@
 #include "platform/render/components/ParticleSystem.h"
 #include "platform/render/components/RenderSystem.h"
 #include "platform/render/components/RenderTypes.h"
+#include "platform/render/components/SkinnedMeshRenderer.h"
 #include "platform/render/components/VirtualCamera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/LoadError.h"
@@ -349,4 +350,17 @@ TEST_F(PresentationTest, TheMainCameraTakesTheLiveVirtualCamera) {
     b.SetActive(false); // back to the other one
     _engine->Step();
     EXPECT_EQ(camera.GetPosition(), glm::vec3(5, 5, -5));
+}
+
+TEST_F(PresentationTest, RenderersAndImagesAreColourTargetsForTweens) {
+    Start({});
+    tween::IColorTarget* body = Find("Enemy")->TryGetComponent<render::components::SkinnedMeshRenderer>();
+    tween::IColorTarget* button = Find("Play")->TryGetComponent<ui::components::Image>();
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(button, nullptr);
+    body->SetColor({0.5f, 0.5f, 0.5f, 1});
+    EXPECT_EQ(Find("Enemy")->TryGetComponent<render::components::MeshRenderer>()->GetMaterial().GetColor(),
+              glm::vec4(0.5f, 0.5f, 0.5f, 1));
+    button->SetColor({1, 0, 0, 1});
+    EXPECT_EQ(Find("Play")->TryGetComponent<ui::components::Image>()->Color, (scene::Color{1, 0, 0, 1}));
 }
