@@ -40,7 +40,9 @@ void RegisterTypes(platform::scene::TypeRegistry& registry) {
 // windowed run CreateWindow adds them; headless, AddSubsystems does, before everything else.
 platform::ui::components::PresentationOptions presentation;
 
-void AddPresentationOptions(CLI::App& cli) { platform::ui::components::AddPresentationOptions(cli, presentation); }
+void AddPresentationOptions(CLI::App& cli) {
+    platform::ui::components::AddPresentationOptions(cli, presentation);
+}
 
 bool CreateWindow(platform::app::Engine& engine, const platform::app::AppOptions&) {
     return platform::ui::components::AddPresentation(engine, presentation, true);
@@ -56,6 +58,8 @@ void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOption
     // Physics runs in the fixed steps; after the frame's routines come tweens, animation, then the
     // navigation agents.
     engine.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
+    // Taps that miss the UI go into the world along the main camera's ray, to the nearest collider.
+    platform::ui::components::ConnectWorldPointer(engine);
     engine.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(engine.GetClock()));
     engine.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(engine.GetClock()));
     engine.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());

@@ -4,6 +4,8 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/input/components/InputSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/components/RenderSystem.h"
 #include "platform/scene/LoadError.h"
 #include "platform/ui/components/UiSystem.h"
@@ -143,6 +145,16 @@ bool AddPresentation(app::Engine& engine, const PresentationOptions& options, bo
         input.SetSource(std::move(script));
     }
     return !windowed || hasWindow;
+}
+
+void ConnectWorldPointer(app::Engine& engine) {
+    auto* ui = engine.TryGetSubsystem<UiSystem>();
+    auto* physics = engine.TryGetSubsystem<physics::PhysicsSystem>();
+    if (!ui || !physics) return;
+    ui->SetWorldRaycaster([physics](const render::Ray& ray) -> scene::GameObject* {
+        auto hit = physics->Raycast(ray.Origin, ray.Direction, 1000.0f);
+        return hit && hit->HitCollider ? &hit->HitCollider->GetGameObject() : nullptr;
+    });
 }
 
 } // namespace platform::ui::components

@@ -3,6 +3,8 @@
 
 #include "platform/app/Engine.h"
 #include "platform/input/components/InputSystem.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/components/ParticleSystem.h"
@@ -363,4 +365,38 @@ TEST_F(PresentationTest, RenderersAndImagesAreColourTargetsForTweens) {
               glm::vec4(0.5f, 0.5f, 0.5f, 1));
     button->SetColor({1, 0, 0, 1});
     EXPECT_EQ(Find("Play")->TryGetComponent<ui::components::Image>()->Color, (scene::Color{1, 0, 0, 1}));
+}
+
+TEST_F(PresentationTest, ATapReachesAColliderThroughThePhysicsRayCast) {
+    Start({});
+    _engine->Step();
+    const glm::vec3 enemy = _engine->GetSubsystem<render::components::RenderSystem>()
+                                .TryGetMainCamera()
+                                ->GetView()
+                                .WorldToScreenPoint({0, 1, 0}, {360, 640});
+    const std::string at = std::to_string(enemy.x) + " " + std::to_string(enemy.y);
+    _engine.reset();
+
+    ui::components::PresentationOptions options;
+    options.InputScript =
+        WriteScript("2f press " + at + "\n3f release " + at + "\n5f press 30 600\n6f release 30 600\n");
+    app::EngineSettings settings;
+    settings.AssetsRoot = _root;
+    _engine = std::make_unique<app::Engine>(settings);
+    render::components::RegisterRenderTypes(_engine->GetTypes());
+    ui::components::RegisterUiTypes(_engine->GetTypes());
+    physics::RegisterPhysicsTypes(_engine->GetTypes());
+    _engine->GetTypes().RegisterComponent<ClickCounter>("ClickCounter");
+    _engine->GetTypes().RegisterComponent<PointerProbe>("PointerProbe");
+    options.Window = "360x640";
+    ui::components::AddPresentation(*_engine, options, false);
+    _engine->AddSubsystem(std::make_unique<physics::PhysicsSystem>());
+    ui::components::ConnectWorldPointer(*_engine);
+    _engine->Start(0);
+    Find("Enemy")->AddComponent<physics::SphereCollider>();
+    auto* probe = Find("Enemy")->TryGetComponent<PointerProbe>();
+    for (int i = 0; i < 8; ++i)
+        _engine->Step();
+    EXPECT_EQ(probe->Downs, 1); // the tap beside it hit nothing
+    EXPECT_EQ(probe->Clicks, 1);
 }
