@@ -45,6 +45,9 @@ namespace {
 
 constexpr glm::ivec2 Size{360, 640};
 
+} // namespace
+
+// Outside the anonymous namespace: the tests derive from it, also in unity builds.
 class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -78,6 +81,8 @@ protected:
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<Font> _font;
 };
+
+namespace {
 
 // A red box in front of the camera, a UI panel along the bottom with a green button and a label.
 struct SmallScene {

@@ -106,6 +106,9 @@ const char* SceneJson = R"({
   ]
 })";
 
+} // namespace
+
+// Outside the anonymous namespace: the tests derive from it, also in unity builds.
 class PresentationTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -163,7 +166,7 @@ protected:
     std::unique_ptr<app::Engine> _engine;
 };
 
-} // namespace
+namespace {} // namespace
 
 TEST_F(PresentationTest, ScriptedTapsReachTheButtonAndTheWorldButNotThroughThePanel) {
     // Where the enemy is drawn, from a first run of the same scene.
