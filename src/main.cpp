@@ -47,7 +47,8 @@ void RegisterTypes(platform::scene::TypeRegistry& registry) {
     platform::nav::RegisterNavTypes(registry);
 }
 
-// Window, renderer, UI and input: their options and subsystems, kept apart from the rest.
+// Window, renderer, UI and input: their options and subsystems, kept apart from the rest. In a
+// windowed run CreateWindow adds them; headless, AddSubsystems does, before everything else.
 platform::ui::components::PresentationOptions presentation;
 
 void AddPresentationOptions(CLI::App& cli) {
@@ -67,18 +68,12 @@ void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOption
     platform::prefs::Prefs::Get().Open(std::make_unique<platform::prefs::SqlitePrefsStorage>(prefs));
     // Physics runs in the fixed steps; after the frame's routines come tweens, animation, then the
     // navigation agents.
-    auto& physics = engine.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
+    engine.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
+    // Taps that miss the UI go into the world along the main camera's ray, to the nearest collider.
+    platform::ui::components::ConnectWorldPointer(engine);
     engine.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(engine.GetClock()));
     engine.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(engine.GetClock()));
     engine.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
-    // A tap that meets no UI goes to the object whose collider the main camera's ray hits first.
-    if (auto* ui = engine.TryGetSubsystem<platform::ui::components::UiSystem>()) {
-        ui->SetWorldRaycaster([&physics](const platform::render::Ray& ray) -> platform::scene::GameObject* {
-            constexpr float reach = 1000.0f; // the cameras' default far clip
-            const auto hit = physics.Raycast(ray.Origin, ray.Direction, reach);
-            return hit && hit->HitCollider ? &hit->HitCollider->GetGameObject() : nullptr;
-        });
-    }
 }
 
 } // namespace

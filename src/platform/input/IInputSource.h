@@ -9,7 +9,7 @@ namespace platform::input {
 /// Where this frame's clock stands when input is polled (before time advances).
 struct InputClock {
     std::int64_t Frame = 0; ///< 0 for the first frame
-    double Time = 0.0;      ///< game seconds at the start of this frame
+    double Time = 0.0;      ///< unscaled seconds at the start of this frame
 };
 
 /// Feeds raw pointer and key events into the frame's state. The application calls

@@ -2,13 +2,15 @@
 // A timed input script, so tests and recorded runs drive the game through input only.
 //
 // One command a line; blank lines and text after '#' are ignored:
-//   0.50 press 540 300      at 0.5 s of game time, press at display pixel (540, 300)
+//   0.50 press 540 300      at 0.5 s since the start, press at display pixel (540, 300)
 //   0.60 move 600 300
 //   0.70 release 600 300
 //   45f press 100 200       a time ending in 'f' is a frame number (0 = first frame)
 //   1.25 key A              key A goes down (and up again) in that frame
 //   1.25 keydown Space / 1.30 keyup Space   for a held key
-// Coordinates are display pixels with the origin at the bottom-left corner. Lines run in file
+// Seconds are unscaled (a paused game still takes its taps); headless runs advance them by the
+// fixed frame time, so a script lands on the same frames every run. Coordinates are display
+// pixels with the origin at the bottom-left corner. Lines run in file
 // order: each waits for its time and for the line before it, so several lines may fall into one
 // frame (a press and a release in one frame give both edges).
 

@@ -118,6 +118,8 @@ void main() {
     vec3 c = mix(uBottom.rgb, uTop.rgb, t);
     vec2 d = vUv - vec2(0.5, 0.55);
     c *= 1.0 - 0.18 * dot(d, d);
+    // A little noise hides the 8-bit banding of a smooth gradient over a tall screen.
+    c += (fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5) / 255.0;
     oColor = vec4(c, 1.0);
 }
 )";

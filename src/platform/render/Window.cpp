@@ -18,6 +18,15 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         error = std::string("cannot open the display: ") + SDL_GetError();
         return nullptr;
     }
+    // Without a display SDL may fall back to a driver that shows nothing: fine for an off-screen
+    // context, but a window nobody can see is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible =
+        driver != nullptr && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+    if (invisible && !settings.Hidden) {
+        error = "no display to open a window on";
+        return nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -137,25 +146,6 @@ bool ParseWindowSize(std::string_view text, glm::ivec2& size, std::string& error
     }
     size = {w, h};
     return true;
-}
-
-void FramePacer::Wait() {
-    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
-    std::uint64_t now = SDL_GetPerformanceCounter();
-    if (_target > 0 && _last != 0) {
-        const std::uint64_t frame = frequency / static_cast<std::uint64_t>(_target);
-        const std::uint64_t due = _last + frame;
-        if (now < due) {
-            const std::uint64_t ms = (due - now) * 1000 / frequency;
-            if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
-            while ((now = SDL_GetPerformanceCounter()) < due) {
-            }
-        }
-        // Hold the rhythm without drifting, but do not try to catch up after a long stall.
-        _last = now - due < frame ? due : now;
-        return;
-    }
-    _last = now;
 }
 
 } // namespace platform::render

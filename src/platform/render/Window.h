@@ -60,18 +60,4 @@ private:
 /// Parses "WxH" (e.g. "1080x1920"); false and `error` for anything else.
 bool ParseWindowSize(std::string_view text, glm::ivec2& size, std::string& error);
 
-/// Holds the frame rate to a target by sleeping out the rest of each frame (0: unlimited).
-class FramePacer {
-public:
-    explicit FramePacer(int targetFrameRate = 60) : _target(targetFrameRate) {}
-    void SetTargetFrameRate(int framesPerSecond) { _target = framesPerSecond; }
-    int GetTargetFrameRate() const { return _target; }
-    /// Call once per frame after presenting.
-    void Wait();
-
-private:
-    int _target;
-    std::uint64_t _last = 0;
-};
-
 } // namespace platform::render

@@ -20,6 +20,8 @@ std::atomic<long> allocations{0};
 }
 
 // Counting replacement of the global allocator: the renderer must not allocate per frame.
+#if !defined(__SANITIZE_ADDRESS__)
+#define BX_COUNTS_ALLOCATIONS 1
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
@@ -34,6 +36,7 @@ void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 #pragma GCC diagnostic pop
+#endif
 
 using namespace platform::render;
 namespace ui = platform::ui;
@@ -42,6 +45,9 @@ namespace {
 
 constexpr glm::ivec2 Size{360, 640};
 
+} // namespace
+
+// Outside the anonymous namespace: the tests derive from it, also in unity builds.
 class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,6 +81,8 @@ protected:
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<Font> _font;
 };
+
+namespace {
 
 // A red box in front of the camera, a UI panel along the bottom with a green button and a label.
 struct SmallScene {
@@ -210,7 +218,11 @@ TEST_F(RendererTest, ManyInstancesAndAUiScreenTakeAHandfulOfCallsAndNoAllocation
     const long before = allocations.load();
     frame();
     frame();
+#ifdef BX_COUNTS_ALLOCATIONS
     EXPECT_EQ(allocations.load() - before, 0);
+#else
+    (void)before;
+#endif
     const FrameStats& stats = _renderer->GetStats();
     EXPECT_EQ(stats.MeshInstances, 600);
     // background + 3 meshes + world quads (atlas, font) + overlay (white, atlas, font...)

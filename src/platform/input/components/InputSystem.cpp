@@ -10,7 +10,8 @@ void InputSystem::BeginFrame() {
     if (!_source) return;
     // The clock has not advanced yet: this frame's index is one past the last one's.
     const time::Clock& clock = _engine->GetClock();
-    _source->Poll(_state, {clock.GetFrameCount() + 1, clock.GetTimeAsDouble()});
+    // Unscaled time: a script keeps running while the game is paused (time scale 0).
+    _source->Poll(_state, {clock.GetFrameCount() + 1, clock.GetUnscaledTimeAsDouble()});
     if (auto* sdl = dynamic_cast<SdlInputSource*>(_source.get()); sdl && sdl->IsQuitRequested()) _quit = true;
 }
 

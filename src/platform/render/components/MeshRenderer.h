@@ -4,6 +4,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/Color.h"
 #include "platform/scene/Component.h"
+#include "platform/tween/IColorTarget.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -24,7 +25,7 @@ struct Material {
 
 /// Draws one primitive mesh at the object's transform, moved and scaled by Offset and Size so a
 /// composed model (a body, a head, a barrel) is a few child objects with one renderer each.
-class MeshRenderer : public scene::Component {
+class MeshRenderer : public scene::Component, public tween::IColorTarget {
 public:
     /// "Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad" or "Cone".
     std::string Mesh = "Box";
@@ -33,6 +34,9 @@ public:
     Material SharedMaterial;
 
     Material& GetMaterial() { return SharedMaterial; }
+    /// The material colour, for tweens and animation clips.
+    scene::Color GetColor() const override { return SharedMaterial.Color; }
+    void SetColor(const scene::Color& color) override { SharedMaterial.Color = color; }
     /// The primitive to draw; Box when Mesh names none (reported once per name).
     MeshKind GetMeshKind() const;
     glm::mat4 GetDrawMatrix() const;

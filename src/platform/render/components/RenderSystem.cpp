@@ -6,12 +6,14 @@
 #include "platform/render/components/ParticleSystem.h"
 #include "platform/render/components/SpriteRenderer.h"
 #include "platform/render/components/TextMesh.h"
+#include "platform/render/components/VirtualCamera.h"
 #include "platform/scene/GameObject.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <spdlog/spdlog.h>
 
 #include <charconv>
+#include <cmath>
 
 namespace platform::render::components {
 
@@ -124,7 +126,48 @@ void RenderSystem::BeginFrame() {
     }
 }
 
+VirtualCamera* RenderSystem::TryGetLiveVirtualCamera() const {
+    VirtualCamera* best = nullptr;
+    for (VirtualCamera* v : _virtualCameras) {
+        if (!best || v->Priority > best->Priority ||
+            (v->Priority == best->Priority && v->GetEnableOrder() > best->GetEnableOrder()))
+            best = v;
+    }
+    return best;
+}
+
+void RenderSystem::PlaceMainCamera(float deltaTime) {
+    VirtualCamera* live = TryGetLiveVirtualCamera();
+    Camera* camera = live ? TryGetMainCamera() : nullptr;
+    if (!camera) {
+        _lastLive = live;
+        return;
+    }
+    scene::Transform& t = camera->GetTransform();
+    const scene::Transform& own = live->GetTransform();
+    glm::vec3 position = own.GetPosition();
+    if (const scene::Transform* follow = live->Follow.TryGet())
+        position = follow->GetPosition() + live->FollowOffset;
+    glm::quat rotation = own.GetRotation();
+    if (const scene::Transform* target = live->LookAt.TryGet()) {
+        const glm::vec3 to = target->GetPosition() - position;
+        if (glm::dot(to, to) > 1e-8f) rotation = glm::quatLookAtLH(glm::normalize(to), glm::vec3(0, 1, 0));
+    }
+    // A newly live camera is taken at once; damping smooths only the following.
+    const bool cut = live != _lastLive;
+    _lastLive = live;
+    if (!cut && live->Damping > 0.0f && deltaTime > 0.0f) {
+        const float k = 1.0f - std::exp(-deltaTime * 3.0f / live->Damping);
+        position = glm::mix(t.GetPosition(), position, k);
+        rotation = glm::slerp(t.GetRotation(), rotation, k);
+    }
+    t.SetPosition(position);
+    t.SetRotation(rotation);
+    if (live->FieldOfView > 0.0f) camera->FieldOfView = live->FieldOfView;
+}
+
 void RenderSystem::LateFrame(float deltaTime) {
+    PlaceMainCamera(deltaTime);
     for (std::size_t i = 0; i < _particles.size(); ++i)
         _particles[i]->Simulate(deltaTime);
 }

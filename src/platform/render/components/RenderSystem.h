@@ -25,6 +25,7 @@ class MeshRenderer;
 class SpriteRenderer;
 class TextMesh;
 class ParticleSystem;
+class VirtualCamera;
 
 struct ScreenshotRequest {
     std::int64_t Frame = 0; ///< 0 is the first frame
@@ -85,6 +86,14 @@ public:
     void Remove(TextMesh& t) { Erase(_texts, &t); }
     void Add(ParticleSystem& p) { _particles.push_back(&p); }
     void Remove(ParticleSystem& p) { Erase(_particles, &p); }
+    /// Returns the registration order (the newest enabled virtual camera wins a tie).
+    std::uint64_t Add(VirtualCamera& v) {
+        _virtualCameras.push_back(&v);
+        return ++_virtualCameraOrder;
+    }
+    void Remove(VirtualCamera& v) { Erase(_virtualCameras, &v); }
+    /// The virtual camera the main camera follows now, or null.
+    VirtualCamera* TryGetLiveVirtualCamera() const;
     std::size_t GetMeshRendererCount() const { return _meshes.size(); }
 
     /// Draws the current scene into the renderer's target (needs the GPU side).
@@ -107,6 +116,7 @@ private:
         }
     }
     bool TakeCaptures(std::int64_t frame);
+    void PlaceMainCamera(float deltaTime);
 
     app::Engine* _engine;
     RenderSystemSettings _settings;
@@ -122,6 +132,9 @@ private:
     std::vector<SpriteRenderer*> _sprites;
     std::vector<TextMesh*> _texts;
     std::vector<ParticleSystem*> _particles;
+    std::vector<VirtualCamera*> _virtualCameras;
+    std::uint64_t _virtualCameraOrder = 0;
+    VirtualCamera* _lastLive = nullptr;
     std::vector<std::string> _pendingCaptures;
     std::vector<std::string> _written;
     struct LoadedSprite {

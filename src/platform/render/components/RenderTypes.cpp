@@ -6,6 +6,7 @@
 #include "platform/render/components/SkinnedMeshRenderer.h"
 #include "platform/render/components/SpriteRenderer.h"
 #include "platform/render/components/TextMesh.h"
+#include "platform/render/components/VirtualCamera.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace platform::render::components {
@@ -17,6 +18,7 @@ void RegisterRenderTypes(scene::TypeRegistry& registry) {
     registry.RegisterComponent<SpriteRenderer>("SpriteRenderer");
     registry.RegisterComponent<TextMesh>("TextMesh");
     registry.RegisterComponent<ParticleSystem>("ParticleSystem");
+    registry.RegisterComponent<VirtualCamera>("VirtualCamera");
 }
 
 } // namespace platform::render::components

@@ -7,7 +7,7 @@ class TypeRegistry;
 namespace platform::render::components {
 
 /// Registers Camera, MeshRenderer, SkinnedMeshRenderer, SpriteRenderer, TextMesh and
-/// ParticleSystem under those names for scene files.
+/// ParticleSystem and VirtualCamera under those names for scene files.
 void RegisterRenderTypes(scene::TypeRegistry& registry);
 
 } // namespace platform::render::components

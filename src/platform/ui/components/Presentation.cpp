@@ -4,6 +4,8 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/input/components/InputSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/components/RenderSystem.h"
 #include "platform/scene/LoadError.h"
 #include "platform/ui/components/UiSystem.h"
@@ -36,10 +38,17 @@ private:
     input::InputState _ignored;
 };
 
+// The command line names the option itself; drop the "--option: " our parsers put first.
+std::string WithoutOptionName(std::string error) {
+    if (error.rfind("--", 0) == 0)
+        if (const std::size_t colon = error.find(": "); colon != std::string::npos) error.erase(0, colon + 2);
+    return error;
+}
+
 std::string CheckWith(bool (*parse)(std::string_view, glm::ivec2&, std::string&), const std::string& text) {
     glm::ivec2 size;
     std::string error;
-    return parse(text, size, error) ? std::string() : error;
+    return parse(text, size, error) ? std::string() : WithoutOptionName(error);
 }
 
 } // namespace
@@ -52,13 +61,15 @@ void AddPresentationOptions(CLI::App& cli, PresentationOptions& options) {
         ->check([](const std::string& text) {
             render::components::ScreenshotRequest request;
             std::string error;
-            return render::components::ParseScreenshotRequest(text, request, error) ? std::string() : error;
+            return render::components::ParseScreenshotRequest(text, request, error)
+                       ? std::string()
+                       : WithoutOptionName(error);
         });
     cli.add_option("--safe-area", options.SafeArea, "simulate a notch: safe area X,Y,W,H in display pixels")
         ->check([](const std::string& text) {
             Rect area;
             std::string error;
-            return ParseSafeArea(text, area, error) ? std::string() : error;
+            return ParseSafeArea(text, area, error) ? std::string() : WithoutOptionName(error);
         });
     cli.add_option("--input", options.InputScript, "drive the pointer and keys from a timed input script");
 }
@@ -134,6 +145,16 @@ bool AddPresentation(app::Engine& engine, const PresentationOptions& options, bo
         input.SetSource(std::move(script));
     }
     return !windowed || hasWindow;
+}
+
+void ConnectWorldPointer(app::Engine& engine) {
+    auto* ui = engine.TryGetSubsystem<UiSystem>();
+    auto* physics = engine.TryGetSubsystem<physics::PhysicsSystem>();
+    if (!ui || !physics) return;
+    ui->SetWorldRaycaster([physics](const render::Ray& ray) -> scene::GameObject* {
+        auto hit = physics->Raycast(ray.Origin, ray.Direction, 1000.0f);
+        return hit && hit->HitCollider ? &hit->HitCollider->GetGameObject() : nullptr;
+    });
 }
 
 } // namespace platform::ui::components

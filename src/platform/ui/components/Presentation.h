@@ -32,4 +32,8 @@ void AddPresentationOptions(CLI::App& cli, PresentationOptions& options);
 /// scene::LoadException naming the file for an unreadable or malformed input script.
 bool AddPresentation(app::Engine& engine, const PresentationOptions& options, bool windowed);
 
+/// Lets taps that miss the UI reach 3D objects: plugs the physics subsystem's ray cast (nearest
+/// collider along the main camera's ray) into the UI subsystem. Call once both are added.
+void ConnectWorldPointer(app::Engine& engine);
+
 } // namespace platform::ui::components

@@ -10,6 +10,7 @@
 #include "platform/scene/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
+#include "platform/tween/IColorTarget.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 
@@ -47,7 +48,7 @@ private:
 };
 
 /// A coloured (or sprite) rectangle; with Type "Filled" only FillAmount of it shows.
-class Image final : public scene::Component {
+class Image final : public scene::Component, public tween::IColorTarget {
 public:
     /// A built-in sprite ("rounded", "disc", "ring", "hand", "white") or a PNG under assets/;
     /// empty draws plain colour.
@@ -61,13 +62,13 @@ public:
     float FillAmount = 1.0f;
     bool RaycastTarget = true;
 
-    glm::vec4 GetColor() const { return {Color.R, Color.G, Color.B, Color.A}; }
-    void SetColor(glm::vec4 c) { Color = {c.r, c.g, c.b, c.a}; }
+    scene::Color GetColor() const override { return Color; }
+    void SetColor(const scene::Color& color) override { Color = color; }
     void Fields(scene::FieldVisitor& v) override;
 };
 
 /// A text label inside the object's rectangle.
-class Text final : public scene::Component {
+class Text final : public scene::Component, public tween::IColorTarget {
 public:
     std::string Value;
     float FontSize = 64.0f; ///< canvas units per line
@@ -82,6 +83,8 @@ public:
     /// Replaces the text, reusing storage (no allocation once it is long enough).
     void SetText(std::string_view text) { Value.assign(text.data(), text.size()); }
     const std::string& GetText() const { return Value; }
+    scene::Color GetColor() const override { return Color; }
+    void SetColor(const scene::Color& color) override { Color = color; }
     void Fields(scene::FieldVisitor& v) override;
 };
 

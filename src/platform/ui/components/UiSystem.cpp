@@ -223,7 +223,7 @@ void UiSystem::DrawOverlay(render::QuadList& quads, render::Font* font, glm::ive
                     r = {r.GetCenter().x - s.x * 0.5f, r.GetCenter().y - s.y * 0.5f, s.x, s.y};
                 }
                 if (auto* image = o.TryGetComponent<Image>(); image && image->IsEnabled()) {
-                    glm::vec4 color = image->GetColor();
+                    glm::vec4 color = ToVec(image->Color);
                     if (pressed) color = glm::vec4(glm::vec3(color) * button->PressedTint, color.a);
                     if (button && !button->Interactable) color *= glm::vec4(0.7f, 0.7f, 0.7f, 0.6f);
                     const auto type = image->Type == 1   ? render::ImageType::Sliced

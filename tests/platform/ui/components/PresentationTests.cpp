@@ -3,11 +3,15 @@
 
 #include "platform/app/Engine.h"
 #include "platform/input/components/InputSystem.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/components/ParticleSystem.h"
 #include "platform/render/components/RenderSystem.h"
 #include "platform/render/components/RenderTypes.h"
+#include "platform/render/components/SkinnedMeshRenderer.h"
+#include "platform/render/components/VirtualCamera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/LoadError.h"
 #include "platform/scene/Scene.h"
@@ -31,6 +35,8 @@ std::atomic<long> allocations{0};
 }
 
 // Counting replacement of the global allocator, for the no-allocation check below.
+#if !defined(__SANITIZE_ADDRESS__)
+#define BX_COUNTS_ALLOCATIONS 1
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
@@ -45,6 +51,7 @@ void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 #pragma GCC diagnostic pop
+#endif
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -99,6 +106,9 @@ const char* SceneJson = R"({
   ]
 })";
 
+} // namespace
+
+// Outside the anonymous namespace: the tests derive from it, also in unity builds.
 class PresentationTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -156,7 +166,7 @@ protected:
     std::unique_ptr<app::Engine> _engine;
 };
 
-} // namespace
+namespace {} // namespace
 
 TEST_F(PresentationTest, ScriptedTapsReachTheButtonAndTheWorldButNotThroughThePanel) {
     // Where the enemy is drawn, from a first run of the same scene.
@@ -309,6 +319,87 @@ TEST_F(PresentationTest, DrawingAWarmFrameAllocatesNothing) {
     const long before = allocations.load();
     render.DrawFrame();
     render.DrawFrame();
+#ifdef BX_COUNTS_ALLOCATIONS
     EXPECT_EQ(allocations.load() - before, 0);
+#else
+    (void)before;
+#endif
     EXPECT_LE(render.TryGetRenderer()->GetStats().DrawCalls, 6);
+}
+
+TEST_F(PresentationTest, TheMainCameraTakesTheLiveVirtualCamera) {
+    Start({});
+    scene::Scene& scene = _engine->GetScenes().GetActiveScene();
+    scene::GameObject& a = scene.CreateObject("VcamA");
+    a.GetTransform().SetPosition({5, 5, -5});
+    a.AddComponent<render::components::VirtualCamera>();
+    _engine->Step();
+    scene::Transform& camera = Find("Main Camera")->GetTransform();
+    EXPECT_EQ(camera.GetPosition(), glm::vec3(5, 5, -5));
+
+    scene::GameObject& b = scene.CreateObject("VcamB");
+    auto& follow = b.AddComponent<render::components::VirtualCamera>();
+    scene::Transform& enemy = Find("Enemy")->GetTransform();
+    follow.Priority = 20;
+    follow.Follow = &enemy;
+    follow.LookAt = &enemy;
+    follow.FollowOffset = {0, 4, -6};
+    _engine->Step();
+    EXPECT_EQ(camera.GetPosition(), enemy.GetPosition() + glm::vec3(0, 4, -6));
+    EXPECT_NEAR(glm::dot(camera.GetForward(), glm::normalize(glm::vec3(0, -4, 6))), 1.0f, 1e-5f);
+
+    enemy.SetPosition({2, 1, 3}); // the camera follows its target
+    _engine->Step();
+    EXPECT_EQ(camera.GetPosition(), glm::vec3(2, 5, -3));
+
+    b.SetActive(false); // back to the other one
+    _engine->Step();
+    EXPECT_EQ(camera.GetPosition(), glm::vec3(5, 5, -5));
+}
+
+TEST_F(PresentationTest, RenderersAndImagesAreColourTargetsForTweens) {
+    Start({});
+    tween::IColorTarget* body = Find("Enemy")->TryGetComponent<render::components::SkinnedMeshRenderer>();
+    tween::IColorTarget* button = Find("Play")->TryGetComponent<ui::components::Image>();
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(button, nullptr);
+    body->SetColor({0.5f, 0.5f, 0.5f, 1});
+    EXPECT_EQ(Find("Enemy")->TryGetComponent<render::components::MeshRenderer>()->GetMaterial().GetColor(),
+              glm::vec4(0.5f, 0.5f, 0.5f, 1));
+    button->SetColor({1, 0, 0, 1});
+    EXPECT_EQ(Find("Play")->TryGetComponent<ui::components::Image>()->Color, (scene::Color{1, 0, 0, 1}));
+}
+
+TEST_F(PresentationTest, ATapReachesAColliderThroughThePhysicsRayCast) {
+    Start({});
+    _engine->Step();
+    const glm::vec3 enemy = _engine->GetSubsystem<render::components::RenderSystem>()
+                                .TryGetMainCamera()
+                                ->GetView()
+                                .WorldToScreenPoint({0, 1, 0}, {360, 640});
+    const std::string at = std::to_string(enemy.x) + " " + std::to_string(enemy.y);
+    _engine.reset();
+
+    ui::components::PresentationOptions options;
+    options.InputScript =
+        WriteScript("2f press " + at + "\n3f release " + at + "\n5f press 30 600\n6f release 30 600\n");
+    app::EngineSettings settings;
+    settings.AssetsRoot = _root;
+    _engine = std::make_unique<app::Engine>(settings);
+    render::components::RegisterRenderTypes(_engine->GetTypes());
+    ui::components::RegisterUiTypes(_engine->GetTypes());
+    physics::RegisterPhysicsTypes(_engine->GetTypes());
+    _engine->GetTypes().RegisterComponent<ClickCounter>("ClickCounter");
+    _engine->GetTypes().RegisterComponent<PointerProbe>("PointerProbe");
+    options.Window = "360x640";
+    ui::components::AddPresentation(*_engine, options, false);
+    _engine->AddSubsystem(std::make_unique<physics::PhysicsSystem>());
+    ui::components::ConnectWorldPointer(*_engine);
+    _engine->Start(0);
+    Find("Enemy")->AddComponent<physics::SphereCollider>();
+    auto* probe = Find("Enemy")->TryGetComponent<PointerProbe>();
+    for (int i = 0; i < 8; ++i)
+        _engine->Step();
+    EXPECT_EQ(probe->Downs, 1); // the tap beside it hit nothing
+    EXPECT_EQ(probe->Clicks, 1);
 }
