@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cameras/VirtualCameraRig.h"
+#include "platform/render/components/VirtualCamera.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldVisitor.h"
 
@@ -11,7 +11,7 @@ namespace cameras {
 /// One camera of the registry and the number it answers to.
 struct CameraIDEntry {
     int ID = 0;
-    platform::scene::Ref<VirtualCameraRig> Camera;
+    platform::scene::Ref<platform::render::components::VirtualCamera> Camera;
 
     void Fields(platform::scene::FieldVisitor& v) {
         v.Field("ID", ID);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cameras/VirtualCameraRig.h"
+#include "platform/render/components/VirtualCamera.h"
 #include "platform/scene/Transform.h"
 
 namespace cameras {
@@ -8,7 +8,7 @@ namespace cameras {
 /// One registered camera, on an entity of its own for the life of the world.
 struct VirtualCamera {
     int id = 0;
-    platform::scene::Ref<VirtualCameraRig> Camera;
+    platform::scene::Ref<platform::render::components::VirtualCamera> Camera;
 };
 
 /// A request, on any entity: enable camera CameraId (disabling every other registered one), aiming

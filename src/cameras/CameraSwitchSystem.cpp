@@ -10,7 +10,7 @@ void CameraSwitchSystem::Run() {
         const SwitchCameraTag tag = _filter.Get<SwitchCameraTag>(request);
         for (ecs::Entity entity : _cameras) {
             const VirtualCamera& camera = _cameras.Get<VirtualCamera>(entity);
-            VirtualCameraRig* rig = camera.Camera.TryGet();
+            platform::render::components::VirtualCamera* rig = camera.Camera.TryGet();
             if (!rig) continue; // its object is gone
             if (camera.id == tag.CameraId) {
                 rig->SetEnabled(true);

@@ -6,7 +6,8 @@ class TypeRegistry;
 
 namespace cameras {
 
-/// Registers VirtualCameraRig, CameraBrain, CameraBindings and CameraUtilsProvider for files.
+/// Registers CameraBindings and CameraUtilsProvider for files; the virtual cameras themselves are the
+/// render platform's `VirtualCamera` components.
 void RegisterCamerasTypes(platform::scene::TypeRegistry& registry);
 
 } // namespace cameras

@@ -3,7 +3,8 @@
 
 #include "cameras/CameraComponents.h"
 #include "cameras/RegisterCamerasTypes.h"
-#include "cameras/VirtualCameraRig.h"
+#include "platform/render/components/RenderTypes.h"
+#include "platform/render/components/VirtualCamera.h"
 #include "support/HostScene.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,10 @@ const char* Scene = R"({"objects": [
   {"id": 2, "name": "CameraUtils", "components": [
     {"id": 9, "type": "CameraUtilsProvider", "_cameraBindings": 2},
     {"type": "CameraBindings", "Cameras": [{"ID": 1, "Camera": 3}, {"ID": 1, "Camera": 4}, {"ID": 2, "Camera": 5}]}]},
-  {"id": 3, "name": "A", "components": [{"type": "VirtualCameraRig"}]},
-  {"id": 4, "name": "B", "components": [{"type": "VirtualCameraRig"}]},
-  {"id": 5, "name": "C", "components": [{"type": "VirtualCameraRig"}]},
-  {"id": 6, "name": "D", "components": [{"type": "VirtualCameraRig", "LookAt": 8}]},
+  {"id": 3, "name": "A", "components": [{"type": "VirtualCamera"}]},
+  {"id": 4, "name": "B", "components": [{"type": "VirtualCamera"}]},
+  {"id": 5, "name": "C", "components": [{"type": "VirtualCamera"}]},
+  {"id": 6, "name": "D", "components": [{"type": "VirtualCamera", "LookAt": 8}]},
   {"id": 7, "name": "T"},
   {"id": 8, "name": "O"},
   {"id": 1, "name": "Host", "components": [{"type": "EcsStartup", "_systemProviders": [9]}]}]})";
@@ -27,12 +28,15 @@ struct CameraSwitch : ::testing::Test {
     support::HostScene Game{[] {
         support::HostSceneSettings s;
         s.Scene = Scene;
-        s.RegisterTypes = cameras::RegisterCamerasTypes;
+        s.RegisterTypes = [](platform::scene::TypeRegistry& types) {
+            platform::render::components::RegisterRenderTypes(types);
+            cameras::RegisterCamerasTypes(types);
+        };
         return s;
     }()};
 
-    cameras::VirtualCameraRig& Rig(std::string_view name) {
-        return Game.Get<cameras::VirtualCameraRig>(name);
+    platform::render::components::VirtualCamera& Rig(std::string_view name) {
+        return Game.Get<platform::render::components::VirtualCamera>(name);
     }
     platform::scene::Transform* Target() { return &Game.Find("T").GetTransform(); }
     void Request(int id, bool lookAt, bool follow) {
