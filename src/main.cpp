@@ -1,51 +1,20 @@
-// The `bx` executable: every type files may name is registered here, then the loop runs.
-#include "cameras/RegisterCamerasTypes.h"
-#include "core/RegisterCoreTypes.h"
-#include "currency/RegisterCurrencyTypes.h"
-#include "game/RegisterGameTypes.h"
-#include "input/RegisterInputTypes.h"
-#include "levels/RegisterLevelsTypes.h"
+// The `bx` executable: every type files may name is registered, the subsystems are added, then the
+// loop runs.
+#include "game/RegisterAllTypes.h"
 #include "platform/anim/AnimationSystem.h"
-#include "platform/anim/Animator.h"
 #include "platform/app/App.h"
 #include "platform/app/Engine.h"
 #include "platform/nav/NavigationSystem.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStorage.h"
-#include "platform/render/components/RenderTypes.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/components/Presentation.h"
 #include "platform/ui/components/UiSystem.h"
-#include "platform/ui/components/UiTypes.h"
-#include "ui/UITypes.h"
-#include "utils/RegisterUtilsTypes.h"
-#include "vibration/RegisterVibrationTypes.h"
-#include "views/ViewTypes.h"
 
 #include <memory>
 
 namespace {
-
-void RegisterTypes(platform::scene::TypeRegistry& registry) {
-    // Each library adds its `RegisterXxxTypes(registry)` call here.
-    platform::render::components::RegisterRenderTypes(registry);
-    platform::ui::components::RegisterUiTypes(registry);
-    platform::anim::RegisterAnimTypes(registry);
-    core::RegisterCoreTypes(registry);
-    utils::RegisterUtilsTypes(registry);
-    levels::RegisterLevelsTypes(registry);
-    vibration::RegisterVibrationTypes(registry);
-    views::RegisterViewTypes(registry);
-    input::RegisterInputTypes(registry);
-    cameras::RegisterCamerasTypes(registry);
-    currency::RegisterCurrencyTypes(registry);
-    ui::RegisterUITypes(registry);
-    game::RegisterGameTypes(registry);
-    platform::physics::RegisterPhysicsTypes(registry);
-    platform::nav::RegisterNavTypes(registry);
-}
 
 // Window, renderer, UI and input: their options and subsystems, kept apart from the rest. In a
 // windowed run CreateWindow adds them; headless, AddSubsystems does, before everything else.
@@ -80,7 +49,7 @@ void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOption
 
 int main(int argc, char** argv) {
     platform::app::AppHooks hooks;
-    hooks.RegisterTypes = RegisterTypes;
+    hooks.RegisterTypes = game::RegisterAllTypes;
     hooks.AddOptions = AddPresentationOptions;
     hooks.CreateWindow = CreateWindow;
     hooks.AddSubsystems = AddSubsystems;

@@ -23,6 +23,8 @@
 #include "vibration/RegisterVibrationTypes.h"
 #include "vibration/VibroSettings.h"
 
+#include "game/RegisterAllTypes.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,19 +32,7 @@
 
 namespace {
 
-void RegisterAllTypes(platform::scene::TypeRegistry& registry) {
-    core::RegisterCoreTypes(registry);
-    utils::RegisterUtilsTypes(registry);
-    levels::RegisterLevelsTypes(registry);
-    vibration::RegisterVibrationTypes(registry);
-    input::RegisterInputTypes(registry);
-    cameras::RegisterCamerasTypes(registry);
-    currency::RegisterCurrencyTypes(registry);
-    platform::ui::components::RegisterUiTypes(registry);
-    platform::anim::RegisterAnimTypes(registry);
-    ui::RegisterUITypes(registry);
-    game::RegisterGameTypes(registry);
-}
+using game::RegisterAllTypes;
 
 struct SceneLoad {
     int Index;

@@ -24,26 +24,15 @@
 #include "utils/RegisterUtilsTypes.h"
 #include "vibration/RegisterVibrationTypes.h"
 
+#include "game/RegisterAllTypes.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 namespace {
 
-void RegisterAllTypes(platform::scene::TypeRegistry& registry) {
-    platform::render::components::RegisterRenderTypes(registry);
-    platform::ui::components::RegisterUiTypes(registry);
-    platform::anim::RegisterAnimTypes(registry);
-    core::RegisterCoreTypes(registry);
-    utils::RegisterUtilsTypes(registry);
-    levels::RegisterLevelsTypes(registry);
-    vibration::RegisterVibrationTypes(registry);
-    ui::RegisterUITypes(registry);
-    input::RegisterInputTypes(registry);
-    cameras::RegisterCamerasTypes(registry);
-    currency::RegisterCurrencyTypes(registry);
-    game::RegisterGameTypes(registry);
-}
+using game::RegisterAllTypes;
 
 class GameScreensTest : public ::testing::Test {
 protected:
