@@ -1,9 +1,7 @@
 #pragma once
 
 #include "platform/anim/Animator.h"
-#include "platform/time/Routine.h"
-#include "platform/time/Scheduler.h"
-#include "ui/AScreenSwitcher.h"
+#include "ui/ATimedSwitcher.h"
 
 #include <string>
 
@@ -12,16 +10,13 @@ namespace ui {
 /// Plays an animation state on a controller, waits for it, settles on its last pose and hands on.
 /// Hiding can pass straight on (`_hideAnim` false). A stopped animation keeps its pose with its
 /// controller disabled.
-class EngineAnimScreenSwitch final : public AScreenSwitcher {
+class EngineAnimScreenSwitch final : public ATimedSwitcher {
 public:
-    using AScreenSwitcher::Hide;
-    using AScreenSwitcher::Show;
-    void Show(int current) override;
+    using ATimedSwitcher::Hide;
+    using ATimedSwitcher::Show;
     void Hide(int current) override;
     void StopChain() override;
     void Fields(platform::scene::FieldVisitor& v) override;
-
-    bool IsRunning() const { return _enumerator != 0; }
 
     platform::scene::Ref<platform::anim::Animator> _anim;
     std::string _showAnimKeyword;
@@ -30,12 +25,8 @@ public:
     float _hideTime = 0.0f; ///< seconds the hide state plays
     bool _hideAnim = false;
 
-private:
-    platform::time::Routine Animate(bool showing);
-    void Run(bool showing, int current);
-
-    int _current = 0;
-    platform::time::RoutineId _enumerator = 0;
+protected:
+    platform::time::Routine Step(bool showing) override;
 };
 
 } // namespace ui

@@ -1,9 +1,8 @@
-// The switchers that take time. Each runs one routine at a time, advanced once per rendered frame
-// by the engine, holds the screen's lock while it runs and hands on when it is done. Stopping
-// ends the routine where it is and touches nothing else.
+// The switchers that take time: a slide, a pause and an animation.
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
+#include "ui/ATimedSwitcher.h"
 #include "ui/EngineAnimScreenSwitch.h"
 #include "ui/MoveScreenSwitch.h"
 #include "ui/SleepSwithcer.h"
@@ -16,26 +15,36 @@ namespace ui {
 
 namespace time = platform::time;
 
-// --- MoveScreenSwitch ------------------------------------------------------------------------
+// --- ATimedSwitcher --------------------------------------------------------------------------
 
-void MoveScreenSwitch::Show(int current) {
-    Run(true, current);
-}
-void MoveScreenSwitch::Hide(int current) {
-    Run(false, current);
-}
-
-void MoveScreenSwitch::Run(bool showing, int current) {
+void ATimedSwitcher::Run(bool showing, int current) {
     _current = current;
     // One routine at a time. The first step runs inside StartRoutine, so the id is cleared first
     // and a routine that ends at once leaves none behind.
     if (_enumerator != 0) StopRoutine(_enumerator);
     _enumerator = 0;
-    const time::RoutineId id = StartRoutine(Move(showing));
+    const time::RoutineId id = StartRoutine(Step(showing));
     if (id != 0 && GetSceneManager().GetScheduler().IsRunning(id)) _enumerator = id;
 }
 
-time::Routine MoveScreenSwitch::Move(bool showing) {
+void ATimedSwitcher::Finish(bool showing) {
+    _enumerator = 0;
+    UnlockChain();
+    if (showing) {
+        ShowNext(_current);
+    } else {
+        HideNext(_current);
+    }
+}
+
+void ATimedSwitcher::StopChain() {
+    if (_enumerator != 0) StopRoutine(_enumerator);
+    _enumerator = 0;
+}
+
+// --- MoveScreenSwitch ------------------------------------------------------------------------
+
+time::Routine MoveScreenSwitch::Step(bool showing) {
     LockChain();
     const time::Clock& clock = GetSceneManager().GetClock();
     const double start = clock.GetTimeAsDouble();
@@ -53,18 +62,7 @@ time::Routine MoveScreenSwitch::Move(bool showing) {
         co_await time::WaitForNextFrame{};
     }
     if (_screenTransform && to) _screenTransform->SetPosition(to->GetPosition());
-    _enumerator = 0;
-    UnlockChain();
-    if (showing) {
-        ShowNext(_current);
-    } else {
-        HideNext(_current);
-    }
-}
-
-void MoveScreenSwitch::StopChain() {
-    if (_enumerator != 0) StopRoutine(_enumerator);
-    _enumerator = 0;
+    Finish(showing);
 }
 
 void MoveScreenSwitch::Fields(platform::scene::FieldVisitor& v) {
@@ -76,40 +74,14 @@ void MoveScreenSwitch::Fields(platform::scene::FieldVisitor& v) {
 
 // --- SleepSwithcer ---------------------------------------------------------------------------
 
-void SleepSwithcer::Show(int current) {
-    Run(true, current);
-}
-void SleepSwithcer::Hide(int current) {
-    Run(false, current);
-}
-
-void SleepSwithcer::Run(bool showing, int current) {
-    _current = current;
-    if (_enumerator != 0) StopRoutine(_enumerator);
-    _enumerator = 0;
-    const time::RoutineId id = StartRoutine(Sleep(showing));
-    if (id != 0 && GetSceneManager().GetScheduler().IsRunning(id)) _enumerator = id;
-}
-
-time::Routine SleepSwithcer::Sleep(bool showing) {
+time::Routine SleepSwithcer::Step(bool showing) {
     LockChain();
     if (_unscaledTime) {
         co_await time::WaitForRealSeconds{_sleepTime};
     } else {
         co_await time::WaitForSeconds{_sleepTime};
     }
-    _enumerator = 0;
-    UnlockChain();
-    if (showing) {
-        ShowNext(_current);
-    } else {
-        HideNext(_current);
-    }
-}
-
-void SleepSwithcer::StopChain() {
-    if (_enumerator != 0) StopRoutine(_enumerator);
-    _enumerator = 0;
+    Finish(showing);
 }
 
 void SleepSwithcer::Fields(platform::scene::FieldVisitor& v) {
@@ -119,10 +91,6 @@ void SleepSwithcer::Fields(platform::scene::FieldVisitor& v) {
 
 // --- EngineAnimScreenSwitch ------------------------------------------------------------------
 
-void EngineAnimScreenSwitch::Show(int current) {
-    Run(true, current);
-}
-
 void EngineAnimScreenSwitch::Hide(int current) {
     if (!_hideAnim) {
         HideNext(current);
@@ -131,15 +99,7 @@ void EngineAnimScreenSwitch::Hide(int current) {
     Run(false, current);
 }
 
-void EngineAnimScreenSwitch::Run(bool showing, int current) {
-    _current = current;
-    if (_enumerator != 0) StopRoutine(_enumerator);
-    _enumerator = 0;
-    const time::RoutineId id = StartRoutine(Animate(showing));
-    if (id != 0 && GetSceneManager().GetScheduler().IsRunning(id)) _enumerator = id;
-}
-
-time::Routine EngineAnimScreenSwitch::Animate(bool showing) {
+time::Routine EngineAnimScreenSwitch::Step(bool showing) {
     LockChain();
     const std::string& state = showing ? _showAnimKeyword : _hideAnimKeyword;
     const float duration = showing ? _animTime : _hideTime;
@@ -157,18 +117,11 @@ time::Routine EngineAnimScreenSwitch::Animate(bool showing) {
     if ((anim = _anim.TryGet())) anim->Play(state, 0, 1.0f);
     co_await time::WaitForNextFrame{};
     if ((anim = _anim.TryGet())) anim->SetEnabled(false);
-    _enumerator = 0;
-    UnlockChain();
-    if (showing) {
-        ShowNext(_current);
-    } else {
-        HideNext(_current);
-    }
+    Finish(showing);
 }
 
 void EngineAnimScreenSwitch::StopChain() {
-    if (_enumerator != 0) StopRoutine(_enumerator);
-    _enumerator = 0;
+    ATimedSwitcher::StopChain();
     if (auto* anim = _anim.TryGet()) anim->SetEnabled(false);
 }
 
