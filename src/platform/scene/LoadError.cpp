@@ -23,6 +23,11 @@ nlohmann::json ParseJson(std::string_view text, const std::string& displayName) 
         std::string what = e.what();
         if (auto pos = what.find("parse error"); pos != std::string::npos) what = what.substr(pos);
         ThrowLoadError(displayName, "", "malformed JSON: " + what);
+    } catch (const nlohmann::json::exception& e) {
+        // The parser also throws other kinds, e.g. a number too large for any type (out_of_range).
+        std::string what = e.what();
+        if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
+        ThrowLoadError(displayName, "", "malformed JSON: " + what);
     }
 }
 

@@ -98,6 +98,8 @@ const BadFile kBadFiles[] = {
     {"missing file", "scenes/Game.json", nullptr, "scenes/Game.json", "", "file not found"},
     {"malformed JSON", "scenes/Game.json", R"({"objects": [{"name": "A", )", "scenes/Game.json", "",
      "malformed JSON"},
+    {"number too large for any type", "scenes/Game.json", R"({"objects": [{"layer": 1e99999}]})",
+     "scenes/Game.json", "", "number overflow"},
     {"not a scene", "scenes/Game.json", R"([1, 2])", "scenes/Game.json", "", "expected a scene object"},
     {"unknown component type", "scenes/Game.json", R"({"objects": [{"components": [{"type": "Nope"}]}]})",
      "scenes/Game.json", "/objects/0/components/0/type", "unknown component type \"Nope\""},
