@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,7 +28,8 @@ void BM_CreateDestroyTwoComponents(benchmark::State& state) {
             world.Get<Position>(e);
             world.Get<Velocity>(e);
         }
-        for (auto e : entities) world.DestroyEntity(e);
+        for (auto e : entities)
+            world.DestroyEntity(e);
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(entities.size()));
 }
@@ -41,7 +43,8 @@ void BM_GetOrAddExisting(benchmark::State& state) {
         world.Get<Position>(e);
     }
     for (auto _ : state) {
-        for (auto e : entities) benchmark::DoNotOptimize(world.Get<Position>(e).X += 1.0f);
+        for (auto e : entities)
+            benchmark::DoNotOptimize(world.Get<Position>(e).X += 1.0f);
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(entities.size()));
 }
@@ -62,12 +65,113 @@ void BM_AddRemoveTagWithFilters(benchmark::State& state) {
         world.Get<Position>(e);
     }
     for (auto _ : state) {
-        for (auto e : entities) world.Get<Tag>(e);
-        for (auto e : entities) world.Remove<Tag>(e);
+        for (auto e : entities)
+            world.Get<Tag>(e);
+        for (auto e : entities)
+            world.Remove<Tag>(e);
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(entities.size()) * 2);
 }
 BENCHMARK(BM_AddRemoveTagWithFilters);
+
+// A real game group's shape: ~45 component types, ~40 filters, three of them naming the type that
+// changes. Attach and remove must touch only those three, whatever the others are.
+template <int N>
+struct Data {
+    float V;
+};
+template <int N>
+struct Mark {};
+using Changed = Mark<0>;
+using ChangedData = Data<0>;
+
+template <int I>
+using BackgroundFilter =
+    ecs::Filter<ecs::Inc<Data<1 + I % 29>, Data<1 + (I * 7 + 3) % 29>>, ecs::Exc<Mark<1 + I % 14>>>;
+
+struct GameShapedWorld {
+    ecs::World World;
+    std::vector<ecs::Entity> Entities;
+    ecs::Filter<ecs::Inc<Data<1>, Changed>> WithTag;
+    ecs::Filter<ecs::Inc<Data<2>>, ecs::Exc<Changed>> WithoutTag;
+    ecs::Filter<ecs::Inc<Changed>> TagOnly;
+    ecs::Filter<ecs::Inc<Data<1>, ChangedData>> WithData;
+    ecs::Filter<ecs::Inc<Data<3>>, ecs::Exc<ChangedData>> WithoutData;
+    ecs::Filter<ecs::Inc<ChangedData, Data<2>>> DataPair;
+
+    template <int... I>
+    void BindBackground(std::integer_sequence<int, I...>) {
+        (BindOne<I>(), ...);
+    }
+    template <int I>
+    void BindOne() {
+        // The membership lives in the world; the field is only a view of it.
+        BackgroundFilter<I> f;
+        f.Bind(World);
+    }
+
+    // The k-th of a run of types, chosen at run time.
+    template <int... K>
+    void AttachData(ecs::Entity e, std::integer_sequence<int, K...>, int k) {
+        ((k == K ? (void)World.Get<Data<4 + K>>(e) : void()), ...);
+    }
+    template <int... K>
+    void AttachMark(ecs::Entity e, std::integer_sequence<int, K...>, int k) {
+        ((k == K ? (void)World.Get<Mark<1 + K>>(e) : void()), ...);
+    }
+
+    GameShapedWorld() {
+        // Every type exists before the filters, so each entity's mask spans the whole range.
+        Entities.resize(1000);
+        for (std::size_t i = 0; i < Entities.size(); ++i) {
+            ecs::Entity& e = Entities[i];
+            e = World.CreateEntity();
+            World.Get<Data<1>>(e);
+            World.Get<Data<2>>(e);
+            World.Get<Data<3>>(e);
+            if (i % 2) AttachData(e, std::make_integer_sequence<int, 7>{}, int(i % 7));
+            if (i % 3 == 0) AttachMark(e, std::make_integer_sequence<int, 5>{}, int(i % 5));
+        }
+        WithTag.Bind(World);
+        WithoutTag.Bind(World);
+        TagOnly.Bind(World);
+        WithData.Bind(World);
+        WithoutData.Bind(World);
+        DataPair.Bind(World);
+        BindBackground(std::make_integer_sequence<int, 34>{});
+        // Types no filter of this world names still take pool slots, as in the game.
+        World.GetPool<Data<30>>();
+        World.GetPool<Mark<15>>();
+    }
+};
+
+void BM_AttachRemoveTagGameShaped(benchmark::State& state) {
+    GameShapedWorld g;
+    for (auto _ : state) {
+        for (auto e : g.Entities)
+            g.World.Get<Changed>(e);
+        for (auto e : g.Entities)
+            g.World.Remove<Changed>(e);
+    }
+    state.counters["filters"] = double(g.World.FilterCount());
+    state.counters["types"] = double(g.World.PoolCount());
+    state.SetItemsProcessed(state.iterations() * std::int64_t(g.Entities.size()) * 2);
+}
+BENCHMARK(BM_AttachRemoveTagGameShaped);
+
+void BM_AttachRemoveComponentGameShaped(benchmark::State& state) {
+    GameShapedWorld g;
+    for (auto _ : state) {
+        for (auto e : g.Entities)
+            g.World.Get<ChangedData>(e).V = 1.0f;
+        for (auto e : g.Entities)
+            g.World.Remove<ChangedData>(e);
+    }
+    state.counters["filters"] = double(g.World.FilterCount());
+    state.counters["types"] = double(g.World.PoolCount());
+    state.SetItemsProcessed(state.iterations() * std::int64_t(g.Entities.size()) * 2);
+}
+BENCHMARK(BM_AttachRemoveComponentGameShaped);
 
 void Populate(ecs::World& world, std::int64_t n) {
     for (std::int64_t i = 0; i < n; ++i) {
@@ -120,7 +224,8 @@ public:
     void Inject(ecs::Injector& in) override { in.Filter(_moving).Filter(_gate); }
     void Run() override {
         if (_gate.IsEmpty()) return;
-        for (ecs::Entity e : _moving) _moving.Get<Position>(e).Y += _moving.Get<Velocity>(e).Y;
+        for (ecs::Entity e : _moving)
+            _moving.Get<Position>(e).Y += _moving.Get<Velocity>(e).Y;
     }
 
 private:
@@ -151,7 +256,8 @@ void BM_FortySystemGroup(benchmark::State& state) {
         }
     }
     group.Init();
-    for (auto _ : state) group.Run();
+    for (auto _ : state)
+        group.Run();
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_FortySystemGroup);

@@ -1,88 +1,113 @@
-// Frame time of the renderer: 500 lit capsules (instanced) on a floor plus a UI screen, drawn
-// into the 1080 x 1920 multisampled target and read back (so the GPU work is inside the timing).
+// Frame time of the renderer as the game drives it: the render subsystem draws a scene of 500 lit
+// capsules (instanced mesh renderers) on a floor under the main camera, then the UI subsystem's
+// overlay of the game's own screens (the play HUD under the round-completed card) loaded from assets/,
+// into the 1080 x 1920 multisampled target, read back so the GPU work is inside the timing.
 // Needs a display; run under Xvfb where there is none:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bx_bench_render
 // On Mesa's software rasteriser the figure is an indication only.
 
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Text.h"
+#include "game/RegisterAllTypes.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/app/Engine.h"
+#include "platform/ecs/World.h"
+#include "platform/render/components/Camera.h"
+#include "platform/render/components/MeshRenderer.h"
+#include "platform/render/components/RenderSystem.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Prefab.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/components/UiComponents.h"
+#include "platform/ui/components/UiSystem.h"
+#include "ui/ECSUIScreen.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include <cstdio>
 #include <cstdlib>
-
-using namespace platform::render;
-namespace ui = platform::ui;
+#include <filesystem>
 
 namespace {
 
-void BuildScreen(ui::Canvas& canvas, BuiltinSprites& sprites) {
-    auto& top = canvas.Create<ui::Image>(nullptr, "top");
-    top.Layout = ui::RectTransform::Anchored({0.5f, 1}, {1000, 160}, {0, -120});
-    top.SpriteRef = &sprites.GetRounded();
-    top.Type = ImageType::Sliced;
-    top.Color = {0, 0, 0, 0.25f};
-    auto& level = canvas.Create<ui::Text>(&top, "level", "Level 12");
-    level.Layout = ui::RectTransform::Stretch();
-    level.FontSize = 80;
-    for (int i = 0; i < 6; ++i) {
-        auto& b = canvas.Create<ui::Button>(nullptr, "b");
-        b.Layout = ui::RectTransform::Anchored({0.5f, 0.1f + 0.08f * i}, {700, 130});
-        b.SpriteRef = &sprites.GetRounded();
-        b.Type = ImageType::Sliced;
-        b.Color = {0.2f, 0.8f, 0.3f, 1};
-        auto& t = canvas.Create<ui::Text>(&b, "t", "Button");
-        t.Layout = ui::RectTransform::Stretch();
+namespace render = platform::render::components;
+namespace scene = platform::scene;
+namespace uic = platform::ui::components;
+
+constexpr glm::ivec2 DisplaySize{1080, 1920};
+
+// The game's UI root with the screens of a round's end shown over each other, as the game makes them.
+void AddScreens(platform::app::Engine& engine, scene::Scene& level, ecs::World& world) {
+    scene::GameObject& root = level.CreateObject("UI");
+    auto& rect = root.AddComponent<uic::RectTransform>();
+    rect.Layout.AnchorMin = {0, 0};
+    rect.Layout.AnchorMax = {1, 1};
+    rect.Layout.SizeDelta = {0, 0};
+    root.AddComponent<uic::Canvas>();
+    root.AddComponent<uic::GraphicRaycaster>();
+    int id = 0;
+    for (const char* path : {"screens/PlayScreen.json", "screens/RoundCompletedScreen.json"}) {
+        scene::GameObject& copy =
+            engine.GetScenes().Instantiate(engine.GetAssets().LoadPrefab(path), &root.GetTransform());
+        copy.GetComponent<::ui::ECSUIScreen>().Init(world, world.CreateEntity(), id++, 0).Show();
     }
-    canvas.Layout({1080, 1920});
 }
 
 void BM_Frame500Capsules(benchmark::State& state) {
-    WindowSettings settings;
-    settings.Hidden = true;
+    platform::app::EngineSettings settings;
+    settings.AssetsRoot = std::filesystem::path(BX_SOURCE_DIR) / "assets";
+    platform::app::Engine engine(settings);
+    game::RegisterAllTypes(engine.GetTypes());
+
+    render::RenderSystemSettings renderSettings;
+    renderSettings.DisplaySize = DisplaySize;
+    renderSettings.Renderer.Msaa = static_cast<int>(state.range(0));
+    renderSettings.Screenshots = {{std::int64_t{1} << 40, "never.png"}}; // opens the off-screen context
+    auto& renderSystem = engine.AddSubsystem(std::make_unique<render::RenderSystem>(engine, renderSettings));
     std::string error;
-    auto window = Window::Create(settings, error);
-    if (!window) {
+    if (!renderSystem.Open(error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    RendererSettings rendererSettings;
-    rendererSettings.Msaa = static_cast<int>(state.range(0));
-    auto renderer = Renderer::Create(rendererSettings, error);
-    auto font = Font::Load(Font::DefaultPath, 48, error);
-    if (!renderer || !font) {
-        state.SkipWithError(error.c_str());
-        return;
+    engine.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(engine.GetClock()));
+    auto& ui = engine.AddSubsystem(std::make_unique<uic::UiSystem>(engine, DisplaySize));
+    renderSystem.SetOverlayDrawer(&ui);
+
+    scene::Scene& level = engine.GetScenes().CreateScene("Bench");
+    scene::GameObject& camera = level.CreateObject("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.GetTransform().SetPosition({0, 22, -16});
+    camera.GetTransform().LookAt({0, 0, 12});
+    camera.AddComponent<render::Camera>();
+    scene::GameObject& floor = level.CreateObject("Floor");
+    auto& floorMesh = floor.AddComponent<render::MeshRenderer>();
+    floorMesh.Mesh = "Plane";
+    floorMesh.Size = {4, 1, 4};
+    for (int i = 0; i < 500; ++i) {
+        scene::GameObject& enemy = level.CreateObject("Enemy");
+        enemy.GetTransform().SetPosition({(i % 25) * 1.2f - 15, 1, (i / 25) * 1.5f});
+        enemy.GetTransform().SetLocalScale(glm::vec3(0.6f));
+        auto& mesh = enemy.AddComponent<render::MeshRenderer>();
+        mesh.Mesh = "Capsule";
+        mesh.SharedMaterial.Color = {0.95f, 0.4f, 0.3f, 1};
     }
-    ui::Canvas canvas;
-    BuildScreen(canvas, renderer->GetBuiltinSprites());
-    std::vector<glm::mat4> worlds;
-    for (int i = 0; i < 500; ++i)
-        worlds.push_back(glm::scale(glm::translate(glm::mat4(1), {(i % 25) * 1.2f - 15, 1, (i / 25) * 1.5f}),
-                                    glm::vec3(0.6f)));
+    ecs::World world;
+    AddScreens(engine, level, world);
+    for (int i = 0; i < 60; ++i)
+        engine.Step(); // the screens' show chains end, layouts settle
+
     std::uint8_t pixel[4];
     for (auto _ : state) {
-        renderer->BeginFrame({1080, 1920});
-        renderer->SetCamera(CameraView::LookAt({0, 22, -16}, {0, 0, 12}, 60));
-        renderer->DrawMesh(MeshKind::Plane, glm::scale(glm::mat4(1), {4, 1, 4}), {0.85f, 0.9f, 0.95f, 1});
-        for (int i = 0; i < 500; ++i)
-            renderer->DrawMesh(MeshKind::Capsule, worlds[i], {0.95f, 0.4f, 0.3f, 1});
-        canvas.Draw(renderer->GetOverlay(), font.get());
-        renderer->EndFrame();
+        renderSystem.DrawFrame();
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel); // wait for the frame
         benchmark::DoNotOptimize(pixel);
     }
-    state.counters["draw_calls"] = renderer->GetStats().DrawCalls;
+    const auto& stats = renderSystem.TryGetRenderer()->GetStats();
+    state.counters["draw_calls"] = stats.DrawCalls;
+    state.counters["quads"] = stats.Quads;
     // BX_BENCH_CAPTURE=FILE.png keeps a picture of the benchmarked frame for a look.
     if (const char* capture = std::getenv("BX_BENCH_CAPTURE"); capture && state.range(0) > 0)
-        if (!renderer->Capture(capture, error)) std::fprintf(stderr, "%s\n", error.c_str());
-    font->GetAtlas().ReleaseGpu();
+        if (!renderSystem.TryGetRenderer()->Capture(capture, error))
+            std::fprintf(stderr, "%s\n", error.c_str());
 }
 BENCHMARK(BM_Frame500Capsules)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

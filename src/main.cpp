@@ -1,17 +1,26 @@
 // The `bx` executable: every type files may name is registered, the subsystems are added, then the
 // loop runs.
+#include "core/AppContainer.h"
 #include "game/RegisterAllTypes.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/app/App.h"
+#include "platform/app/AppServices.h"
 #include "platform/app/Engine.h"
+#include "platform/input/components/InputSystem.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStorage.h"
+#include "platform/render/components/RenderSystem.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/components/Presentation.h"
 #include "platform/ui/components/UiSystem.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -24,17 +33,75 @@ void AddPresentationOptions(CLI::App& cli) {
     platform::ui::components::AddPresentationOptions(cli, presentation);
 }
 
-bool CreateWindow(platform::app::Engine& engine, const platform::app::AppOptions&) {
-    return platform::ui::components::AddPresentation(engine, presentation, true);
+// SDL tries every video driver it knows, and the ones for a display that is not there print their
+// own complaints (a missing XDG_RUNTIME_DIR) that read like ours. The display that exists is the
+// one to use; a choice made in the environment stands.
+void ChooseVideoDriver() {
+    if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen) return;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland && *wayland)
+        setenv("SDL_VIDEODRIVER", "wayland,x11", 0);
+    else if (x11 && *x11)
+        setenv("SDL_VIDEODRIVER", "x11", 0);
+    else
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
 }
 
-void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOptions&) {
+// Escape ends a windowed run, as closing the window does.
+class QuitOnEscape final : public platform::app::ISubsystem {
+public:
+    explicit QuitOnEscape(const platform::input::components::InputSystem& input) : _input(&input) {}
+    void EndFrame() override { _quit = _quit || _input->GetState().GetKeyDown(platform::input::Key::Escape); }
+    bool IsQuitRequested() const override { return _quit; }
+
+private:
+    const platform::input::components::InputSystem* _input;
+    bool _quit = false;
+};
+
+void CheckInputScript() {
+    std::error_code ec;
+    if (!presentation.InputScript.empty() && !std::filesystem::is_regular_file(presentation.InputScript, ec))
+        throw CLI::ValidationError(
+            "--input",
+            "expected an input script file, got '" + presentation.InputScript + "' (" +
+                (std::filesystem::exists(presentation.InputScript, ec) ? "not a file" : "not found") + ")");
+}
+
+bool CreateWindow(platform::app::Engine& engine, const platform::app::AppOptions&) {
+    CheckInputScript();
+    if (!platform::ui::components::AddPresentation(engine, presentation, true)) return false;
+    if (auto* input = engine.TryGetSubsystem<platform::input::components::InputSystem>())
+        engine.AddSubsystem(std::make_unique<QuitOnEscape>(*input));
+    return true;
+}
+
+void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOptions& options) {
+    CheckInputScript();
+    if (options.Frames >= 0) {
+        // A picture of a frame the run never reaches cannot be taken; say so before playing.
+        for (const std::string& text : presentation.Screenshots) {
+            platform::render::components::ScreenshotRequest request;
+            std::string error;
+            if (platform::render::components::ParseScreenshotRequest(text, request, error) &&
+                request.Frame >= options.Frames)
+                throw CLI::ValidationError("--screenshot", "frame " + std::to_string(request.Frame) +
+                                                               " is past the end of a run of --frames " +
+                                                               std::to_string(options.Frames));
+        }
+    }
     if (!engine.TryGetSubsystem<platform::ui::components::UiSystem>())
         platform::ui::components::AddPresentation(engine, presentation, false);
     // Progress and settings persist in the run's data folder.
     platform::prefs::PrefsSettings prefs;
     prefs.DataDir = engine.GetSettings().DataDir;
     platform::prefs::Prefs::Get().Open(std::make_unique<platform::prefs::SqlitePrefsStorage>(prefs));
+    platform::app::InstallAppServices(engine);
+    // The start-up scene has done its job once the application container is installed.
+    engine.GetScenes().SetStartupCheck([] { return core::AppContainer::Instance() != nullptr; },
+                                       "its AppContainer was never installed; check the AppContainer object "
+                                       "and its components in the start-up scene (bx --validate)");
     // Physics runs in the fixed steps; after the frame's routines come tweens, animation, then the
     // navigation agents.
     engine.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
@@ -45,13 +112,30 @@ void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOption
     engine.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
 }
 
+// Every screenshot asked for must exist when the run ends; a missing one fails the run.
+std::string Finish(platform::app::Engine& engine, const platform::app::AppOptions&) {
+    const auto* render = engine.TryGetSubsystem<platform::render::components::RenderSystem>();
+    for (const std::string& text : presentation.Screenshots) {
+        platform::render::components::ScreenshotRequest request;
+        std::string error;
+        if (!platform::render::components::ParseScreenshotRequest(text, request, error)) continue;
+        const bool written = render && std::find(render->GetWrittenScreenshots().begin(),
+                                                 render->GetWrittenScreenshots().end(),
+                                                 request.Path) != render->GetWrittenScreenshots().end();
+        if (!written) return "screenshot " + text + " was not written (see the log above)";
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    ChooseVideoDriver();
     platform::app::AppHooks hooks;
     hooks.RegisterTypes = game::RegisterAllTypes;
     hooks.AddOptions = AddPresentationOptions;
     hooks.CreateWindow = CreateWindow;
     hooks.AddSubsystems = AddSubsystems;
+    hooks.Finish = Finish;
     return platform::app::RunMain(argc, argv, hooks);
 }

@@ -8,7 +8,7 @@
 namespace core {
 
 void FPSLocker::Fields(platform::scene::FieldVisitor& v) {
-    v.Field("_targetFPS", _targetFPS);
+    v.Field("_targetFPS", _targetFPS, {1, 1000});
     v.Field("_lockInEditor", _lockInEditor);
 }
 

@@ -13,7 +13,7 @@ void CurrencyInstaller::Install(core::IContainer& container) {
 }
 
 void CurrencyInstaller::Fields(platform::scene::FieldVisitor& v) {
-    v.Field("_totalWallets", _totalWallets);
+    v.Field("_totalWallets", _totalWallets, {1, 3});
 }
 
 } // namespace currency

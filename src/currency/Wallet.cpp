@@ -28,8 +28,11 @@ void Wallet::Load() {
 }
 
 void Wallet::TransitAll(Wallet& target) {
-    target.SetAmount(target.Amount() + Amount());
-    SetAmount(0);
+    const std::int32_t before = target.Amount();
+    target.SetAmount(SaturatingAdd(before, Amount()));
+    // What did not fit under the target's limit stays here rather than vanishing.
+    const std::int64_t moved = std::int64_t(target.Amount()) - before;
+    SetAmount(static_cast<std::int32_t>(std::int64_t(Amount()) - moved));
 }
 
 } // namespace currency

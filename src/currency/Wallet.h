@@ -3,8 +3,18 @@
 #include "platform/ecs/World.h"
 
 #include <cstdint>
+#include <limits>
 
 namespace currency {
+
+/// `a + b`, held at the int range: a wallet that would overflow stays at its limit instead of
+/// wrapping into a negative fortune.
+inline std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
+    const std::int64_t sum = std::int64_t(a) + std::int64_t(b);
+    if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(sum);
+}
 
 /// One persisted amount. Every assignment signals (when bound to a live world) and saves, even
 /// when the value does not change.
@@ -28,7 +38,8 @@ public:
     void Save() const;
     /// The stored amount, 0 when there is none. No signal.
     void Load();
-    /// Adds this amount to `target`, then empties this wallet (two changes, two signals, two saves).
+    /// Adds this amount to `target`, then empties this wallet (two changes, two signals, two saves);
+    /// what would take the target past its limit stays in this wallet.
     void TransitAll(Wallet& target);
 
 private:

@@ -16,8 +16,8 @@ public:
     /// Registers this label with the world; the screen entity is not used.
     void Init(ecs::World& world, ecs::Entity screen) override;
     void Fields(platform::scene::FieldVisitor& v) override {
-        v.Field("Wallet", Wallet);
-        v.Field("Text", Text);
+        v.Field("Wallet", Wallet, {0, 2});
+        v.Field("Text", Text, platform::scene::Required);
     }
 
     /// Set once a bad wallet index has been reported, so it is reported once.

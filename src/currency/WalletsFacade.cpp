@@ -39,7 +39,7 @@ void WalletsFacade::Load() {
 }
 
 void WalletsFacade::AddRoundReward(int amount) {
-    RoundReward().SetAmount(RoundReward().Amount() + amount);
+    RoundReward().SetAmount(SaturatingAdd(RoundReward().Amount(), amount));
 }
 
 void WalletsFacade::ConsumeOfflineEarnings() {
@@ -47,7 +47,7 @@ void WalletsFacade::ConsumeOfflineEarnings() {
 }
 
 void WalletsFacade::TransitRewardToPlayer() {
-    Player().SetAmount(Player().Amount() + RoundReward().Amount());
+    Player().SetAmount(SaturatingAdd(Player().Amount(), RoundReward().Amount()));
 }
 
 void WalletsFacade::ClearReward() {

@@ -1,17 +1,36 @@
 #include "game/BXProvider.h"
 
 #include "core/AppContainer.h"
+#include "game/components/BulletComponents.h"
+#include "game/components/CommonComponents.h"
 #include "game/EnemySystems.h"
 #include "game/FlowSystems.h"
 #include "game/ShotSystems.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/log/Log.h"
+#include "platform/scene/FieldVisitor.h"
+#include "platform/scene/LoadError.h"
 #include "platform/scene/SceneManager.h"
 #include "states/StateCleanupSystem.h"
 #include "states/StateComponents.h"
 #include "utils/DestroyTag.h"
 
 namespace game {
+
+void BXProvider::Fields(platform::scene::FieldVisitor& v) {
+    v.Field("ConfigControl", ConfigControl);
+    v.Field("ConfigBullet", ConfigBullet);
+    v.Field("PrefabConfig", PrefabConfig);
+}
+
+void BXProvider::OnLoaded() {
+    if (!ConfigControl.TryGet())
+        platform::scene::ThrowLoadError(GetPath(), "/ConfigControl", "expected a ConfigControl asset path");
+    if (!ConfigBullet.TryGet())
+        platform::scene::ThrowLoadError(GetPath(), "/ConfigBullet", "expected a ConfigBullet asset path");
+    if (!PrefabConfig.TryGet())
+        platform::scene::ThrowLoadError(GetPath(), "/PrefabConfig", "expected an EnemyPrefabConfig asset path");
+}
 
 std::unique_ptr<ecs::Systems> BXProvider::GetSystems(ecs::World& world, ecs::Systems& endFrame,
                                                      ecs::Systems& mainSystems) {
@@ -43,7 +62,7 @@ std::unique_ptr<ecs::Systems> BXProvider::GetSystems(ecs::World& world, ecs::Sys
     // slot 13: LooseSystem
     // slot 14: ClearNavMeshAgent
     // slot 15: WinSystem
-    // slot 16: TelvaneEventDispatcher
+    group->Add<TelvaneEventDispatcher>();
     // slot 17: BulletDestroySystem
     // slot 18: ClearSystem
     // slot 19: SetDestinationSystem
@@ -62,20 +81,24 @@ std::unique_ptr<ecs::Systems> BXProvider::GetSystems(ecs::World& world, ecs::Sys
     // slot 32: EnemyDestroySystem
     // slot 33: FindCenterOfCrowdSystem
     // slot 34: EnemyCenterForceSystem
-    // slot 35: ConfettiSystem
-    // slot 36: LearningSystem
+    group->Add<ConfettiSystem>();
+    group->Add<LearningSystem>();
 
-    // slot configs: ConfigControl, ConfigBullet, EnemyPrefabConfig registered under their own types
+    // A provider made in code may lack an asset; its systems then see none.
+    if (auto* control = ConfigControl.TryGet()) group->RegisterService<game::ConfigControl>(control);
+    if (auto* bullet = ConfigBullet.TryGet()) group->RegisterService<game::ConfigBullet>(bullet);
+    if (auto* enemies = PrefabConfig.TryGet()) group->RegisterService<game::EnemyPrefabConfig>(enemies);
 
     group->Add<states::StateCleanupSystem>();
-    // slot 38: OnRestartRoundEnter
-    // slot 39: OnNextLevelEnter
-    // slot 40: OnGamePlayStateEnter
-    // slot 41: OnRoundCompletedEnter
-    // slot 42: OnRoundFailedEnter
+    group->Add<states::OnRestartRoundEnter>();
+    group->Add<states::OnNextLevelEnter>();
+    group->Add<states::OnGamePlayStateEnter>();
+    group->Add<states::OnRoundCompletedEnter>();
+    group->Add<states::OnRoundFailedEnter>();
     group->Add<utils::TimedDestructorSystem>();
 
-    // slot end-frame: Destroy, MultiplyBullet, then StateEnter
+    endFrame.OneFrame<Destroy>();
+    endFrame.OneFrame<MultiplyBullet>();
     endFrame.OneFrame<states::StateEnter>();
     return group;
 }

@@ -5,6 +5,10 @@
 // scene and contributes an empty group, so the host can still finish its start.
 
 #include "core/ISystemsProvider.h"
+#include "game/config/ConfigBullet.h"
+#include "game/config/ConfigControl.h"
+#include "game/config/EnemyPrefabConfig.h"
+#include "platform/scene/AssetRef.h"
 #include "platform/scene/ConfigAsset.h"
 
 #include <string_view>
@@ -22,6 +26,17 @@ public:
 
     std::unique_ptr<ecs::Systems> GetSystems(ecs::World& world, ecs::Systems& endFrame,
                                              ecs::Systems& mainSystems) override;
+
+    void Fields(platform::scene::FieldVisitor& v) override;
+    /// All three assets are required: each is handed to the systems under its own type.
+    void OnLoaded() override;
+
+    /// Aiming settings, handed to the group's systems by type.
+    platform::scene::AssetRef<game::ConfigControl> ConfigControl;
+    /// Ball settings, handed to the group's systems by type.
+    platform::scene::AssetRef<game::ConfigBullet> ConfigBullet;
+    /// Enemy templates and crowd settings, handed to the group's systems as `EnemyPrefabConfig`.
+    platform::scene::AssetRef<game::EnemyPrefabConfig> PrefabConfig;
 };
 
 } // namespace game

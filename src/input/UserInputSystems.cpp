@@ -2,13 +2,15 @@
 
 #include "input/InputComponents.h"
 #include "input/TapTrackerSystem.h"
-#include "views/ViewHubProvider.h"
+
+#include <filesystem>
 
 namespace input {
 
 std::unique_ptr<ecs::Systems> UserInputSystems::GetSystems(ecs::World& world, ecs::Systems& endFrame,
                                                            ecs::Systems&) {
-    auto systems = std::make_unique<ecs::Systems>(world, views::AssetName(*this));
+    // Named after its asset file, so two input set-ups in one scene tell their groups apart.
+    auto systems = std::make_unique<ecs::Systems>(world, std::filesystem::path(GetPath()).stem().string());
     systems->Add<TapTrackerSystem>();
     endFrame.OneFrame<PointerDown>().OneFrame<PointerClick>().OneFrame<PointerUp>();
     return systems;

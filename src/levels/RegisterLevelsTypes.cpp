@@ -1,5 +1,9 @@
 #include "levels/RegisterLevelsTypes.h"
 
+#include "levels/AdditiveSceneModeSpawnConfig.h"
+#include "levels/AnimatedLevelLoadingView.h"
+#include "levels/LevelSpawnerProvider.h"
+#include "levels/LevelsCollection.h"
 #include "levels/ProgressionInfoSaveDataLoader.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -7,6 +11,10 @@ namespace levels {
 
 void RegisterLevelsTypes(platform::scene::TypeRegistry& registry) {
     registry.RegisterComponent<ProgressionInfoSaveDataLoader>("ProgressionInfoSaveDataLoader");
+    registry.RegisterComponent<AnimatedLevelLoadingView>("AnimatedLevelLoadingView");
+    registry.RegisterComponent<LevelSpawnerProvider>("LevelSpawnerProvider");
+    registry.RegisterConfig<AdditiveSceneModeSpawnConfig>("AdditiveSceneModeSpawnConfig");
+    registry.RegisterConfig<LevelsCollection>("LevelsCollection");
 }
 
 } // namespace levels

@@ -25,9 +25,19 @@ void ScreenSwitchSystem::Run() {
             UIScreen& screen = _screens.Get<UIScreen>(e);
             if (screen.Layer != tag.Layer) continue;
             if (screen.ID == tag.ID) {
+                ECSUIScreen* s = screen.Screen.TryGet();
+                if (!s) {
+                    // Its object was destroyed (a scene script, an unload of its root): counting
+                    // the request as served would leave the layer showing nothing for good.
+                    platform::log::Log::Warning(
+                        "Screen {} of layer {} no longer exists; it is made again from the screens collection",
+                        tag.ID, tag.Layer);
+                    _world->DestroyEntity(e);
+                    continue;
+                }
                 screen.Active = true;
                 TraceScreen("show", screen.Layer, screen.ID);
-                if (ECSUIScreen* s = screen.Screen.TryGet()) s->Show();
+                s->Show();
                 _world->Get<ScreenUpdateTag>(e);
                 _screenFound = true;
             } else if (screen.Active) {

@@ -15,7 +15,8 @@ class ScreensCollection;
 ///
 /// A request for an identifier the collection does not hold (and that was never created) hides
 /// the layer's active screen like any other request, logs a warning naming the layer and the
-/// identifier, and shows nothing.
+/// identifier, and shows nothing. A request for a created screen whose object has since been
+/// destroyed logs a warning and makes the screen again from the collection.
 class ScreenSwitchSystem final : public ecs::IRunSystem {
 public:
     /// `screensCollection` must outlive the system (config assets live as long as the engine).

@@ -19,12 +19,18 @@ namespace time = platform::time;
 
 void ATimedSwitcher::Run(bool showing, int current) {
     _current = current;
-    // One routine at a time. The first step runs inside StartRoutine, so the id is cleared first
+    // One routine at a time. The first step runs inside Start, so the id is cleared first
     // and a routine that ends at once leaves none behind.
     if (_enumerator != 0) StopRoutine(_enumerator);
     _enumerator = 0;
-    const time::RoutineId id = StartRoutine(Step(showing));
-    if (id != 0 && GetSceneManager().GetScheduler().IsRunning(id)) _enumerator = id;
+    // Not StartRoutine: that stops with the object's activity, and a chain often deactivates its
+    // own screen before a later step; a stalled step would keep the screen locked for good. The
+    // step ends only with the switcher itself (or a stop).
+    time::Scheduler& scheduler = GetSceneManager().GetScheduler();
+    const platform::scene::RefBase self(this);
+    const time::RoutineId id = scheduler.Start(
+        Step(showing), [self] { return self.IsAlive(); }, GetInstanceKey());
+    if (id != 0 && scheduler.IsRunning(id)) _enumerator = id;
 }
 
 void ATimedSwitcher::Finish(bool showing) {
@@ -48,14 +54,14 @@ time::Routine MoveScreenSwitch::Step(bool showing) {
     LockChain();
     const time::Clock& clock = GetSceneManager().GetClock();
     const double start = clock.GetTimeAsDouble();
+    const double duration = time::DurationSeconds(_transitionTime);
     const platform::scene::Ref<platform::scene::Transform> from = showing ? _hidepoint : _showPoint;
     const platform::scene::Ref<platform::scene::Transform> to = showing ? _showPoint : _hidepoint;
     const glm::vec3 startPosition = from ? from->GetPosition() : glm::vec3(0.0f);
-    while (clock.GetTimeAsDouble() - start < _transitionTime) {
+    while (clock.GetTimeAsDouble() - start + time::ClockTolerance < duration) {
         const float t =
-            _transitionTime > 0.0f
-                ? std::clamp(static_cast<float>((clock.GetTimeAsDouble() - start) / _transitionTime), 0.0f,
-                             1.0f)
+            duration > 0.0
+                ? std::clamp(static_cast<float>((clock.GetTimeAsDouble() - start) / duration), 0.0f, 1.0f)
                 : 1.0f;
         if (_screenTransform && to)
             _screenTransform->SetPosition(glm::mix(startPosition, to->GetPosition(), t));
@@ -76,11 +82,7 @@ void MoveScreenSwitch::Fields(platform::scene::FieldVisitor& v) {
 
 time::Routine SleepSwithcer::Step(bool showing) {
     LockChain();
-    if (_unscaledTime) {
-        co_await time::WaitForRealSeconds{_sleepTime};
-    } else {
-        co_await time::WaitForSeconds{_sleepTime};
-    }
+    co_await time::WaitForTime{_sleepTime, _unscaledTime};
     Finish(showing);
 }
 
@@ -108,11 +110,8 @@ time::Routine EngineAnimScreenSwitch::Step(bool showing) {
         anim->SetEnabled(true);
         anim->Play(state, 0, 0.0f);
     }
-    if (anim && anim->GetUpdateMode() == platform::anim::AnimatorUpdateMode::Unscaled) {
-        co_await time::WaitForRealSeconds{duration};
-    } else {
-        co_await time::WaitForSeconds{duration};
-    }
+    const bool unscaled = anim && anim->GetUpdateMode() == platform::anim::AnimatorUpdateMode::Unscaled;
+    co_await time::WaitForTime{duration, unscaled};
     // Settle on the last pose before the controller is switched off.
     if ((anim = _anim.TryGet())) anim->Play(state, 0, 1.0f);
     co_await time::WaitForNextFrame{};

@@ -5,7 +5,6 @@
 #include "ui/CanvasSwitcher.h"
 #include "ui/ECSUIScreen.h"
 #include "ui/EngineAnimScreenSwitch.h"
-#include "ui/FirstScreenProvider.h"
 #include "ui/MoveScreenSwitch.h"
 #include "ui/RaycasterSwitcher.h"
 #include "ui/SafeArea.h"
@@ -29,7 +28,6 @@ void RegisterUITypes(platform::scene::TypeRegistry& registry) {
     registry.RegisterComponent<StateTransitionButton>("StateTransitionButton");
     registry.RegisterComponent<SafeArea>("SafeArea");
     registry.RegisterComponent<UICoreSystemsProvider>("UICoreSystemsProvider");
-    registry.RegisterComponent<FirstScreenProvider>("FirstScreenProvider");
     registry.RegisterConfig<ScreensCollection>("ScreensCollection");
 }
 

@@ -10,7 +10,8 @@ void TapAnimTrigger::Awake() {
     if (_animator.IsAlive()) return;
     _animator = platform::scene::Ref<platform::anim::Animator>(
         GetGameObject().TryGetComponentInChildren<platform::anim::Animator>());
-    platform::log::Log::Warning("Animator not set");
+    // The object is named so a designer can tell which of many buttons lacks its animator.
+    platform::log::Log::Warning("TapAnimTrigger on \"{}\": Animator not set", GetGameObject().GetName());
 }
 
 void TapAnimTrigger::OnPointerDown(const platform::scene::PointerEventData&) {

@@ -4,15 +4,15 @@
 
 #include "platform/ecs/Entity.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Object.h"
+#include "views/Contact.h"
 
 namespace views {
 
 /// The most recent solid contact that began on the reporting object in this frame.
 struct Collidied {
-    platform::physics::Collision Collision;
+    Contact Collision;
     /// The other object's entity, or the null handle.
     ecs::Entity Other;
 };

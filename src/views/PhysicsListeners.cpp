@@ -16,7 +16,7 @@ ecs::Entity FindEntityUpwards(const platform::scene::GameObject& object) {
 void CollisionListener::OnCollisionEnter(const platform::physics::Collision& collision) {
     if (!Entity.IsAlive()) return;
     Collidied& event = Entity.Get<Collidied>();
-    event.Collision = collision;
+    event.Collision = Contact::From(collision);
     event.Other = FindEntityUpwards(collision.GetGameObject());
 }
 

@@ -63,6 +63,14 @@ struct RecordingInitializable final : core::IInitializable {
     std::string _name;
 };
 
+// Notes at its Init whether the watched object had been injected by then.
+struct InjectionWitness final : core::IInitializable {
+    explicit InjectionWitness(const Consumer& watched) : _watched(watched) {}
+    void Init() override { SawInjected = _watched._wallets != nullptr && _watched._settings != nullptr; }
+    bool SawInjected = false;
+    const Consumer& _watched;
+};
+
 // Three-level chain as the scenes build it: component container -> scene container -> app container.
 struct Chain {
     core::Container App;
@@ -171,6 +179,8 @@ TEST(ContainerTests, InitInstallsFirstThenInjectsBoundObjectsThenCallsInitialisa
     container.RegisterInitializable(second);
     Consumer consumer;
     container.Bind<Consumer>(consumer);
+    InjectionWitness witness(consumer);
+    container.RegisterInitializable(witness);
 
     container.Init(); // never installed: runs the installers first
     container.Init();
@@ -181,6 +191,7 @@ TEST(ContainerTests, InitInstallsFirstThenInjectsBoundObjectsThenCallsInitialisa
     EXPECT_EQ(consumer._wallets, container.Component<currency::Wallets>());
     EXPECT_NE(consumer._wallets, nullptr);
     EXPECT_EQ(consumer._settings, &settings); // from the top container
+    EXPECT_TRUE(witness.SawInjected) << "every bound object is injected before any Init";
 
     Consumer late;
     container.Bind<Consumer>(late);

@@ -1,5 +1,7 @@
 #include "core/MonoContainer.h"
 
+#include "core/AMonoInstaller.h"
+#include "core/ASOInstaller.h"
 #include "core/AppContainer.h"
 #include "core/IComponent.h"
 #include "core/MonoInstaller.h"
@@ -7,11 +9,15 @@
 #include "core/SOInstaller.h"
 #include "core/SceneContainer.h"
 #include "platform/scene/ConfigAsset.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +57,40 @@ class NotAComponent final : public scene::Component {};
 class RegisteringConfig final : public scene::ConfigAsset, public core::IComponent {
 public:
     void Register(core::IContainer& container) override { container.Bind<RegisteringConfig>(*this); }
+};
+
+// Each entry of every list notes its name when it installs or registers, so the order can be read.
+std::vector<std::string>& InstallLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+class LogMonoInstaller final : public core::AMonoInstaller {
+public:
+    std::string Name;
+    void Install(core::IContainer& container) override {
+        // The container's own object is bound before any installer runs.
+        const bool ownObject = container.Component<scene::GameObject>() == &GetGameObject();
+        InstallLog().push_back(Name + (ownObject ? "" : " (own object missing)"));
+    }
+    void Fields(scene::FieldVisitor& v) override { v.Field("Name", Name); }
+};
+class LogSOInstaller final : public core::ASOInstaller {
+public:
+    std::string Name;
+    void Install(core::IContainer&) override { InstallLog().push_back(Name); }
+    void Fields(scene::FieldVisitor& v) override { v.Field("Name", Name); }
+};
+class LogMonoComponent final : public scene::Component, public core::IComponent {
+public:
+    std::string Name;
+    void Register(core::IContainer&) override { InstallLog().push_back(Name); }
+    void Fields(scene::FieldVisitor& v) override { v.Field("Name", Name); }
+};
+class LogConfigComponent final : public scene::ConfigAsset, public core::IComponent {
+public:
+    std::string Name;
+    void Register(core::IContainer&) override { InstallLog().push_back(Name); }
+    void Fields(scene::FieldVisitor& v) override { v.Field("Name", Name); }
 };
 
 struct MonoContainerTest : ::testing::Test {
@@ -188,6 +228,41 @@ TEST(MonoContainerFileTests, InstallersAndComponentListsComeFromSceneAndAssetFil
     EXPECT_EQ(container->Component<SelfRegistering>(), o->TryGetComponent<SelfRegistering>());
     auto& item = engine.GetEngine().GetAssets().LoadConfig<RegisteringConfig>("config/Item.json");
     EXPECT_EQ(container->Component<RegisteringConfig>(), &item);
+}
+
+TEST(MonoContainerFileTests, InstallRunsMonoInstallersThenAssetInstallersThenBothComponentLists) {
+    support::TempAssets files;
+    files.WriteBuildList({{"Game", "scenes/Game.json"}});
+    for (const char* name : {"SoInstaller1", "SoInstaller2"})
+        files.Write(std::string("config/") + name + ".json",
+                    std::string(R"({"type": "LogSOInstaller", "Name": ")") + name + "\"}");
+    for (const char* name : {"SoComponent1", "SoComponent2"})
+        files.Write(std::string("config/") + name + ".json",
+                    std::string(R"({"type": "LogConfigComponent", "Name": ")") + name + "\"}");
+    // Each list is given in file order opposite to the order the lists run, so a wrong order shows.
+    files.Write("scenes/Game.json", R"({"objects": [
+        {"id": 1, "name": "Container", "components": [
+            {"id": 5, "type": "LogMonoComponent", "Name": "MonoComponent1"},
+            {"id": 6, "type": "LogMonoComponent", "Name": "MonoComponent2"},
+            {"type": "MonoContainer",
+             "_soComponents": ["config/SoComponent1.json", "config/SoComponent2.json"],
+             "_monoComponents": [5, 6],
+             "_soInstallers": ["config/SoInstaller1.json", "config/SoInstaller2.json"],
+             "_monoInstallers": [3, 4]},
+            {"id": 3, "type": "LogMonoInstaller", "Name": "MonoInstaller1"},
+            {"id": 4, "type": "LogMonoInstaller", "Name": "MonoInstaller2"}]}]})");
+    InstallLog().clear();
+    support::HeadlessEngine engine{{.Assets = files.GetRoot(), .RegisterTypes = [](scene::TypeRegistry& r) {
+                                        core::RegisterCoreTypes(r);
+                                        r.RegisterComponent<LogMonoInstaller>("LogMonoInstaller");
+                                        r.RegisterConfig<LogSOInstaller>("LogSOInstaller");
+                                        r.RegisterComponent<LogMonoComponent>("LogMonoComponent");
+                                        r.RegisterConfig<LogConfigComponent>("LogConfigComponent");
+                                    }}};
+    engine.Start(0);
+    EXPECT_EQ(InstallLog(),
+              (std::vector<std::string>{"MonoInstaller1", "MonoInstaller2", "SoInstaller1", "SoInstaller2",
+                                        "MonoComponent1", "MonoComponent2", "SoComponent1", "SoComponent2"}));
 }
 
 } // namespace

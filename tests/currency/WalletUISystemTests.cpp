@@ -18,7 +18,7 @@ namespace {
 const char* Scene = R"({"objects": [
   {"id": 2, "name": "Coins", "components": [{"type": "Text"}, {"type": "WalletUI", "Wallet": 0, "Text": 2}]},
   {"id": 3, "name": "Reward", "components": [{"type": "Text"}, {"type": "WalletUI", "Wallet": 1, "Text": 3}]},
-  {"id": 4, "name": "Broken", "components": [{"type": "Text", "Text": "?"}, {"type": "WalletUI", "Wallet": 7, "Text": 4}]},
+  {"id": 4, "name": "Broken", "components": [{"type": "Text", "Text": "?"}, {"type": "WalletUI", "Wallet": 2, "Text": 4}]},
   {"id": 1, "name": "Host", "components": [{"type": "EcsStartup",
      "_systemProviders": ["config/CurrencyProvider.json", "config/Probe.json"]}]}]})";
 
@@ -38,6 +38,8 @@ TEST(WalletUISystem, LabelsFollowChangesAndUiUpdatesOnly) {
     };
     support::HostScene game(s);
     ecs::World& world = game.GetWorld();
+    // Files cannot name a wallet past the last kind; code still can, and is reported at run time.
+    game.Get<currency::WalletUI>("Broken").Wallet = currency::WalletType(7);
     // What the owning screen does when it is first created.
     for (const char* name : {"Coins", "Reward", "Broken"})
         game.Get<currency::WalletUI>(name).Init(world, ecs::Entity{});

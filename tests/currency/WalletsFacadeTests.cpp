@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 using currency::WalletsFacade;
@@ -73,4 +74,29 @@ TEST(WalletsFacade, AChangeAfterItsWorldIsGoneOnlySaves) {
     }
     wallets.Player().SetAmount(2); // between two game scenes
     EXPECT_EQ(prefs.Stored("c_wallet_0"), 2);
+}
+
+TEST(WalletsFacade, SumsHoldAtTheIntLimitsInsteadOfWrapping) {
+    constexpr int Max = std::numeric_limits<int>::max();
+    constexpr int Min = std::numeric_limits<int>::min();
+    currencytest::PrefsScope prefs({{"c_wallet_0", Max - 5}});
+    WalletsFacade wallets(3);
+    wallets.AddRoundReward(Max);
+    wallets.AddRoundReward(1);
+    EXPECT_EQ(wallets.RoundReward().Amount(), Max);
+    wallets.TransitRewardToPlayer();
+    EXPECT_EQ(wallets.Player().Amount(), Max);
+    EXPECT_EQ(prefs.Stored("c_wallet_0"), Max);
+    wallets.ClearReward();
+    wallets.AddRoundReward(Min);
+    wallets.AddRoundReward(-1);
+    EXPECT_EQ(wallets.RoundReward().Amount(), Min);
+
+    // Offline earnings that do not fit stay where they were.
+    wallets.Player().SetAmount(Max - 5);
+    wallets.OfflineEarnings().SetAmount(8);
+    wallets.ConsumeOfflineEarnings();
+    EXPECT_EQ(wallets.Player().Amount(), Max);
+    EXPECT_EQ(wallets.OfflineEarnings().Amount(), 3);
+    EXPECT_EQ(prefs.Stored("c_wallet_2"), 3);
 }

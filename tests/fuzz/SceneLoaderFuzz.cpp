@@ -1,9 +1,21 @@
-// libFuzzer target: any bytes as a scene, prefab, config or build-list document. A problem must
-// come out as a LoadException; anything else (a crash, a sanitizer report, another exception)
-// is a defect.
+// libFuzzer target: any bytes as a scene, prefab, config or build-list document, loaded the way
+// `bx` loads it headless: every type the game's files may name, the physics, tween, animation,
+// navigation, input, render and UI subsystems, and the game's own assets to refer to. A problem
+// must come out as a LoadException; anything else (a crash, a sanitizer report, another
+// exception) is a defect.
+#include "game/RegisterAllTypes.h"
+#include "platform/anim/AnimationSystem.h"
 #include "platform/app/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/components/Presentation.h"
+#include "support/MemoryPrefs.h"
 #include "support/TestComponents.h"
+
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -12,31 +24,83 @@
 
 namespace {
 
-std::filesystem::path AssetsRoot() {
-    // A small assets folder the documents may refer to (a config and a prefab by path).
-    static const std::filesystem::path root = [] {
-        auto dir = std::filesystem::temp_directory_path() / "bx-fuzz-assets";
-        std::filesystem::create_directories(dir / "configs");
-        std::filesystem::create_directories(dir / "prefabs");
-        std::ofstream(dir / "configs/C.json")
+namespace fs = std::filesystem;
+
+// A private copy of the game's assets, so documents can name the real configs, prefabs and
+// scenes, plus a small config and prefab for the test types. One folder per process: parallel
+// fuzzing jobs must not rewrite each other's files.
+class FuzzFolder {
+public:
+    FuzzFolder() : _root(fs::temp_directory_path() / ("bx-fuzz-" + std::to_string(::getpid()))) {
+        fs::remove_all(_root);
+        fs::create_directories(Assets());
+        fs::copy(fs::path(BX_SOURCE_DIR) / "assets", Assets(), fs::copy_options::recursive);
+        fs::create_directories(Assets() / "configs");
+        fs::create_directories(Assets() / "prefabs");
+        fs::create_directories(Data());
+        std::ofstream(Assets() / "configs/C.json")
             << R"({"type": "TestConfig", "_speed": 2, "_next": "configs/C.json"})";
-        std::ofstream(dir / "prefabs/P.json")
+        std::ofstream(Assets() / "prefabs/P.json")
             << R"({"name": "P", "components": [{"type": "Probe", "id": 1, "_peer": 1}]})";
-        return dir;
-    }();
-    return root;
+    }
+    ~FuzzFolder() {
+        std::error_code ignored;
+        fs::remove_all(_root, ignored);
+    }
+    FuzzFolder(const FuzzFolder&) = delete;
+    FuzzFolder& operator=(const FuzzFolder&) = delete;
+
+    fs::path Assets() const { return _root / "assets"; }
+    // Analytics reports land here, never in the user's data folder.
+    fs::path Data() const { return _root / "data"; }
+
+private:
+    fs::path _root;
+};
+
+const FuzzFolder& Folder() {
+    static const FuzzFolder folder;
+    return folder;
+}
+
+void AddSubsystems(platform::app::Engine& engine) {
+    platform::ui::components::AddPresentation(engine, {}, false);
+    engine.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
+    platform::ui::components::ConnectWorldPointer(engine);
+    engine.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(engine.GetClock()));
+    engine.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(engine.GetClock()));
+    engine.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
+}
+
+// A prefab (a screen, say) becomes the one root of a scene, so its components run live too.
+nlohmann::json AsScene(const nlohmann::json& doc) {
+    if (!doc.is_object() || doc.contains("objects") || doc.contains("type") || doc.contains("scenes"))
+        return doc;
+    return nlohmann::json{{"objects", nlohmann::json::array({doc})}};
 }
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Thousands of inputs a second would otherwise each print their warnings.
+    platform::log::Log::Configure({.MinLevel = platform::log::Level::Error, .Console = false});
+    Folder();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    // Each input starts from empty preferences, so none depends on the ones before it.
+    support::MemoryPrefs prefs;
     platform::app::EngineSettings settings;
-    settings.AssetsRoot = AssetsRoot();
+    settings.AssetsRoot = Folder().Assets();
+    settings.DataDir = Folder().Data();
     settings.Seed = 1;
     platform::app::Engine engine(settings);
+    game::RegisterAllTypes(engine.GetTypes());
     support::RegisterTestTypes(engine.GetTypes());
     support::ProbeLog().clear();
+    AddSubsystems(engine);
     try {
         const nlohmann::json doc = platform::scene::ParseJson(text, "fuzz.json");
         for (const char* path : {"fuzz.json", "build.json"}) {
@@ -48,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Live too: activation, a few frames, an instantiated copy, then the end of the scene.
         platform::scene::SceneSettings scene;
         scene.Name = "Fuzz";
-        platform::scene::Scene& live = engine.GetScenes().BuildScene(doc, scene);
+        platform::scene::Scene& live = engine.GetScenes().BuildScene(AsScene(doc), scene);
         if (!live.GetRootObjects().empty()) engine.GetScenes().Instantiate(*live.GetRootObjects().front());
         engine.Step();
         engine.Step();

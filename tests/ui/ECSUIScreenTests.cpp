@@ -84,32 +84,101 @@ TEST_F(ChainTest, EmptyChainsActivateAndDeactivateTheScreen) {
 }
 
 TEST_F(ChainTest, ActiveThenSlideShowsAtOnceAndSlidesOverGameTime) {
-    ui::ECSUIScreen& screen = MakeScreen();
-    GameObject& content = GetScene().CreateObject("Content");
-    content.SetActive(false);
-    auto& active = AddActive(screen, content);
-    auto& move = AddMove(screen, 0.3f);
-    GameObject& after = GetScene().CreateObject("After");
-    after.SetActive(false);
-    auto& last = AddActive(screen, after);
-    screen.ShowSwitchersChain() = {Ref<ui::AScreenSwitcher>(&active), Ref<ui::AScreenSwitcher>(&move),
-                                   Ref<ui::AScreenSwitcher>(&last)};
-    Init(screen);
-    panel->GetTransform().SetLocalPosition({0, 400, 0}); // wherever it was: the slide starts at the far point
+    struct Case {
+        float TimeScale;
+        int Frames; // of 1/60 s for a 0.3 s slide of game time
+    };
+    for (const Case c : {Case{1.0f, 18}, Case{0.5f, 36}, Case{2.0f, 9}}) {
+        SCOPED_TRACE(c.TimeScale);
+        ui::ECSUIScreen& screen = MakeScreen();
+        GameObject& content = GetScene().CreateObject("Content");
+        content.SetActive(false);
+        auto& active = AddActive(screen, content);
+        auto& move = AddMove(screen, 0.3f);
+        GameObject& after = GetScene().CreateObject("After");
+        after.SetActive(false);
+        auto& last = AddActive(screen, after);
+        screen.ShowSwitchersChain() = {Ref<ui::AScreenSwitcher>(&active), Ref<ui::AScreenSwitcher>(&move),
+                                       Ref<ui::AScreenSwitcher>(&last)};
+        Init(screen);
+        panel->GetTransform().SetLocalPosition({0, 400, 0}); // wherever it was: the slide starts at the far point
+        fixture.GetEngine().GetClock().SetTimeScale(c.TimeScale);
 
-    screen.Show();
-    EXPECT_TRUE(content.IsActiveSelf());
-    EXPECT_FLOAT_EQ(PanelY(), -1500.0f); // first update in the starting call, factor 0
-    EXPECT_EQ(screen.TryGetLock(), &move);
-    fixture.Step(6); // 0.1 s
-    EXPECT_NEAR(PanelY(), -1000.0f, 1.0f);
-    EXPECT_FALSE(after.IsActiveSelf());
-    fixture.Step(12); // 0.3 s
-    fixture.Step(1);
-    EXPECT_FLOAT_EQ(PanelY(), 0.0f);
-    EXPECT_EQ(screen.TryGetLock(), nullptr);
-    EXPECT_FALSE(move.IsRunning());
-    EXPECT_TRUE(after.IsActiveSelf()); // handed on when the slide ended
+        screen.Show();
+        EXPECT_TRUE(content.IsActiveSelf());
+        EXPECT_FLOAT_EQ(PanelY(), -1500.0f); // first update in the starting call, factor 0
+        EXPECT_EQ(screen.TryGetLock(), &move);
+        fixture.Step(c.Frames / 3); // a third of the way
+        EXPECT_NEAR(PanelY(), -1000.0f, 1.0f);
+        fixture.Step(c.Frames - c.Frames / 3 - 1);
+        EXPECT_LT(PanelY(), 0.0f) << "one frame before its time";
+        EXPECT_FALSE(after.IsActiveSelf());
+        EXPECT_EQ(screen.TryGetLock(), &move);
+        fixture.Step(1); // a whole number of frames takes exactly that many
+        EXPECT_FLOAT_EQ(PanelY(), 0.0f);
+        EXPECT_EQ(screen.TryGetLock(), nullptr);
+        EXPECT_FALSE(move.IsRunning());
+        EXPECT_TRUE(after.IsActiveSelf()); // handed on when the slide ended
+        screen.GetGameObject().Destroy();
+        fixture.Step(1);
+    }
+}
+
+TEST_F(ChainTest, SleepsOfWholeFramesTakeExactlyThatMany) {
+    for (const bool unscaled : {true, false}) {
+        SCOPED_TRACE(unscaled);
+        ui::ECSUIScreen& screen = MakeScreen();
+        auto& sleep = screen.GetGameObject().AddComponent<ui::SleepSwithcer>();
+        sleep._sleepTime = 0.3f;
+        sleep._unscaledTime = unscaled;
+        GameObject& content = GetScene().CreateObject("Content");
+        content.SetActive(false);
+        auto& on = AddActive(screen, content);
+        screen.ShowSwitchersChain() = {Ref<ui::AScreenSwitcher>(&sleep), Ref<ui::AScreenSwitcher>(&on)};
+        Init(screen);
+        screen.Show();
+        fixture.Step(17);
+        EXPECT_FALSE(content.IsActiveSelf());
+        fixture.Step(1);
+        EXPECT_TRUE(content.IsActiveSelf());
+        EXPECT_EQ(screen.TryGetLock(), nullptr);
+    }
+}
+
+TEST_F(ChainTest, ATimedStepOnAnInactiveObjectRunsToTheEndOfTheChain) {
+    // The hide chain switches its own screen off first; the timed steps after it live on that
+    // object and must still finish, hand on and release the lock.
+    enum class Kind { Sleep, Slide };
+    for (const Kind kind : {Kind::Sleep, Kind::Slide}) {
+        SCOPED_TRACE(kind == Kind::Sleep ? "sleep" : "slide");
+        ui::ECSUIScreen& screen = MakeScreen();
+        GameObject& root = screen.GetGameObject();
+        auto& off = AddActive(screen, root);
+        ui::ATimedSwitcher* timed = nullptr;
+        if (kind == Kind::Sleep) {
+            auto& sleep = root.AddComponent<ui::SleepSwithcer>();
+            sleep._sleepTime = 0.1f;
+            timed = &sleep;
+        } else {
+            timed = &AddMove(screen, 0.1f);
+        }
+        GameObject& content = GetScene().CreateObject("Content");
+        auto& last = AddActive(screen, content);
+        screen.HideSwitchersChain() = {Ref<ui::AScreenSwitcher>(&off), Ref<ui::AScreenSwitcher>(timed),
+                                       Ref<ui::AScreenSwitcher>(&last)};
+        Init(screen);
+
+        screen.Hide();
+        EXPECT_FALSE(root.IsActiveInHierarchy());
+        EXPECT_EQ(screen.TryGetLock(), timed);
+        fixture.Step(6);
+        EXPECT_FALSE(content.IsActiveSelf()) << "handed on to the end of the chain";
+        EXPECT_EQ(screen.TryGetLock(), nullptr);
+        EXPECT_FALSE(timed->IsRunning());
+        if (kind == Kind::Slide) EXPECT_FLOAT_EQ(PanelY(), -1500.0f);
+        root.Destroy();
+        fixture.Step(1);
+    }
 }
 
 TEST_F(ChainTest, HideDuringASlideStopsItWhereItIsAndRunsTheHideChain) {

@@ -55,19 +55,58 @@ TEST(ScreenSwitchSystem, FirstRequestCreatesTheScreenStretchedUnderTheRootAndSho
 
 TEST(ScreenSwitchSystem, UIUpdateAndScreenUpdateTagAreSeenUntilTheirRemoval) {
     ScreensFixture f;
-    // A group after UICore sees both; the probe (before UICore) sees the ScreenUpdateTag of the
-    // previous frame only, because UICore drops it before serving new requests.
+    const auto& early = f.GetProbe().Frames; // its group runs before UICore
+    const auto& late = f.GetLateProbe().Frames;
+    struct Case {
+        const char* Name;
+        int Id;
+    };
+    // The first request makes the screen; the second shows the made one again.
+    for (const Case c : {Case{"made", 1}, Case{"shown again", 1}, Case{"another", 2}}) {
+        SCOPED_TRACE(c.Name);
+        f.Request(0, c.Id);
+        f.Step();
+        EXPECT_EQ(early.back().Requests.size(), 1u);
+        EXPECT_EQ(early.back().UIUpdates, 0);
+        EXPECT_EQ(late.back().Requests.size(), 0u) << "served and destroyed";
+        EXPECT_EQ(late.back().UIUpdates, 1) << "each served request posts one";
+        EXPECT_EQ(late.back().ScreenUpdates, 1) << "on the shown screen";
+        f.Step();
+        EXPECT_EQ(early.back().ScreenUpdates, 1) << "left by the switch, seen next frame before UICore";
+        EXPECT_EQ(early.back().UIUpdates, 0) << "removed at the end of the frame it was posted in";
+        EXPECT_EQ(late.back().ScreenUpdates, 0) << "UICore drops it before serving";
+    }
+}
+
+TEST(ScreenSwitchSystem, ARequestForADestroyedScreenWarnsAndMakesItAgain) {
+    platform::log::LogRecorder log;
+    support::TraceCapture trace;
+    ScreensFixture f;
     f.Request(0, 1);
     f.Step();
+    f.TryGetScreen(0, 1)->Screen->GetGameObject().Destroy();
     f.Step();
-    const auto& frames = f.GetProbe().Frames;
-    ASSERT_GE(frames.size(), 3u);
-    EXPECT_EQ(frames[frames.size() - 2].Requests.size(), 1u);
-    EXPECT_EQ(frames[frames.size() - 2].UIUpdates, 0);
-    EXPECT_EQ(frames.back().ScreenUpdates, 1); // left by the switch, seen next frame before UICore
-    EXPECT_EQ(frames.back().UIUpdates, 0);     // removed at the end of the frame it was posted in
+    EXPECT_EQ(f.GetUiRoot().GetTransform().GetChildCount(), 0u);
+
+    f.Request(0, 1);
     f.Step();
-    EXPECT_EQ(f.GetProbe().Frames.back().ScreenUpdates, 0);
+    ui::UIScreen* screen = f.TryGetScreen(0, 1);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->Screen.TryGet(), nullptr);
+    EXPECT_TRUE(screen->Active);
+    EXPECT_TRUE(screen->Screen->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(f.GetUiRoot().GetTransform().GetChildCount(), 1u);
+    int records = 0;
+    f.GetWorld().ForEachEntity([&](ecs::Entity e) { records += f.GetWorld().Has<ui::UIScreen>(e) ? 1 : 0; });
+    EXPECT_EQ(records, 1) << "the dead record is dropped";
+    const auto warnings = log.Messages(platform::log::Level::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("Screen 1 of layer 0 no longer exists"), std::string::npos) << warnings[0];
+
+    f.Request(0, 2); // the layer switches on as usual
+    f.Step();
+    EXPECT_FALSE(f.TryGetScreen(0, 1)->Screen->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(ScreenEvents(trace), std::vector<std::string>({"show 0,1", "show 0,1", "hide 0,1", "show 0,2"}));
 }
 
 TEST(ScreenSwitchSystem, RulesPerLayer) {

@@ -31,7 +31,8 @@ ScreensFixture::ScreensFixture(const std::string& screen2Button, const std::stri
         { "id": 2, "name": "Host", "components": [
             { "type": "ProbeProvider", "id": 10 },
             { "type": "UICoreSystemsProvider", "id": 11, "_uiRoot": 1, "_screens": "screens/Screens.json" },
-            { "type": "TestHost", "_providers": [10, 11] } ] } ] })");
+            { "type": "ProbeProvider", "id": 12 },
+            { "type": "TestHost", "_providers": [10, 11, 12] } ] } ] })");
     for (int i = 0; i < 4; ++i) {
         const std::string name = "Screen" + std::to_string(i);
         std::string text = ScreenPrefab(name, i == 2 ? screen2Button : "");
@@ -77,6 +78,12 @@ ecs::World& ScreensFixture::GetWorld() {
 
 ProbeProvider& ScreensFixture::GetProbe() {
     return Find("Host")->GetComponent<ProbeProvider>();
+}
+
+ProbeProvider& ScreensFixture::GetLateProbe() {
+    std::vector<ProbeProvider*> probes;
+    Find("Host")->GetComponents(probes);
+    return *probes.at(1);
 }
 
 void ScreensFixture::Request(int layer, int id) {

@@ -106,8 +106,8 @@ inline void RegisterTestTypes(scene::TypeRegistry& registry) {
 /// given extra components (JSON text of a components array's members).
 std::string ScreenPrefab(const std::string& name, const std::string& buttonComponents = "");
 
-/// A scene with a UI root canvas and a host listing a probe before the UICore provider (ids 10,
-/// 11), the collection of layer 0 screens 0..3 and layer 1 screen 0, and an animation controller
+/// A scene with a UI root canvas and a host listing a probe before the UICore provider and one after
+/// it (ids 10, 11, 12), the collection of layer 0 screens 0..3 and layer 1 screen 0, and an animation controller
 /// "anim/Pop.json" with states "In" (0.25 s) and "Out" (0.2 s).
 class ScreensFixture {
 public:
@@ -121,6 +121,8 @@ public:
     void Step(int frames = 1) { _engine->Step(frames); }
     ecs::World& GetWorld();
     ProbeProvider& GetProbe();
+    /// The probe whose group runs after "UICore".
+    ProbeProvider& GetLateProbe();
     /// Posts a request between frames (as a button or another module would).
     void Request(int layer, int id);
     /// The object named `name` anywhere in the loaded scenes, or nullptr.

@@ -72,7 +72,8 @@ TEST(TapAnimTrigger, FindsTheAnimatorBelowItWithAWarningAndSetsTheTriggerOnPoint
     auto& trigger = game.Get<utils::TapAnimTrigger>("Button");
     auto& animator = game.Get<platform::anim::Animator>("Art");
     EXPECT_EQ(trigger._animator.TryGet(), &animator);
-    EXPECT_EQ(log.Messages(platform::log::Level::Warning), (std::vector<std::string>{"Animator not set"}))
+    EXPECT_EQ(log.Messages(platform::log::Level::Warning),
+              (std::vector<std::string>{"TapAnimTrigger on \"Button\": Animator not set"}))
         << "only the trigger without an animator warns";
 
     trigger.OnPointerDown({});

@@ -15,7 +15,8 @@
 
 namespace {
 
-const char* Myscreenshot_v3Scene = R"({"objects": [{"id": 1, "name": "Aid", "components": [{"type": "Myscreenshot_v3"}]}]})";
+const char* Myscreenshot_v3Scene =
+    R"({"objects": [{"id": 1, "name": "Aid", "components": [{"type": "Myscreenshot_v3"}]}]})";
 
 support::HostSceneSettings Settings(const std::string& script, bool presentation) {
     support::HostSceneSettings s;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(UpgradableValueTests, TableThenGeometricGrowth) {
@@ -24,9 +26,12 @@ TEST(UpgradableValueTests, ParsesTheTableNumberFormat) {
         const char* Text;
         float Value;
     };
-    const Case good[] = {{"2,5", 2.5f}, {"1.5", 15.0f}, {"-3", -3.0f}, {"+1,25e2", 125.0f}, {"1.000,5", 1000.5f},
-                         {"7", 7.0f}};
-    for (const Case& c : good) EXPECT_FLOAT_EQ(utils::ParseTableFloat(c.Text), c.Value) << c.Text;
+    const Case good[] = {{"2,5", 2.5f},       {"1.5", 15.0f},       {"-3", -3.0f},
+                         {"+1,25e2", 125.0f}, {"1.000,5", 1000.5f}, {"7", 7.0f},
+                         {"1e-50", 0.0f},     {"-1e-50", -0.0f},    {"1e-9999", 0.0f},
+                         {"1e-40", 1e-40f},   {"1e39", HUGE_VALF},  {"-1e9999", -HUGE_VALF}};
+    for (const Case& c : good)
+        EXPECT_FLOAT_EQ(utils::ParseTableFloat(c.Text), c.Value) << c.Text;
     for (const char* bad : {"", "abc", "1,2,3", "1e", ",", "-", "2,5.1", "1x"})
         EXPECT_THROW(utils::ParseTableFloat(bad), utils::FormatException) << '"' << bad << '"';
 }
@@ -51,7 +56,8 @@ TEST(UpgradableVectorTests, ShorterListRepeatsItsLastNumberAndBadTextKeepsOldTab
     v._ZValuesRange = "9";
     v.ValuesFromString();
     ASSERT_EQ(v._values.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(v._values[i], glm::vec3(0, float(i + 1), 9));
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(v._values[i], glm::vec3(0, float(i + 1), 9));
 
     v._ZValuesRange = "9 oops";
     EXPECT_THROW(v.ValuesFromString(), utils::FormatException);

@@ -4,33 +4,100 @@
 
 #include "platform/log/Log.h"
 #include "platform/prefs/DataDir.h"
+#include "platform/prefs/PrefsError.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <thread>
 
 namespace platform::app {
 
 namespace {
-constexpr int ExitFileProblem = 2;
-constexpr int ExitFailure = 1;
 
 void ReportFileProblem(const scene::LoadError& error) {
     std::fprintf(stderr, "error: %s\n", error.ToString().c_str());
 }
+
+// Whole decimal numbers only: "010" is ten written oddly, not eight, and "1e3" or "5.0" are not
+// counts; the limit keeps a typo from meaning "forever".
+std::string CheckCount(const std::string& text, std::uint64_t max) {
+    const std::string expected = "expected a whole number from 0 to " + std::to_string(max);
+    if (text.empty() || text.size() > 20) return expected + ", got '" + text.substr(0, 24) + "'";
+    if (text.size() > 1 && text[0] == '0') return expected + " without leading zeros, got '" + text + "'";
+    std::uint64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value > max)
+        return expected + ", got '" + text + "'";
+    return {};
+}
+
+std::uint64_t ToCount(const std::string& text) {
+    std::uint64_t value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+constexpr std::uint64_t MaxFrames = 1'000'000'000;
+constexpr double MaxSeconds = 10'000'000.0;
+
+std::string CheckSeconds(const std::string& text) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+        value < 0 || value > MaxSeconds)
+        return "expected seconds from 0 to 10000000 (like 2.5), got '" + text.substr(0, 24) + "'";
+    return {};
+}
+
+double ToSeconds(const std::string& text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+std::string CheckNotEmpty(const std::string& text) {
+    return text.empty() ? std::string("must not be empty") : std::string();
+}
+
+constexpr const char* ExitCodesHelp =
+    "Exit status: 0 done; 1 an unexpected internal error; 2 a problem in a file under the assets folder "
+    "(or a start-up scene that loops); 3 the data folder, preferences store, trace or a screenshot could "
+    "not be used; 64 a bad command-line value.\n";
+
 } // namespace
 
-std::filesystem::path ResolveDataDir(const std::string& dataDir) {
-    if (!dataDir.empty()) return dataDir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "bx";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local/share/bx";
-    return std::filesystem::current_path() / ".bx-data";
+std::filesystem::path FindAssets(const std::string& given, const std::filesystem::path& executable) {
+    if (!given.empty()) return given;
+    std::error_code ec;
+    auto holds = [&](const std::filesystem::path& dir) {
+        return std::filesystem::is_regular_file(dir / "build.json", ec);
+    };
+    if (holds("assets")) return "assets";
+    // bx sits a few folders down in its build tree (build/release/src/bx): the assets are beside
+    // it, above it, or in the sources the build tree was made from (named in its CMake cache).
+    std::filesystem::path dir = executable.parent_path();
+    for (int up = 0; up < 5 && !dir.empty(); ++up) {
+        if (holds(dir / "assets")) return dir / "assets";
+        if (std::ifstream cache(dir / "CMakeCache.txt"); cache) {
+            const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+            for (std::string line; std::getline(cache, line);) {
+                if (line.rfind(key, 0) != 0) continue;
+                const std::filesystem::path sources = line.substr(key.size());
+                if (holds(sources / "assets")) return sources / "assets";
+            }
+        }
+        if (dir == dir.parent_path()) break;
+        dir = dir.parent_path();
+    }
+    return {};
 }
 
 int ValidateAssets(const std::filesystem::path& root, const AppHooks& hooks) {
@@ -79,14 +146,22 @@ int ValidateAssets(const std::filesystem::path& root, const AppHooks& hooks) {
 }
 
 int RunApp(const AppOptions& options, const AppHooks& hooks) {
-    if (options.Validate) return ValidateAssets(options.Assets, hooks) == 0 ? 0 : ExitFileProblem;
+    std::error_code ec;
+    const std::filesystem::path assets =
+        FindAssets(options.Assets, std::filesystem::read_symlink("/proc/self/exe", ec));
+    if (assets.empty()) {
+        std::fprintf(stderr, "error: assets/build.json#: file not found; start bx from the game's folder or "
+                             "pass --assets DIR (the folder holding build.json)\n");
+        return ExitFileProblem;
+    }
+    if (options.Validate) return ValidateAssets(assets, hooks) == 0 ? ExitOk : ExitFileProblem;
 
     if (!options.TraceFile.empty() && !platform::Trace::Get().Open(options.TraceFile)) {
         std::fprintf(stderr, "error: cannot write the trace file %s\n", options.TraceFile.c_str());
-        return ExitFailure;
+        return ExitOutputProblem;
     }
     EngineSettings settings;
-    settings.AssetsRoot = options.Assets;
+    settings.AssetsRoot = assets;
     settings.DataDir =
         options.DataDir.empty() ? platform::prefs::DefaultDataDir() : std::filesystem::path(options.DataDir);
     settings.Seed = options.Seed;
@@ -133,26 +208,40 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     }
     if (options.Hash)
         std::printf("world-hash %016llx\n", static_cast<unsigned long long>(engine->ComputeHash()));
+    const std::string unfinished = hooks.Finish ? hooks.Finish(*engine, options) : std::string();
     engine.reset();
     platform::Trace::Get().Close();
-    return 0;
+    if (!unfinished.empty()) {
+        std::fprintf(stderr, "error: %s\n", unfinished.c_str());
+        return ExitOutputProblem;
+    }
+    return ExitOk;
 }
 
 int RunMain(int argc, char** argv, const AppHooks& hooks) {
     AppOptions options;
     CLI::App cli{"bx: a 3D arcade game"};
+    cli.footer(ExitCodesHelp);
+    // Numbers are read as text and checked here: the library's own conversion takes "010" as
+    // octal, lets "nan" through and prints its limits with hundreds of digits.
+    std::string frames, seconds, seed, sceneIndex;
     cli.add_flag("--headless", options.Headless, "run without a window (fixed 1/60 s frames)");
-    cli.add_option("--frames", options.Frames, "stop after N frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seconds", options.Seconds, "stop after S seconds of game time")
-        ->check(CLI::NonNegativeNumber);
-    std::uint32_t seed = 0;
-    auto* seedOption = cli.add_option("--seed", seed, "seed of the shared random generator");
-    cli.add_option("--data-dir", options.DataDir, "preferences and analytics folder");
-    cli.add_option("--assets", options.Assets, "assets folder")->capture_default_str();
-    cli.add_option("--scene", options.Scene, "build index of the first scene")
-        ->capture_default_str()
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--trace", options.TraceFile, "write one JSON line per game event to FILE");
+    cli.add_option("--frames", frames, "stop after N frames")->check([](const std::string& t) {
+        return CheckCount(t, MaxFrames);
+    });
+    cli.add_option("--seconds", seconds, "stop after S seconds of unscaled time")->check(CheckSeconds);
+    auto* seedOption = cli.add_option("--seed", seed, "seed of the shared random generator")
+                           ->check([](const std::string& t) { return CheckCount(t, UINT32_MAX); });
+    cli.add_option("--data-dir", options.DataDir,
+                   "preferences and analytics folder (default: the XDG data folder)")
+        ->check(CheckNotEmpty);
+    cli.add_option("--assets", options.Assets,
+                   "assets folder (default: ./assets, or the one beside the build or the executable)")
+        ->check(CheckNotEmpty);
+    cli.add_option("--scene", sceneIndex, "build index of the first scene (default 0, the start-up scene)")
+        ->check([](const std::string& t) { return CheckCount(t, 1'000'000); });
+    cli.add_option("--trace", options.TraceFile, "write one JSON line per game event to FILE")
+        ->check(CheckNotEmpty);
     cli.add_flag("--hash", options.Hash, "print a hash of the final world state");
     cli.add_flag("--validate", options.Validate, "check every file under the assets folder and exit");
     cli.add_option("--log-level", options.LogLevel, "debug, info, warn or error")
@@ -162,9 +251,13 @@ int RunMain(int argc, char** argv, const AppHooks& hooks) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // --help is a success; every other parse problem has already been named on stderr.
+        return cli.exit(e) == 0 ? ExitOk : ExitUsage;
     }
-    if (*seedOption) options.Seed = seed;
+    if (!frames.empty()) options.Frames = static_cast<std::int64_t>(ToCount(frames));
+    if (!seconds.empty()) options.Seconds = ToSeconds(seconds);
+    if (*seedOption) options.Seed = static_cast<std::uint32_t>(ToCount(seed));
+    if (!sceneIndex.empty()) options.Scene = static_cast<int>(ToCount(sceneIndex));
 
     // Logs go to stderr so that stdout carries only results (the hash, the validation summary).
     platform::log::LogSettings log;
@@ -178,6 +271,13 @@ int RunMain(int argc, char** argv, const AppHooks& hooks) {
     } catch (const scene::LoadException& e) {
         ReportFileProblem(e.GetError());
         return ExitFileProblem;
+    } catch (const prefs::PrefsError& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return ExitOutputProblem;
+    } catch (const CLI::Error& e) {
+        // A value the layers above can only check once the run is set up.
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return ExitUsage;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return ExitFailure;

@@ -1,6 +1,6 @@
 #pragma once
 // The `bx` executable's loop: command line, engine set-up, frames until a bound is reached, and
-// the exit status (0 fine, 2 a file problem, 1 anything else).
+// the exit status (see ExitStatus).
 
 #include "platform/app/Engine.h"
 
@@ -15,13 +15,22 @@ class App;
 
 namespace platform::app {
 
+/// The documented exit statuses of `bx` (`--help` and the README list them).
+enum ExitStatus : int {
+    ExitOk = 0,
+    ExitFailure = 1,       ///< an unexpected internal error
+    ExitFileProblem = 2,   ///< a problem in a file under the assets folder, or a start-up scene that loops
+    ExitOutputProblem = 3, ///< the data folder, preferences store, trace or a screenshot could not be used
+    ExitUsage = 64,        ///< a bad command-line value
+};
+
 struct AppOptions {
     bool Headless = false;
     std::int64_t Frames = -1; ///< stop after this many frames; -1 unbounded
     double Seconds = -1.0;    ///< stop after this much unscaled time; -1 unbounded
     std::optional<std::uint32_t> Seed;
     std::string DataDir;
-    std::string Assets = "assets";
+    std::string Assets; ///< "" finds the assets beside the working folder, the build or the executable
     int Scene = 0;
     std::string TraceFile;
     bool Hash = false;
@@ -40,7 +49,15 @@ struct AppHooks {
     std::function<bool(Engine&, const AppOptions&)> CreateWindow;
     /// Adds the subsystems every run needs (physics, navigation, tweens, ...), windowed or not.
     std::function<void(Engine&, const AppOptions&)> AddSubsystems;
+    /// After the last frame: one line naming what the run was asked for and did not deliver (a
+    /// screenshot not written), or "" when all is well. A problem ends the run with ExitOutputProblem.
+    std::function<std::string(Engine&, const AppOptions&)> Finish;
 };
+
+/// The assets folder of a run: `given` when not empty; otherwise "assets" in the working folder,
+/// or beside the executable or one of the folders above it (a build tree). Empty when none holds a
+/// build.json.
+std::filesystem::path FindAssets(const std::string& given, const std::filesystem::path& executable);
 
 /// Parses the command line and runs; returns the process exit status.
 int RunMain(int argc, char** argv, const AppHooks& hooks);

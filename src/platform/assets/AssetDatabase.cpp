@@ -1,5 +1,6 @@
 #include "platform/assets/AssetDatabase.h"
 
+#include "platform/scene/AssetPath.h"
 #include "platform/scene/JsonFields.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
@@ -46,15 +47,7 @@ std::string AssetDatabase::GetDisplayPath(const std::string& path) const {
 }
 
 std::string AssetDatabase::CheckPath(const std::string& path) const {
-    // Paths in files stay inside the assets folder: no absolute paths, no way up.
-    const std::filesystem::path p(path);
-    if (path.empty()) return "an asset path must not be empty";
-    if (p.is_absolute() || p.has_root_name() || p.has_root_directory())
-        return "an asset path is relative to the assets folder";
-    for (const auto& part : p) {
-        if (part == "..") return "an asset path must not leave the assets folder";
-    }
-    return {};
+    return scene::CheckAssetPath(_settings.Root, path);
 }
 
 scene::Object& AssetDatabase::LoadAsset(const std::string& path, scene::AssetKind kind) {
@@ -208,22 +201,16 @@ void AssetDatabase::ReleaseAsync(AsyncState& state) {
 
 void AssetDatabase::ValidateFile(const std::string& path) {
     const std::string display = GetDisplayPath(path);
+    // A file listed in the folder may still be a link to somewhere else.
+    if (auto problem = CheckPath(path); !problem.empty()) ThrowLoadError(display, "", problem);
     ValidateDocument(path, scene::ReadJsonFile(GetFullPath(path), display));
 }
 
 void AssetDatabase::ValidateDocument(const std::string& path, const json& doc) {
     const std::string display = GetDisplayPath(path);
     if (path == "build.json") {
+        // The run's own reading checks every entry's path, so the two cannot disagree.
         _scenes->LoadBuildList(path);
-        const auto& build = _scenes->GetBuildList();
-        for (std::size_t i = 0; i < build.size(); ++i) {
-            if (auto problem = CheckPath(build[i].Path); !problem.empty())
-                ThrowLoadError(display, "/scenes/" + std::to_string(i) + "/path", problem);
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(GetFullPath(build[i].Path), ec))
-                ThrowLoadError(display, "/scenes/" + std::to_string(i) + "/path",
-                               "scene file \"" + build[i].Path + "\" not found");
-        }
         return;
     }
     if (!doc.is_object())

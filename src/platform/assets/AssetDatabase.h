@@ -59,6 +59,7 @@ public:
     scene::Object& LoadAsset(const std::string& path, scene::AssetKind kind) override;
     std::filesystem::path GetFullPath(const std::string& path) const override;
     std::string GetDisplayPath(const std::string& path) const override;
+    std::string CheckPath(const std::string& path) const override;
 
     /// Loads a file in a throw-away holder to check it; throws scene::LoadException on a problem.
     void ValidateFile(const std::string& path);
@@ -71,7 +72,6 @@ private:
     void ReleaseAsync(AsyncState& state);
     scene::Prefab& BuildPrefab(const std::string& path, const nlohmann::json& doc);
     scene::ConfigAsset& BuildConfig(const std::string& path, const nlohmann::json& doc);
-    std::string CheckPath(const std::string& path) const;
 
     AssetDatabaseSettings _settings;
     scene::SceneManager* _scenes;

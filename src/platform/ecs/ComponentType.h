@@ -35,6 +35,8 @@ inline constexpr bool IsTag = std::is_empty_v<T>;
 /// A component type may declare `void Reset()`; the world runs it when such a component is removed,
 /// directly or because its entity is destroyed.
 template <class T>
-concept HasReset = requires(T& c) { c.Reset(); };
+concept HasReset = requires(T& c) {
+    c.Reset();
+};
 
 } // namespace ecs

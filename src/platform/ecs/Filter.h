@@ -50,10 +50,17 @@ public:
     Entity GetEntity(std::uint32_t i) const { return _data->Data()[i]; }
     World& GetWorld() const { return *_world; }
 
-    /// The included component `T` of a member entity, without a lookup of the pool.
+    /// The included component `T` of a member entity, without a lookup of the pool. A member
+    /// destroyed earlier in the same loop throws `DeadEntityError` (ask `IsAlive` first), one that
+    /// lost T meanwhile throws `MissingComponentError`; neither reads another entity's data.
     template <class T>
     T& Get(Entity e) const {
-        return std::get<Pool<T>*>(_pools)->At(e.Id);
+        Pool<T>& pool = *std::get<Pool<T>*>(_pools);
+        if (!_world->IsAlive(e)) [[unlikely]]
+            detail::ThrowNotAlive(_world, e, detail::TypeNameOf<T>(), "Filter::Get");
+        if (!pool.Has(e.Id)) [[unlikely]]
+            detail::ThrowMissing(e, detail::TypeNameOf<T>());
+        return pool.At(e.Id);
     }
 
     class Sentinel {};

@@ -31,11 +31,19 @@ public:
         return true;
     }
 
+    /// The lowest set bit, or Capacity when none is.
+    std::uint32_t First() const {
+        for (std::uint32_t i = 0; i < _words.size(); ++i)
+            if (_words[i]) return i * 64 + std::uint32_t(std::countr_zero(_words[i]));
+        return Capacity;
+    }
+
     /// Calls f(bit) for every set bit, lowest first.
     template <class F>
     void ForEach(F&& f) const {
         for (std::uint32_t i = 0; i < _words.size(); ++i) {
-            for (std::uint64_t w = _words[i]; w; w &= w - 1) f(i * 64 + std::uint32_t(std::countr_zero(w)));
+            for (std::uint64_t w = _words[i]; w; w &= w - 1)
+                f(i * 64 + std::uint32_t(std::countr_zero(w)));
         }
     }
 

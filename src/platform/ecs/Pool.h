@@ -19,6 +19,9 @@ public:
     virtual bool Has(std::uint32_t id) const = 0;
     /// Drops the component of entity `id` and runs its reset step; the world updates filters.
     virtual void Erase(std::uint32_t id) = 0;
+    /// Drops the component of entity `id` without its reset step (an entity being destroyed whose
+    /// reset step for this type already ran once and attached the type again).
+    virtual void Discard(std::uint32_t id) = 0;
     virtual std::uint32_t Count() const = 0;
     virtual const std::uint32_t* Entities() const = 0;
     virtual std::string_view TypeName() const = 0;
@@ -38,7 +41,7 @@ public:
 
     bool Has(std::uint32_t id) const override { return id < _sparse.size() && _sparse[id] != None; }
 
-    /// The stored value; the entity must have it.
+    /// The stored value; the entity must have it (callers check `Has` first).
     T& At(std::uint32_t id) {
         if constexpr (IsTag<T>) {
             return _tag;
@@ -65,13 +68,22 @@ public:
         }
     }
 
-    void Erase(std::uint32_t id) override {
+    void Erase(std::uint32_t id) override { Drop<HasReset<T>>(id); }
+    void Discard(std::uint32_t id) override { Drop<false>(id); }
+
+    std::uint32_t Count() const override { return std::uint32_t(_dense.size()); }
+    const std::uint32_t* Entities() const override { return _dense.data(); }
+    std::string_view TypeName() const override { return detail::TypeNameOf<T>(); }
+
+private:
+    template <bool RunReset>
+    void Drop(std::uint32_t id) {
         assert(Has(id));
         const std::uint32_t index = _sparse[id];
         const std::uint32_t last = std::uint32_t(_dense.size() - 1);
         if constexpr (IsTag<T>) {
             MoveLastInto(index, last);
-            if constexpr (HasReset<T>) T{}.Reset();
+            if constexpr (RunReset) T{}.Reset();
         } else {
             // The value leaves storage before its reset step runs, so a reset that attaches or
             // removes components of this very type cannot invalidate what it is working on.
@@ -79,15 +91,10 @@ public:
             if (index != last) _values[index] = std::move(_values[last]);
             _values.pop_back();
             MoveLastInto(index, last);
-            if constexpr (HasReset<T>) removed.Reset();
+            if constexpr (RunReset) removed.Reset();
         }
     }
 
-    std::uint32_t Count() const override { return std::uint32_t(_dense.size()); }
-    const std::uint32_t* Entities() const override { return _dense.data(); }
-    std::string_view TypeName() const override { return detail::TypeNameOf<T>(); }
-
-private:
     void MoveLastInto(std::uint32_t index, std::uint32_t last) {
         const std::uint32_t id = _dense[index];
         if (index != last) {

@@ -19,10 +19,10 @@ Systems& Systems::Add(std::unique_ptr<ISystem> system) {
     return *this;
 }
 
-void Systems::InjectAll(const ServiceMap& outer) {
-    // Outer registrations win: start from ours and let the outer ones overwrite.
-    ServiceMap merged = _services;
-    for (const auto& [type, service] : outer) merged[type] = service;
+void Systems::InjectAll(const ServiceList& outer) {
+    // Outer registrations come first and win, for the same type and for assignable matches alike.
+    ServiceList merged = outer;
+    merged.AddMissing(_services);
     Injector injector(_world, merged);
     for (Member& m : _members) {
         if (m.Group) {
@@ -61,7 +61,8 @@ void Systems::InitMembers() {
 }
 
 void Systems::Run() {
-    for (IRunSystem* s : _runList) s->Run();
+    for (IRunSystem* s : _runList)
+        s->Run();
 }
 
 void Systems::Destroy() {

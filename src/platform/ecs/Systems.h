@@ -8,9 +8,8 @@
 
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <type_traits>
-#include <unordered_map>
+#include <typeindex>
 #include <vector>
 
 namespace ecs {
@@ -44,13 +43,71 @@ public:
     virtual void PostDestroy() = 0;
 };
 
-/// Services by type, as registered on groups.
-using ServiceMap = std::unordered_map<std::type_index, void*>;
+/// Services as registered on groups, in registration order. A field of type T* receives the service
+/// registered as T or, when none is, the first one whose type converts to T* (T is a public base of
+/// it); const is ignored.
+class ServiceList {
+public:
+    /// Registers `service` as T, replacing an earlier registration of the same type.
+    template <class T>
+    void Add(T* service) {
+        using U = std::remove_const_t<T>;
+        Put({std::type_index(typeid(U)), const_cast<U*>(service), &ThrowAs<U>}, true);
+    }
+    /// Takes every registration of `inner` whose type this list lacks; ours win.
+    void AddMissing(const ServiceList& inner) {
+        for (const Entry& e : inner._entries)
+            Put(e, false);
+    }
+
+    /// The service for a field of type T*, or nullptr.
+    template <class T>
+    T* Find() const {
+        const std::type_index type(typeid(std::remove_const_t<T>));
+        for (const Entry& e : _entries)
+            if (e.Type == type) return static_cast<T*>(e.Service);
+        if constexpr (requires { sizeof(T); }) {
+            // Only the language's own exception matching knows every base of a type it has not
+            // seen here; injection runs once per group, so its cost does not matter.
+            for (const Entry& e : _entries) {
+                try {
+                    e.Throw(e.Service);
+                } catch (T* converted) {
+                    return converted;
+                } catch (...) {
+                }
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    struct Entry {
+        std::type_index Type;
+        void* Service;
+        void (*Throw)(void*);
+    };
+    template <class U>
+    [[noreturn]] static void ThrowAs(void* service) {
+        throw static_cast<U*>(service);
+    }
+    void Put(const Entry& entry, bool replace) {
+        for (Entry& e : _entries) {
+            if (e.Type == entry.Type) {
+                if (replace) e = entry;
+                return;
+            }
+        }
+        _entries.push_back(entry);
+    }
+
+    std::vector<Entry> _entries;
+};
 
 /// Handed to `ISystem::Inject`: each call fills one field and returns the injector for chaining.
 class Injector {
 public:
-    Injector(ecs::World& world, const ServiceMap& services) : _world(world), _services(services) {}
+    Injector(ecs::World& world, const ServiceList& services) : _world(world), _services(services) {}
 
     Injector& World(ecs::World*& field) {
         field = &_world;
@@ -61,17 +118,17 @@ public:
         field.Bind(_world);
         return *this;
     }
-    /// The service registered under T (const ignored), or nullptr when none is.
+    /// The service registered as T or as a type derived from T (const ignored), or nullptr when
+    /// none is.
     template <class T>
     Injector& Service(T*& field) {
-        auto it = _services.find(std::type_index(typeid(std::remove_const_t<T>)));
-        field = it == _services.end() ? nullptr : static_cast<T*>(it->second);
+        field = _services.Find<T>();
         return *this;
     }
 
 private:
     ecs::World& _world;
-    const ServiceMap& _services;
+    const ServiceList& _services;
 };
 
 /// Removes one component type from every entity when its position in the group is reached.
@@ -113,17 +170,16 @@ public:
     /// same type an outer group's registration wins. Not owned.
     template <class T>
     Systems& RegisterService(T* service) {
-        _services[std::type_index(typeid(std::remove_const_t<T>))] =
-            const_cast<void*>(static_cast<const void*>(service));
+        _services.Add(service);
         return *this;
     }
 
-    /// The service registered under T on this group itself (not on outer groups), or nullptr.
-    /// Lets a provider read what the host registered before asking it for its group.
+    /// The service a field of type T* of this group would receive from this group's own
+    /// registrations (not from outer groups), or nullptr. Lets a provider read what the host
+    /// registered before asking it for its group.
     template <class T>
     T* TryGetService() const {
-        auto it = _services.find(std::type_index(typeid(std::remove_const_t<T>)));
-        return it == _services.end() ? nullptr : static_cast<T*>(it->second);
+        return _services.Find<T>();
     }
 
     /// Injects every member (once), then runs every pre-initialise step, then every initialise step.
@@ -150,7 +206,7 @@ private:
         IPostDestroySystem* PostDestroy = nullptr;
     };
 
-    void InjectAll(const ServiceMap& outer);
+    void InjectAll(const ServiceList& outer);
     void InitMembers();
     void DestroyMembers();
 
@@ -158,7 +214,7 @@ private:
     std::string _name;
     std::vector<Member> _members;
     std::vector<IRunSystem*> _runList;
-    ServiceMap _services;
+    ServiceList _services;
     bool _nested = false;
     bool _initialized = false;
 };

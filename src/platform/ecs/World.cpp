@@ -1,6 +1,8 @@
 #include "platform/ecs/World.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cassert>
 #include <stdexcept>
 
 namespace ecs {
@@ -10,16 +12,38 @@ TypeId NextTypeId() {
     static std::atomic<TypeId> next{0};
     return next.fetch_add(1, std::memory_order_relaxed);
 }
-} // namespace detail
 
 namespace {
-// Worlds are few (one per game scene host, a handful in tests); a handle asks this list whether its
-// world still exists, so a handle that outlived its world reads as dead instead of dangling.
-std::vector<const World*>& LiveWorlds() {
-    static std::vector<const World*> worlds;
-    return worlds;
+std::uint32_t NextWorldSerial() {
+    static std::atomic<std::uint32_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 } // namespace
+
+void ThrowNotAlive(const World* world, Entity e, std::string_view type, std::string_view operation) {
+    std::string what = "ecs: ";
+    what.append(operation).append("<").append(type).append("> on ");
+    const std::string handle =
+        "entity " + std::to_string(e.Id) + " (generation " + std::to_string(e.Gen) + ")";
+    if (e.IsNull()) {
+        what += "the null entity";
+    } else if (!World::Find(e.WorldSerial)) {
+        what += handle + " of a world that no longer exists";
+    } else if (world && e.WorldSerial != world->Serial()) {
+        what += handle + " of another world";
+    } else {
+        what += handle + ", which was destroyed";
+    }
+    throw DeadEntityError(what);
+}
+
+void ThrowMissing(Entity e, std::string_view type) {
+    std::string what = "ecs: Filter::Get<";
+    what.append(type).append(">: entity ").append(std::to_string(e.Id));
+    what += " no longer has it (removed earlier in this loop; test Has or TryGet first)";
+    throw MissingComponentError(what);
+}
+} // namespace detail
 
 // ---------------------------------------------------------------- FilterData
 
@@ -40,19 +64,30 @@ void FilterData::Erase(std::uint32_t id) {
     _sparse[id] = None;
 }
 
-void FilterData::Changed(std::uint32_t id) {
+// Outside a loop membership always equals the match, so a change of one named type can only move
+// an entity one way: in when it gains an included type or loses an excluded one, out otherwise.
+void FilterData::GainedIncluded(std::uint32_t id, const Mask& m) {
     if (_locks > 0) {
         _pending.push_back(id);
-        return;
-    }
-    const bool member = Contains(id);
-    const auto& data = _world->_entities[id];
-    const bool match = data.Alive && Matches(data.Components);
-    if (match && !member) {
+    } else if (Matches(m) && !Contains(id)) {
         Add(_world->HandleOf(id));
-    } else if (!match && member) {
+    }
+}
+
+void FilterData::LostIncluded(std::uint32_t id) {
+    if (_locks > 0) {
+        _pending.push_back(id);
+    } else if (Contains(id)) {
         Erase(id);
     }
+}
+
+void FilterData::GainedExcluded(std::uint32_t id) {
+    LostIncluded(id);
+}
+
+void FilterData::LostExcluded(std::uint32_t id, const Mask& m) {
+    GainedIncluded(id, m);
 }
 
 void FilterData::Unlock() {
@@ -62,15 +97,14 @@ void FilterData::Unlock() {
     // entity (or its id recycled for a new entity) ends in the right membership and generation.
     for (std::size_t i = 0; i < _pending.size(); ++i) {
         const std::uint32_t id = _pending[i];
-        const auto& data = _world->_entities[id];
-        const bool match = data.Alive && Matches(data.Components);
+        const bool match = !(_world->_gens[id] & World::DeadBit) && Matches(_world->_masks[id]);
         const bool member = Contains(id);
         if (match && !member) {
             Add(_world->HandleOf(id));
         } else if (!match && member) {
             Erase(id);
         } else if (match) {
-            _dense[_sparse[id]].Gen = data.Gen;
+            _dense[_sparse[id]].Gen = _world->_gens[id];
         }
     }
     _pending.clear();
@@ -78,25 +112,23 @@ void FilterData::Unlock() {
 
 // ---------------------------------------------------------------- World
 
-World::World(const WorldSettings& settings) {
+World::World(const WorldSettings& settings) : _serial(detail::NextWorldSerial()) {
     _entities.reserve(settings.Entities + 1);
-    _entities.emplace_back(); // id 0 is the null handle's
+    _masks.reserve(settings.Entities + 1);
+    _gens.reserve(settings.Entities + 1);
+    _gens.push_back(DeadBit); // id 0 is the null handle's, never alive
+    _entities.emplace_back();
+    _masks.emplace_back();
     _pools.reserve(settings.Pools);
     _filters.reserve(settings.Filters);
-    LiveWorlds().push_back(this);
+    detail::LiveWorlds.push_back({this, _serial});
 }
 
 World::~World() {
     for (std::uint32_t id = 1; id < _entities.size(); ++id) {
-        if (_entities[id].Alive) DestroyEntity(HandleOf(id));
+        if (!(_gens[id] & DeadBit)) DestroyEntity(HandleOf(id));
     }
-    auto& worlds = LiveWorlds();
-    worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
-}
-
-bool World::IsLive(const World* w) {
-    const auto& worlds = LiveWorlds();
-    return std::find(worlds.begin(), worlds.end(), w) != worlds.end();
+    std::erase_if(detail::LiveWorlds, [this](const detail::LiveWorld& l) { return l.Serial == _serial; });
 }
 
 Entity World::CreateEntity() {
@@ -106,31 +138,51 @@ Entity World::CreateEntity() {
         _freeIds.pop_back();
     } else {
         id = std::uint32_t(_entities.size());
+        _gens.push_back(DeadBit | 1);
         _entities.emplace_back();
+        _masks.emplace_back();
     }
-    EntityData& data = _entities[id];
-    data.Alive = true;
-    data.Count = 0;
+    // A dead slot has no components: every way in (Get, filters) refuses a dead handle.
+    assert(_entities[id].Count == 0 && _masks[id].IsEmpty());
+    _gens[id] &= ~DeadBit;
     ++_aliveCount;
     return HandleOf(id);
 }
 
 void World::DestroyEntity(Entity e) {
-    if (!IsAlive(e)) return;
-    EntityData& data = _entities[e.Id];
-    if (data.Count > 0) {
-        // Detaching the last component comes back here with Count == 0 and finishes the job.
-        Mask components = data.Components;
-        components.ForEach([&](std::uint32_t bit) {
-            if (IsAlive(e) && _pools[bit]->Has(e.Id)) Detach(e.Id, *_pools[bit]);
-        });
-        return;
+    if (!IsAlive(e) || _entities[e.Id].Dying) return; // a destroy further up the stack finishes it
+    _entities[e.Id].Dying = true;
+    // A reset step that throws leaves the entity alive with what is left; a later destroy finishes.
+    struct DyingFlag {
+        World& W;
+        std::uint32_t Id;
+        ~DyingFlag() { W._entities[Id].Dying = false; }
+    } flag{*this, e.Id};
+    // The mask is read afresh each round, so components a reset step attaches meanwhile go too;
+    // a type attached again after its reset step ran is dropped without a second one, which bounds
+    // the rounds however the reset steps behave.
+    Mask resetDone;
+    while (_entities[e.Id].Count > 0) {
+        const std::uint32_t bit = _masks[e.Id].First();
+        IPool& pool = *_pools[bit];
+        OnDetached(e.Id, bit);
+        if (resetDone.Test(bit)) {
+            pool.Discard(e.Id);
+        } else {
+            resetDone.Set(bit);
+            pool.Erase(e.Id);
+        }
     }
-    data.Alive = false;
-    ++data.Gen;
-    if (data.Gen == 0) data.Gen = 1; // generation 0 belongs to the null handle
+    Kill(e.Id);
+}
+
+void World::Kill(std::uint32_t id) {
+    _entities[id].Dying = false;
+    std::uint32_t gen = (_gens[id] + 1) & ~DeadBit;
+    if (gen == 0) gen = 1; // generation 0 belongs to the null handle
+    _gens[id] = gen | DeadBit;
     --_aliveCount;
-    _freeIds.push_back(e.Id);
+    _freeIds.push_back(id);
 }
 
 IPool& World::CreatePool(TypeId type, std::unique_ptr<IPool> pool) {
@@ -145,41 +197,44 @@ IPool& World::CreatePool(TypeId type, std::unique_ptr<IPool> pool) {
 }
 
 void World::OnAttached(std::uint32_t id, std::uint32_t bit) {
-    EntityData& data = _entities[id];
-    data.Components.Set(bit);
-    ++data.Count;
-    for (FilterData* f : _filtersByPool[bit]) f->Changed(id);
+    Mask& mask = _masks[id];
+    mask.Set(bit);
+    ++_entities[id].Count;
+    const Interested& interested = _filtersByPool[bit];
+    for (FilterData* f : interested.Including)
+        f->GainedIncluded(id, mask);
+    for (FilterData* f : interested.Excluding)
+        f->GainedExcluded(id);
 }
 
 void World::OnDetached(std::uint32_t id, std::uint32_t bit) {
-    EntityData& data = _entities[id];
-    data.Components.Clear(bit);
-    --data.Count;
-    for (FilterData* f : _filtersByPool[bit]) f->Changed(id);
+    Mask& mask = _masks[id];
+    mask.Clear(bit);
+    --_entities[id].Count;
+    const Interested& interested = _filtersByPool[bit];
+    for (FilterData* f : interested.Including)
+        f->LostIncluded(id);
+    for (FilterData* f : interested.Excluding)
+        f->LostExcluded(id, mask);
 }
 
-void World::Detach(std::uint32_t id, IPool& pool) {
-    const Entity e = HandleOf(id);
-    // Filters see the removal before the reset step runs, so a reset that looks at the world finds
-    // the entity already without this component.
-    OnDetached(id, pool.Index);
-    pool.Erase(id);
-    if (IsAlive(e) && _entities[id].Count == 0) DestroyEntity(e);
-}
-
-FilterData& World::GetFilterData(const TypeId* inc, std::size_t incCount, const TypeId* exc, std::size_t excCount,
-                                 IPool* const* pools) {
+FilterData& World::GetFilterData(const TypeId* inc, std::size_t incCount, const TypeId* exc,
+                                 std::size_t excCount, IPool* const* pools) {
     // Pools are created by the caller (pools[0..incCount+excCount)), so every type has a bit.
     Mask include, exclude;
-    for (std::size_t i = 0; i < incCount; ++i) include.Set(pools[i]->Index);
-    for (std::size_t i = 0; i < excCount; ++i) exclude.Set(pools[incCount + i]->Index);
+    for (std::size_t i = 0; i < incCount; ++i)
+        include.Set(pools[i]->Index);
+    for (std::size_t i = 0; i < excCount; ++i)
+        exclude.Set(pools[incCount + i]->Index);
     std::vector<TypeId> incSorted(inc, inc + incCount), excSorted(exc, exc + excCount);
     std::sort(incSorted.begin(), incSorted.end());
     std::sort(excSorted.begin(), excSorted.end());
     std::string key;
-    for (TypeId t : incSorted) key += std::to_string(t) + ',';
+    for (TypeId t : incSorted)
+        key += std::to_string(t) + ',';
     key += '|';
-    for (TypeId t : excSorted) key += std::to_string(t) + ',';
+    for (TypeId t : excSorted)
+        key += std::to_string(t) + ',';
     if (auto it = _filtersBySignature.find(key); it != _filtersBySignature.end()) return *it->second;
 
     auto filter = std::make_unique<FilterData>();
@@ -189,7 +244,10 @@ FilterData& World::GetFilterData(const TypeId* inc, std::size_t incCount, const 
     FilterData* f = filter.get();
     _filters.push_back(std::move(filter));
     _filtersBySignature.emplace(std::move(key), f);
-    for (std::size_t i = 0; i < incCount + excCount; ++i) _filtersByPool[pools[i]->Index].push_back(f);
+    // A type named twice (included and excluded) would be listed twice; such a filter matches
+    // nothing, and both lists keep it that way.
+    include.ForEach([&](std::uint32_t bit) { _filtersByPool[bit].Including.push_back(f); });
+    exclude.ForEach([&](std::uint32_t bit) { _filtersByPool[bit].Excluding.push_back(f); });
 
     // Fill from the smallest included pool: only its entities can match.
     IPool* smallest = pools[0];
@@ -197,7 +255,7 @@ FilterData& World::GetFilterData(const TypeId* inc, std::size_t incCount, const 
         if (pools[i]->Count() < smallest->Count()) smallest = pools[i];
     for (std::uint32_t i = 0; i < smallest->Count(); ++i) {
         const std::uint32_t id = smallest->Entities()[i];
-        if (f->Matches(_entities[id].Components)) f->Add(HandleOf(id));
+        if (f->Matches(_masks[id])) f->Add(HandleOf(id));
     }
     return *f;
 }

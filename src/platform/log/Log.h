@@ -1,11 +1,13 @@
 #pragma once
 // The game's log: a process-wide spdlog logger named "bx". Messages are kept exactly as given,
-// rich-text colour tags included, because the texts themselves are part of the game's contract;
-// warnings and errors are also written to the event trace.
+// rich-text colour tags included, because the texts themselves are part of the game's contract:
+// the trace, a log file and recorders get them as written. Only the console, read by people,
+// shows them without the tags. Warnings and errors are also written to the event trace.
 
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -18,6 +20,10 @@ struct LogSettings {
     bool Console = true;             // coloured lines on stderr
     std::filesystem::path File = {}; // also append to this file when not empty
 };
+
+/// `text` without its rich-text tags (<color=...>, </color>, <b>, </b>, <i>, </i>, <size=...>,
+/// </size>); anything else in angle brackets stays.
+std::string StripRichText(std::string_view text);
 
 class Log {
 public:

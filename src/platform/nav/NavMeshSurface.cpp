@@ -1,6 +1,6 @@
 #include "platform/nav/NavMeshSurface.h"
 
-#include <spdlog/spdlog.h>
+#include "platform/log/Log.h"
 
 #include "platform/app/Engine.h"
 #include "platform/nav/NavigationSystem.h"
@@ -62,8 +62,8 @@ NavBuildInput NavMeshSurface::CollectGeometry() const {
 bool NavMeshSurface::TryBuildNavMesh() {
     auto* system = GetEngine().TryGetSubsystem<NavigationSystem>();
     if (!system) {
-        spdlog::error("navigation surface on \"{}\": the engine has no navigation subsystem",
-                      GetGameObject().GetName());
+        platform::log::Log::Error("navigation surface on \"{}\": the engine has no navigation subsystem",
+                                  GetGameObject().GetName());
         return false;
     }
     NavSurfaceSettings settings;
@@ -78,7 +78,7 @@ bool NavMeshSurface::TryBuildNavMesh() {
         system->GetSurface().Build(input);
         return true;
     } catch (const std::exception& e) {
-        spdlog::error("navigation surface on \"{}\": {}", GetGameObject().GetName(), e.what());
+        platform::log::Log::Error("navigation surface on \"{}\": {}", GetGameObject().GetName(), e.what());
         return false;
     }
 }

@@ -127,6 +127,8 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings
     _touching.reserve(pairs);
     _touchingNext.reserve(pairs);
     _events.reserve(pairs);
+    _eventKeys.reserve(pairs);
+    _eventOrder.reserve(pairs);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -724,6 +726,7 @@ void PhysicsWorld::ForgetPairs(std::uint32_t colliderIndex) {
 void PhysicsWorld::GatherEvents() {
     _touchingNext.clear();
     _events.clear();
+    _eventKeys.clear();
     const int manifolds = _dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = _dispatcher->getManifoldByIndexInternal(i);
@@ -757,13 +760,7 @@ void PhysicsWorld::GatherEvents() {
             const bool dynamicB = !colliderB.Body.IsNull() && !_bodies[colliderB.Body.Index]->IsKinematic;
             if (!dynamicA && !dynamicB) continue;
         }
-        // Compound shapes can give one pair several manifolds: report the pair once.
-        const bool alreadyReported = std::any_of(_events.begin(), _events.end(), [&](const ContactEvent& e) {
-            return (e.A.Index == a.Index && e.B.Index == b.Index) ||
-                   (e.A.Index == b.Index && e.B.Index == a.Index);
-        });
-        if (alreadyReported) continue;
-
+        _eventKeys.push_back(key);
         ContactEvent& event = _events.emplace_back();
         event.Kind = isTrigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter;
         event.A = a;
@@ -776,9 +773,40 @@ void PhysicsWorld::GatherEvents() {
         };
         event.RelativeVelocity = velocity(objectA) - velocity(objectB);
     }
+    DropDuplicateEvents();
     std::sort(_touchingNext.begin(), _touchingNext.end());
     _touchingNext.erase(std::unique(_touchingNext.begin(), _touchingNext.end()), _touchingNext.end());
     _touching.swap(_touchingNext);
+}
+
+// Compound shapes can give one pair several manifolds: the pair is reported once, by its first
+// event. Sorting indices by key keeps this n log n for a crowd touching many balls at once, and
+// the kept events stay in the order the manifolds gave them.
+void PhysicsWorld::DropDuplicateEvents() {
+    if (_events.size() < 2) return;
+    _eventOrder.resize(_events.size());
+    for (std::uint32_t i = 0; i < _eventOrder.size(); ++i)
+        _eventOrder[i] = i;
+    std::sort(_eventOrder.begin(), _eventOrder.end(), [&](std::uint32_t x, std::uint32_t y) {
+        return _eventKeys[x] != _eventKeys[y] ? _eventKeys[x] < _eventKeys[y] : x < y;
+    });
+    constexpr std::uint64_t duplicate = ~std::uint64_t{0}; // no real pair has this key
+    bool any = false;
+    std::uint64_t previous = _eventKeys[_eventOrder[0]];
+    for (std::size_t i = 1; i < _eventOrder.size(); ++i) {
+        const std::uint64_t key = _eventKeys[_eventOrder[i]];
+        if (key != previous) {
+            previous = key;
+            continue;
+        }
+        _eventKeys[_eventOrder[i]] = duplicate;
+        any = true;
+    }
+    if (!any) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _events.size(); ++i)
+        if (_eventKeys[i] != duplicate) _events[kept++] = _events[i];
+    _events.resize(kept);
 }
 
 } // namespace platform::physics

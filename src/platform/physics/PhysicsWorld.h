@@ -133,6 +133,7 @@ private:
     void UpdateMassProperties(Body& body);
     void ForgetPairs(std::uint32_t colliderIndex);
     void GatherEvents();
+    void DropDuplicateEvents();
 
     PhysicsSettings _settings;
     std::unique_ptr<btCollisionConfiguration> _configuration;
@@ -153,6 +154,8 @@ private:
     std::vector<std::uint64_t> _touching;     // sorted pair keys that touched in the last step
     std::vector<std::uint64_t> _touchingNext; // scratch for the step being gathered
     std::vector<ContactEvent> _events;
+    std::vector<std::uint64_t> _eventKeys;  // pair key of each event, for the duplicate pass
+    std::vector<std::uint32_t> _eventOrder; // scratch: event indices sorted by pair key
 };
 
 } // namespace platform::physics

@@ -129,11 +129,10 @@ void Rigidbody::PushPose() {
     scene::Transform& transform = GetTransform();
     const glm::vec3 position = transform.GetPosition();
     const glm::quat rotation = transform.GetRotation();
-    if (_isKinematic) {
+    // Only a moved transform is sent on: a kinematic body moves to it during the step, a dynamic
+    // one is teleported (a script moved it). Re-posing hundreds of resting agents costs a step.
+    if (position != _lastPosition || rotation != _lastRotation)
         _system->GetWorld().SetPose(_handle, position, rotation);
-    } else if (position != _lastPosition || rotation != _lastRotation) {
-        _system->GetWorld().SetPose(_handle, position, rotation); // a script moved it: teleport
-    }
     _lastPosition = position;
     _lastRotation = rotation;
 }

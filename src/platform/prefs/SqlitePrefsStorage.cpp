@@ -67,7 +67,8 @@ SqlitePrefsStorage::SqlitePrefsStorage(const PrefsSettings& settings)
     std::filesystem::create_directories(settings.DataDir, error);
     if (error)
         throw PrefsError("cannot create the data folder " + settings.DataDir.string() +
-                         " for the preferences store: " + error.message());
+                         " for the preferences store (" + error.message() +
+                         "); pass --data-dir with a folder the game may write to");
     try {
         try {
             OpenChecked();
@@ -98,10 +99,73 @@ void SqlitePrefsStorage::Close() {
     _db = nullptr;
 }
 
+namespace {
+
+// The table exactly as this store creates it; SQLite keeps the text of the CREATE statement.
+constexpr const char* TableSql = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+
+bool IsNotWritable(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_PERM ||
+           primary == SQLITE_AUTH;
+}
+
+std::string WritableHint(const std::filesystem::path& folder) {
+    return "the data folder " + folder.string() +
+           " is not writable; make it writable or pass --data-dir with a folder the game may write to";
+}
+
+// Reads the schema of an existing file through a read-only connection, so nothing in the file
+// (not even the journal mode in its header) changes before it is known to be ours. True for our
+// own table or an empty database.
+bool IsOurs(const std::filesystem::path& path) {
+    sqlite3* db = nullptr;
+    const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    struct Closer {
+        sqlite3* Db;
+        ~Closer() { sqlite3_close_v2(Db); }
+    } closer{db};
+    if (code != SQLITE_OK) Fail(db, code, path, "open");
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    Statement schema(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY name", path, "check");
+    int rows = 0;
+    bool ours = true;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(schema.Get())) == SQLITE_ROW) {
+        ++rows;
+        auto text = [&](int column) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(schema.Get(), column));
+            return t != nullptr ? std::string(t) : std::string();
+        };
+        const bool sqlIsNull = sqlite3_column_type(schema.Get(), 3) == SQLITE_NULL;
+        const bool table = text(0) == "table" && text(1) == "prefs" && text(2) == "prefs" && !sqlIsNull &&
+                           text(3) == TableSql;
+        const bool index =
+            text(0) == "index" && text(1) == "sqlite_autoindex_prefs_1" && text(2) == "prefs" && sqlIsNull;
+        if (!table && !index) ours = false;
+    }
+    if (step != SQLITE_DONE) Fail(db, step, path, "check");
+    return ours && (rows == 0 || rows == 2);
+}
+
+} // namespace
+
 void SqlitePrefsStorage::OpenChecked() {
+    std::error_code exists;
+    if (std::filesystem::exists(_path, exists) && std::filesystem::file_size(_path, exists) > 0 &&
+        !IsOurs(_path))
+        throw PrefsError("the preferences store " + _path.string() +
+                         " belongs to another program (it is a database without exactly our table prefs); "
+                         "it was left unchanged: move it away or pass --data-dir with another folder");
     const int code =
         sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (code != SQLITE_OK) Fail(_db, code, _path, "open");
+    if (code != SQLITE_OK) {
+        if (IsNotWritable(code))
+            throw PrefsError("cannot open the preferences store " + _path.string() + ": " +
+                             WritableHint(_path.parent_path()));
+        Fail(_db, code, _path, "open");
+    }
     sqlite3_extended_result_codes(_db, 1);
     // Another instance of the game may hold the write lock for a moment.
     sqlite3_busy_timeout(_db, 2000);
@@ -112,29 +176,17 @@ void SqlitePrefsStorage::OpenChecked() {
         const auto* result = reinterpret_cast<const char*>(sqlite3_column_text(check.Get(), 0));
         if (result == nullptr || std::string_view(result) != "ok") throw CorruptStore{FirstProblem(result)};
     }
-    // Nothing is written before the file is known to be ours (or new): another program's database
-    // under this name stays exactly as it is.
-    {
-        Statement tables(_db, "SELECT count(*), count(CASE WHEN name = ?1 THEN 1 END) FROM sqlite_schema",
-                         _path, "check");
-        sqlite3_bind_text(tables.Get(), 1, "prefs", -1, SQLITE_STATIC);
-        const int step = sqlite3_step(tables.Get());
-        if (step != SQLITE_ROW) Fail(_db, step, _path, "check");
-        const bool empty = sqlite3_column_int(tables.Get(), 0) == 0;
-        const bool hasPrefs = sqlite3_column_int(tables.Get(), 1) == 1;
-        sqlite3_stmt* probe = nullptr;
-        const bool ours = hasPrefs && sqlite3_prepare_v2(_db, "SELECT key, value FROM prefs", -1, &probe,
-                                                         nullptr) == SQLITE_OK;
-        sqlite3_finalize(probe);
-        if (!empty && !ours)
-            throw PrefsError("cannot open the preferences store " + _path.string() +
-                             ": the file is another database (no table prefs with columns key and value)");
+    try {
+        // WAL with full syncs: a commit is on disk when it returns, and a crash rolls back to the last one.
+        Execute(_db, "PRAGMA journal_mode=WAL", _path, "open");
+        Execute(_db, "PRAGMA synchronous=FULL", _path, "open");
+        Execute(_db, (std::string(TableSql).insert(13, "IF NOT EXISTS ")).c_str(), _path, "create");
+    } catch (const PrefsError&) {
+        if (IsNotWritable(sqlite3_extended_errcode(_db)))
+            throw PrefsError("cannot write the preferences store " + _path.string() + ": " +
+                             WritableHint(_path.parent_path()));
+        throw;
     }
-    // WAL with full syncs: a commit is on disk when it returns, and a crash rolls back to the last one.
-    Execute(_db, "PRAGMA journal_mode=WAL", _path, "open");
-    Execute(_db, "PRAGMA synchronous=FULL", _path, "open");
-    Execute(_db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
-            _path, "create");
     const int prepared = sqlite3_prepare_v2(_db,
                                             "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT "
                                             "(key) DO UPDATE SET value = excluded.value",

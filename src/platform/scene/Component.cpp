@@ -40,8 +40,8 @@ bool Component::InvokeRepeating(std::string_view method, float delay, float inte
     }
     RefBase self(this);
     time::CallbackSettings settings;
-    settings.Delay = delay;
-    settings.RepeatInterval = interval;
+    settings.Delay = time::DurationSeconds(delay);
+    settings.RepeatInterval = time::DurationSeconds(interval);
     settings.Base = time::TimeBase::Scaled;
     settings.Owner = GetInstanceKey();
     GetSceneManager().GetScheduler().Schedule(

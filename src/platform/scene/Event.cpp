@@ -32,7 +32,7 @@ bool Event::Invoke() const {
             ok = InvokeMethod(*target, call.Method, call.Arg) && ok;
     }
     for (const auto& l : listeners)
-        l();
+        l.second();
     return ok;
 }
 

@@ -6,6 +6,8 @@
 //         v.Field("_target", _target);      // Ref<Transform>: written as the target's "id"
 //         v.Field("_config", _config);      // AssetRef<ConfigBullet>: written as a path
 //         v.Field("_onClick", _onClick);    // Event: list of {"target", "method", "arg"}
+//         v.Field("_mode", _mode, {0, 2});  // a value a designer writes must lie in [0, 2]
+//         v.Field("_host", _host, Required); // a reference that must name something
 //     }
 //
 // The same list drives loading from JSON, cloning (references into the copied tree are
@@ -63,6 +65,17 @@ public:
     virtual void Visit(FieldVisitor& visitor) = 0;
 };
 
+/// The values a numeric or enum field accepts, both ends included. Only values written in a file
+/// are checked; a type's own default is its own business.
+struct FieldRange {
+    double Min = 0;
+    double Max = 0;
+};
+
+/// A reference or asset field that a file must fill: absent or null is a load error.
+struct RequiredField {};
+inline constexpr RequiredField Required{};
+
 template <class T>
 concept FieldRecord = requires(T& t, FieldVisitor& v) {
     t.Fields(v);
@@ -90,6 +103,18 @@ public:
     virtual void List(std::string_view name, ListAccess& list) = 0;
     virtual void Record(std::string_view name, RecordAccess& record) = 0;
 
+    /// After a field with a declared rule was visited; a file reader reports a violation at the
+    /// field's place. Other visitors ignore the rules.
+    virtual void CheckRange(std::string_view name, double value, const FieldRange& range) {
+        (void)name;
+        (void)value;
+        (void)range;
+    }
+    virtual void CheckRequired(std::string_view name, bool filled) {
+        (void)name;
+        (void)filled;
+    }
+
     /// Enums are written as their integer value.
     template <class E>
     requires std::is_enum_v<E>
@@ -97,6 +122,31 @@ public:
         int raw = static_cast<int>(value);
         Field(name, raw);
         value = static_cast<E>(raw);
+    }
+    template <class E>
+    requires std::is_enum_v<E>
+    void Field(std::string_view name, E& value, const FieldRange& range) {
+        int raw = static_cast<int>(value);
+        Field(name, raw, range);
+        value = static_cast<E>(raw);
+    }
+    void Field(std::string_view name, int& value, const FieldRange& range) {
+        Field(name, value);
+        CheckRange(name, value, range);
+    }
+    void Field(std::string_view name, float& value, const FieldRange& range) {
+        Field(name, value);
+        CheckRange(name, value, range);
+    }
+    template <class T>
+    void Field(std::string_view name, Ref<T>& ref, RequiredField) {
+        Field(name, ref);
+        CheckRequired(name, ref.IsAlive());
+    }
+    template <class T>
+    void Field(std::string_view name, AssetRef<T>& ref, RequiredField) {
+        Field(name, ref);
+        CheckRequired(name, ref.TryGetObject() != nullptr);
     }
     template <class T>
     void Field(std::string_view name, Ref<T>& ref) {

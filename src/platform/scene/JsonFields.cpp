@@ -28,10 +28,39 @@ JsonFieldReader::JsonFieldReader(const json& object, std::string pointer, FieldR
     : _object(&object), _pointer(std::move(pointer)), _context(&context), _ignored(std::move(ignored)) {}
 
 const json* JsonFieldReader::Find(std::string_view name) {
-    if (name.empty()) return _element;
+    if (name.empty()) {
+        _lastFound = _element != nullptr;
+        return _element;
+    }
     _visited.emplace_back(name);
     auto it = _object->find(name);
-    return it == _object->end() ? nullptr : &*it;
+    _lastFound = it != _object->end();
+    return _lastFound ? &*it : nullptr;
+}
+
+namespace {
+std::string FormatNumber(double value) {
+    if (std::floor(value) == value && std::fabs(value) < 1e15)
+        return std::to_string(static_cast<long long>(value));
+    std::string text = std::to_string(value);
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+} // namespace
+
+void JsonFieldReader::CheckRange(std::string_view name, double value, const FieldRange& range) {
+    if (!_context->CheckRules || !_lastFound) return;
+    if (value >= range.Min && value <= range.Max) return;
+    Fail(name, "expected a value from " + FormatNumber(range.Min) + " to " + FormatNumber(range.Max) +
+                   ", got " + FormatNumber(value));
+}
+
+void JsonFieldReader::CheckRequired(std::string_view name, bool filled) {
+    if (!_context->CheckRules || filled) return;
+    Fail(name, _lastFound ? "a reference is required here, got null"
+                          : "a reference is required here and is missing");
 }
 
 std::string JsonFieldReader::PointerOf(std::string_view name) const {

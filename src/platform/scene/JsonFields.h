@@ -28,6 +28,9 @@ public:
         (void)pointer;
     }
     std::string File;
+    /// Whether declared ranges and required references are checked (files: yes; copies: no, a
+    /// copy only repeats what was checked when its original was loaded).
+    bool CheckRules = true;
 };
 
 class FieldWriteContext {
@@ -61,6 +64,8 @@ public:
     void Field(std::string_view name, Event& event) override;
     void List(std::string_view name, ListAccess& list) override;
     void Record(std::string_view name, RecordAccess& record) override;
+    void CheckRange(std::string_view name, double value, const FieldRange& range) override;
+    void CheckRequired(std::string_view name, bool filled) override;
     using FieldVisitor::Field;
 
 private:
@@ -77,6 +82,7 @@ private:
     std::vector<std::string> _visited;
     const nlohmann::json* _element = nullptr;
     std::string _elementPointer;
+    bool _lastFound = false; ///< whether the field visited last was written in the file
 };
 
 class JsonFieldWriter final : public FieldVisitor {

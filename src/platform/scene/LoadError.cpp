@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <vector>
 
 namespace platform::scene {
 
@@ -15,9 +17,69 @@ void ThrowLoadError(const std::string& file, const std::string& pointer, const s
     throw LoadException(LoadError{file, pointer, message});
 }
 
+namespace {
+
+// The parser keeps the last of two equal keys without a word; a designer who wrote a field twice
+// meant one of them, so it is an error at the second. Tracks where the parser is, for the pointer.
+class DuplicateKeyCheck {
+public:
+    explicit DuplicateKeyCheck(const std::string& displayName) : _file(&displayName) {}
+
+    bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        switch (event) {
+        case Event::object_start:
+            _frames.push_back({true, {}, {}, 0});
+            break;
+        case Event::array_start:
+            _frames.push_back({false, {}, {}, 0});
+            break;
+        case Event::key: {
+            Frame& top = _frames.back();
+            top.Key = parsed.get<std::string>();
+            if (!top.Keys.insert(top.Key).second)
+                ThrowLoadError(*_file, Pointer(),
+                               "the key \"" + top.Key + "\" is written twice in this object");
+            break;
+        }
+        case Event::object_end:
+        case Event::array_end:
+            _frames.pop_back();
+            Advance();
+            break;
+        case Event::value:
+            Advance();
+            break;
+        }
+        return true;
+    }
+
+private:
+    struct Frame {
+        bool IsObject;
+        std::set<std::string> Keys;
+        std::string Key;
+        std::size_t Index;
+    };
+    void Advance() {
+        if (!_frames.empty() && !_frames.back().IsObject) ++_frames.back().Index;
+    }
+    std::string Pointer() const {
+        std::string pointer;
+        for (const Frame& f : _frames)
+            pointer = f.IsObject ? JoinPointer(pointer, f.Key) : JoinPointer(pointer, f.Index);
+        return pointer;
+    }
+
+    const std::string* _file;
+    std::vector<Frame> _frames;
+};
+
+} // namespace
+
 nlohmann::json ParseJson(std::string_view text, const std::string& displayName) {
     try {
-        return nlohmann::json::parse(text.begin(), text.end());
+        return nlohmann::json::parse(text.begin(), text.end(), DuplicateKeyCheck(displayName));
     } catch (const nlohmann::json::parse_error& e) {
         // The parser's own text says where ("at line 3, column 7") and what it expected.
         std::string what = e.what();

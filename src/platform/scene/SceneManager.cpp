@@ -70,6 +70,15 @@ void SceneManager::LoadBuildList(const std::string& path) {
         if (!e.contains("path") || !e["path"].is_string())
             ThrowLoadError(display, JoinPointer(p, "path"), "expected a scene file path (string)");
         BuildEntry entry{e["name"].get<std::string>(), e["path"].get<std::string>()};
+        // A scene path is checked where it is written, so the message points at the entry.
+        if (_services.Assets) {
+            if (auto problem = _services.Assets->CheckPath(entry.Path); !problem.empty())
+                ThrowLoadError(display, JoinPointer(p, "path"), problem);
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(_services.Assets->GetFullPath(entry.Path), ec))
+                ThrowLoadError(display, JoinPointer(p, "path"),
+                               "scene file \"" + entry.Path + "\" not found");
+        }
         for (const auto& other : entries) {
             if (other.Name == entry.Name)
                 ThrowLoadError(display, JoinPointer(p, "name"),
@@ -140,6 +149,11 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     p.Operation = std::make_shared<AsyncOperation>();
     p.RequestFrame = _services.Clock ? _services.Clock->GetFrameCount() : 0;
     const std::string& file = _build[static_cast<std::size_t>(index)].Path;
+    if (_services.Assets) {
+        if (auto problem = _services.Assets->CheckPath(file); !problem.empty())
+            return FailOperation({BuildDisplay(_services.Assets, _buildFile),
+                                  JoinPointer(JoinPointer("/scenes", std::size_t(index)), "path"), problem});
+    }
     const std::filesystem::path full =
         _services.Assets ? _services.Assets->GetFullPath(file) : std::filesystem::path(file);
     const std::string display = BuildDisplay(_services.Assets, file);
@@ -213,6 +227,18 @@ void SceneManager::ProcessSceneOperations(bool waitForAsync) {
 }
 
 void SceneManager::RunSingleLoad(int buildIndex) {
+    if (_startupDone) {
+        if (_startupDone()) _startupUnfinished = false;
+        if (buildIndex == 0) {
+            if (_startupUnfinished) {
+                SetFatalError({BuildDisplay(_services.Assets, _build.front().Path), "",
+                               "the start-up scene was loaded twice in a row without finishing its set-up: " +
+                                   _startupHint});
+                return;
+            }
+            _startupUnfinished = true;
+        }
+    }
     while (!_loaded.empty())
         Unload(*_loaded.front());
     try {
@@ -228,6 +254,11 @@ void SceneManager::RunSingleLoad(int buildIndex) {
 Scene& SceneManager::LoadFromBuild(int buildIndex, const json* parsed) {
     const BuildEntry& entry = _build.at(static_cast<std::size_t>(buildIndex));
     const std::string display = BuildDisplay(_services.Assets, entry.Path);
+    if (_services.Assets) {
+        if (auto problem = _services.Assets->CheckPath(entry.Path); !problem.empty())
+            ThrowLoadError(BuildDisplay(_services.Assets, _buildFile),
+                           JoinPointer(JoinPointer("/scenes", std::size_t(buildIndex)), "path"), problem);
+    }
     json doc;
     if (parsed)
         doc = *parsed;
@@ -356,6 +387,7 @@ class CloneContext final : public FieldReadContext, public FieldWriteContext {
 public:
     explicit CloneContext(const std::unordered_map<const Object*, Object*>& map) : _map(&map) {
         File = "(copy)";
+        CheckRules = false;
     }
     json EncodeRef(const Object* target) override {
         if (!target) return nullptr;

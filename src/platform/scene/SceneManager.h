@@ -127,6 +127,15 @@ public:
     /// Deferred destroys, then scene operations.
     void EndFrame();
 
+    /// Answers whether the start-up scene (build index 0) has done its job, e.g. installed the
+    /// application container. Loading the start-up scene a second time with no load in between
+    /// where it answered yes is a fatal error naming the start-up file and `hint`: the start-up and
+    /// the scene it opens would otherwise send each other back forever. Without a check, never.
+    void SetStartupCheck(std::function<bool()> done, std::string hint) {
+        _startupDone = std::move(done);
+        _startupHint = std::move(hint);
+    }
+
     /// The first file problem met while running (a scene change that failed); the loop stops on it.
     const std::optional<LoadError>& TryGetFatalError() const { return _fatal; }
     void SetFatalError(const LoadError& error);
@@ -176,6 +185,9 @@ private:
     std::vector<RefBase> _destroyQueue;
     std::vector<Pending> _pending;
     std::optional<LoadError> _fatal;
+    std::function<bool()> _startupDone;
+    std::string _startupHint;
+    bool _startupUnfinished = false; ///< the start-up scene was loaded and has not been seen done since
 };
 
 } // namespace platform::scene

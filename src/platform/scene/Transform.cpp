@@ -17,6 +17,36 @@ glm::vec3 Transform::GetLocalEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     _localRotation = glm::quat(glm::radians(degrees));
+    MarkDirty();
+}
+
+void Transform::MarkDirty() {
+    if (_worldDirty) return;
+    _worldDirty = true;
+    _inverseDirty = true;
+    for (Transform* c : _children)
+        c->MarkDirty();
+}
+
+void Transform::UpdateWorld() const {
+    if (!_worldDirty) return;
+    if (_parent) {
+        _parent->UpdateWorld();
+        _localToWorld = _parent->_localToWorld * GetLocalMatrix();
+        _worldRotation = _parent->_worldRotation * _localRotation;
+        _lossyScale = _parent->_lossyScale * _localScale;
+    } else {
+        _localToWorld = GetLocalMatrix();
+        _worldRotation = _localRotation;
+        _lossyScale = _localScale;
+    }
+    _worldDirty = false;
+    _inverseDirty = true;
+}
+
+const glm::quat& Transform::GetWorldRotation() const {
+    UpdateWorld();
+    return _worldRotation;
 }
 
 glm::mat4 Transform::GetLocalMatrix() const {
@@ -25,12 +55,18 @@ glm::mat4 Transform::GetLocalMatrix() const {
     return glm::scale(m, _localScale);
 }
 
-glm::mat4 Transform::GetLocalToWorldMatrix() const {
-    return _parent ? _parent->GetLocalToWorldMatrix() * GetLocalMatrix() : GetLocalMatrix();
+const glm::mat4& Transform::GetLocalToWorldMatrix() const {
+    UpdateWorld();
+    return _localToWorld;
 }
 
-glm::mat4 Transform::GetWorldToLocalMatrix() const {
-    return glm::inverse(GetLocalToWorldMatrix());
+const glm::mat4& Transform::GetWorldToLocalMatrix() const {
+    UpdateWorld();
+    if (_inverseDirty) {
+        _worldToLocal = glm::inverse(_localToWorld);
+        _inverseDirty = false;
+    }
+    return _worldToLocal;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
@@ -42,19 +78,21 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 }
 
 glm::vec3 Transform::GetPosition() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    if (!_parent) return _localPosition;
+    UpdateWorld();
+    return glm::vec3(_localToWorld[3]);
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::GetRotation() const {
-    return _parent ? _parent->GetRotation() * _localRotation : _localRotation;
+    return GetWorldRotation();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    _localRotation = glm::normalize(_parent ? glm::inverse(_parent->GetRotation()) * world : world);
+    SetLocalRotation(_parent ? glm::inverse(_parent->GetWorldRotation()) * world : world);
 }
 
 glm::vec3 Transform::GetEulerAngles() const {
@@ -65,7 +103,8 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::vec3 Transform::GetLossyScale() const {
-    return _parent ? _parent->GetLossyScale() * _localScale : _localScale;
+    UpdateWorld();
+    return _lossyScale;
 }
 
 void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& up) {
@@ -147,6 +186,8 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
         move(self);
     }
     _parent = parent;
+    _worldDirty = false; // force the mark to reach the whole subtree under its new parent
+    MarkDirty();
     if (parent)
         parent->_children.push_back(this);
     else
@@ -156,9 +197,9 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const glm::vec3 parentScale = parent ? parent->GetLossyScale() : glm::vec3(1.0f);
-        _localScale = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+        SetLocalScale(glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                                 parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
-                                parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+                                parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z));
     }
     self.GetSceneManager().ActiveChanged(self, wasActive);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
-// World values are computed from the parent chain on request (hierarchies here are shallow).
+// World values are cached per transform and recomputed only after the transform or one of its
+// ancestors changed: hundreds of agents read and write world positions every frame.
 
 #include "platform/scene/Object.h"
 
@@ -22,11 +23,20 @@ public:
     GameObject& GetGameObject() const { return *_owner; }
 
     const glm::vec3& GetLocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        _localPosition = p;
+        MarkDirty();
+    }
     const glm::quat& GetLocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& q) { _localRotation = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) {
+        _localRotation = glm::normalize(q);
+        MarkDirty();
+    }
     const glm::vec3& GetLocalScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& s) { _localScale = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        _localScale = s;
+        MarkDirty();
+    }
     /// Local rotation as Euler angles in degrees (x pitch, y yaw, z roll).
     glm::vec3 GetLocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -41,14 +51,14 @@ public:
     glm::vec3 GetLossyScale() const;
 
     glm::mat4 GetLocalMatrix() const;
-    glm::mat4 GetLocalToWorldMatrix() const;
-    glm::mat4 GetWorldToLocalMatrix() const;
+    const glm::mat4& GetLocalToWorldMatrix() const;
+    const glm::mat4& GetWorldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
-    glm::vec3 TransformDirection(const glm::vec3& local) const { return GetRotation() * local; }
-    glm::vec3 GetForward() const { return GetRotation() * glm::vec3(0, 0, 1); }
-    glm::vec3 GetRight() const { return GetRotation() * glm::vec3(1, 0, 0); }
-    glm::vec3 GetUp() const { return GetRotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 TransformDirection(const glm::vec3& local) const { return GetWorldRotation() * local; }
+    glm::vec3 GetForward() const { return GetWorldRotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 GetRight() const { return GetWorldRotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 GetUp() const { return GetWorldRotation() * glm::vec3(0, 1, 0); }
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& up = {0, 1, 0});
 
     Transform* TryGetParent() const { return _parent; }
@@ -67,6 +77,12 @@ public:
     void SetSiblingIndex(std::size_t index);
 
 private:
+    // A dirty transform has dirty descendants (a clean child needs a clean parent), so marking
+    // stops at the first transform that is already dirty.
+    void MarkDirty();
+    void UpdateWorld() const;
+    const glm::quat& GetWorldRotation() const;
+
     friend class GameObject;
     friend class Scene;
     friend class SceneManager;
@@ -76,6 +92,12 @@ private:
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::mat4 _worldToLocal{1.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 _lossyScale{1.0f};
+    mutable bool _worldDirty = true;
+    mutable bool _inverseDirty = true;
 };
 
 } // namespace platform::scene

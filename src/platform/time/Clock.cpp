@@ -1,8 +1,20 @@
 #include "platform/time/Clock.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace platform::time {
+
+double DurationSeconds(float seconds) {
+    if (!std::isfinite(seconds)) return static_cast<double>(seconds);
+    // The shortest text that reads back as the same float is what was written in the file.
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, seconds);
+    double value = static_cast<double>(seconds);
+    if (written.ec == std::errc{}) std::from_chars(text, written.ptr, value);
+    return value;
+}
 
 Clock::Clock(const ClockSettings& settings) : _settings(settings) {}
 
@@ -21,7 +33,7 @@ void Clock::BeginFrame(double unscaledDelta) {
 
 bool Clock::TakeFixedStep() {
     // A small tolerance keeps 1/60 s frames from drifting a step late through rounding.
-    if (_accumulator + 1e-9 < _settings.FixedDeltaTime) {
+    if (_accumulator + ClockTolerance < _settings.FixedDeltaTime) {
         _fixedTime = _time;
         return false;
     }

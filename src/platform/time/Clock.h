@@ -7,6 +7,15 @@
 
 namespace platform::time {
 
+/// The seconds a float duration stands for, as the double it was written as (0.3f gives 0.3, not
+/// 0.30000001192...): compared as floats against the double clock, a duration of a whole number of
+/// frames would take one frame more.
+double DurationSeconds(float seconds);
+
+/// How much a comparison with the clock forgives: far below a frame, far above the rounding of a
+/// sum of frame times.
+inline constexpr double ClockTolerance = 1e-9;
+
 struct ClockSettings {
     double FixedDeltaTime = 0.02;        ///< seconds per fixed physics step
     double MaximumDeltaTime = 1.0 / 3.0; ///< a longer frame (a stall) is clamped to this

@@ -11,6 +11,8 @@
 //
 // A routine runs synchronously up to its first wait when it is started.
 
+#include "platform/time/Clock.h"
+
 #include <coroutine>
 #include <exception>
 #include <utility>
@@ -80,12 +82,25 @@ struct WaitForNextFrame {
 /// Resumes once `Seconds` of scaled time have passed (stands still at time scale 0).
 struct WaitForSeconds {
     float Seconds = 0.0f;
-    detail::WaitAwaiter operator co_await() const noexcept { return {{WaitKind::ScaledSeconds, Seconds}}; }
+    detail::WaitAwaiter operator co_await() const noexcept {
+        return {{WaitKind::ScaledSeconds, DurationSeconds(Seconds)}};
+    }
 };
 /// Resumes once `Seconds` of unscaled time have passed.
 struct WaitForRealSeconds {
     float Seconds = 0.0f;
-    detail::WaitAwaiter operator co_await() const noexcept { return {{WaitKind::RealSeconds, Seconds}}; }
+    detail::WaitAwaiter operator co_await() const noexcept {
+        return {{WaitKind::RealSeconds, DurationSeconds(Seconds)}};
+    }
+};
+/// Resumes once `Seconds` have passed, of unscaled time when `Unscaled`, else of scaled time. One
+/// await whichever the clock, where a branch between the two waits would do.
+struct WaitForTime {
+    float Seconds = 0.0f;
+    bool Unscaled = false;
+    detail::WaitAwaiter operator co_await() const noexcept {
+        return {{Unscaled ? WaitKind::RealSeconds : WaitKind::ScaledSeconds, DurationSeconds(Seconds)}};
+    }
 };
 
 } // namespace platform::time

@@ -119,7 +119,7 @@ void Scheduler::Tick() {
     _due.clear();
     for (std::size_t i = 0; i < _callbacks.size();) {
         Callback& c = _callbacks[i];
-        if (c.Frame < frame && Now(c.Settings.Base) + 1e-9 >= c.Due) {
+        if (c.Frame < frame && Now(c.Settings.Base) + ClockTolerance >= c.Due) {
             _due.push_back(std::move(c));
             _callbacks.erase(_callbacks.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
@@ -160,7 +160,7 @@ void Scheduler::Tick() {
         if (r.Frame >= frame) continue;
         if (r.Wait.Kind != WaitKind::NextFrame) {
             const TimeBase base = r.Wait.Kind == WaitKind::RealSeconds ? TimeBase::Real : TimeBase::Scaled;
-            if (Now(base) + 1e-9 < r.Due) continue;
+            if (Now(base) + ClockTolerance < r.Due) continue;
         }
         RoutineEntry copy{r.Id, r.Handle, r.Wait, r.Due, r.Frame, r.Owner, {}};
         if (!Resume(copy)) {

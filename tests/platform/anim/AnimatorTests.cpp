@@ -7,6 +7,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/IColorTarget.h"
+#include "support/AllocationCounter.h"
 #include "support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
@@ -15,26 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
-
-namespace {
-std::atomic<bool> CountAllocations{false};
-std::atomic<long> Allocations{0};
-} // namespace
-
-// The replacement pairs malloc with free on purpose; GCC cannot see that once it inlines them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    if (CountAllocations.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace platform;
 using namespace platform::anim;
@@ -224,8 +205,7 @@ TEST_F(AnimatorTest, SteadyStateFramesDoNotAllocate) {
     for (int i = 0; i < 20; ++i)
         figures.push_back(&MakeFigure("Enemy"));
     engine->Step(10);
-    Allocations = 0;
-    CountAllocations = true;
+    support::AllocationCounter allocations;
     for (int round = 0; round < 5; ++round) {
         for (Animator* a : figures)
             a->SetTrigger("Win"); // Win, then Rest
@@ -236,8 +216,7 @@ TEST_F(AnimatorTest, SteadyStateFramesDoNotAllocate) {
         figures[round]->Play("Show", 0, 0.5f);
         engine->Step(20);
     }
-    CountAllocations = false;
-    EXPECT_EQ(Allocations.load(), 0);
+    EXPECT_EQ(allocations.Stop(), 0);
     EXPECT_TRUE(figures[10]->IsInState("Walk"));
     EXPECT_TRUE(figures[4]->IsInState("Show")) << "the last one played; a clip without a next state holds";
 }

@@ -3,10 +3,13 @@
 
 #include "support/HeadlessEngine.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <sys/wait.h>
 
 namespace {
@@ -16,9 +19,10 @@ struct RunResult {
     std::string Out;
 };
 
-RunResult RunBx(const std::string& args) {
+RunResult RunBx(const std::string& args, const std::filesystem::path& folder = {}) {
     RunResult r;
-    const std::string cmd = std::string(BX_EXECUTABLE) + " " + args + " 2>&1";
+    const std::string cd = folder.empty() ? std::string() : "cd '" + folder.string() + "' && ";
+    const std::string cmd = cd + std::string(BX_EXECUTABLE) + " " + args + " 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 512> buf{};
@@ -73,12 +77,65 @@ TEST(AppTest, ValidateChecksEveryFileAndReportsEachProblem) {
     EXPECT_NE(bad.Out.find("3 problems"), std::string::npos) << bad.Out;
 }
 
-TEST(AppTest, BadCommandLinesAndUnknownScenesAreRefused) {
-    EXPECT_NE(RunBx("--frames -3").Status, 0);
-    EXPECT_NE(RunBx("--log-level loud").Status, 0);
-    const RunResult r = RunBx("--headless --frames 1 --scene 9 --assets " + kAssets);
-    EXPECT_EQ(r.Status, 2);
-    EXPECT_NE(r.Out.find("build.json#/scenes: no scene with build index 9"), std::string::npos) << r.Out;
+TEST(AppTest, EveryBadCommandLineValueIsOneClearErrorWithADocumentedStatus) {
+    support::ScratchDir dir;
+    const std::string data = " --data-dir " + dir.Path().string() + " --assets " + kAssets;
+    struct Case {
+        std::string Args;
+        int Status;
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"--seconds nan", 64, "--seconds: expected seconds"},
+        {"--seconds 1e400", 64, "--seconds: expected seconds"},
+        {"--frames 99999999999999999999", 64, "--frames: expected a whole number from 0 to 1000000000"},
+        {"--frames 010", 64, "without leading zeros"},
+        {"--frames -3", 64, "--frames"},
+        {"--seed 4294967296", 64, "--seed"},
+        {"--data-dir ''", 64, "--data-dir: must not be empty"},
+        {"--log-level loud", 64, "--log-level"},
+        {"--headless --frames 2 --input " + dir.Path().string() + data, 64, "--input"},
+        {"--headless --frames 5 --screenshot 10:shot.png" + data, 64, "past the end"},
+        {"--headless --seconds 0.05 --screenshot 100:shot.png" + data, 3,
+         "screenshot 100:shot.png was not written"},
+        {"--headless --frames 1 --data-dir /proc/self --assets " + kAssets, 3, "--data-dir"},
+        {"--headless --frames 1 --trace /proc/self/no/trace.jsonl" + data, 3, "trace"},
+        {"--headless --frames 1 --scene 9" + data, 2, "build.json#/scenes: no scene with build index 9"},
+        {"--help", 0, "Exit status: 0 done"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args);
+        const RunResult r = RunBx(c.Args);
+        EXPECT_EQ(r.Status, c.Status) << r.Out;
+        EXPECT_NE(r.Out.find(c.Says), std::string::npos) << r.Out;
+        if (c.Status != 0) EXPECT_LT(r.Out.size(), 400u) << "one short message: " << r.Out;
+    }
+}
+
+TEST(AppTest, BxStartedFromAnotherFolderFindsTheAssetsOfItsBuild) {
+    support::ScratchDir dir;
+    const RunResult r =
+        RunBx("--headless --frames 1 --data-dir " + dir.Path().string() + " --log-level warn", dir.Path());
+    EXPECT_EQ(r.Status, 0) << r.Out;
+
+    // Without a build tree or assets anywhere near, the message says what to pass.
+    EXPECT_EQ(platform::app::FindAssets("", dir / "bin" / "bx"), std::filesystem::path());
+    EXPECT_EQ(platform::app::FindAssets("mine", dir / "bin" / "bx"), std::filesystem::path("mine"));
+}
+
+TEST(AppTest, AStartUpSceneWhoseContainerLostItsComponentsEndsWithStatus2InsteadOfLooping) {
+    support::ScratchDir dir;
+    const std::filesystem::path assets = dir / "assets";
+    std::filesystem::copy(kAssets, assets, std::filesystem::copy_options::recursive);
+    nlohmann::json startup = nlohmann::json::parse(std::ifstream(assets / "scenes/Startup.json"));
+    for (auto& object : startup["objects"])
+        if (object["name"] == "AppContainer") object["components"] = nlohmann::json::array();
+    std::ofstream(assets / "scenes/Startup.json") << startup.dump(2);
+    const RunResult r = RunBx("--headless --seconds 30 --log-level error --data-dir " +
+                              (dir / "data").string() + " --assets " + assets.string());
+    EXPECT_EQ(r.Status, 2) << r.Out;
+    EXPECT_NE(r.Out.find("Startup.json#: the start-up scene was loaded twice in a row"), std::string::npos)
+        << r.Out;
 }
 
 } // namespace

@@ -1,33 +1,10 @@
 // Counts heap allocations over steady-state frames: the frame itself must not allocate.
 #include "platform/app/Engine.h"
 
+#include "support/AllocationCounter.h"
 #include "support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// The replacement pairs malloc with free on purpose; GCC cannot see that once it inlines them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -66,11 +43,9 @@ TEST(FrameAllocationTest, SteadyStateFramesDoNotAllocate) {
         busy.push_back(&child.AddComponent<Busy>());
     }
     engine.Step(30); // warm up: starts, first runs, capacities reached
-    allocations = 0;
-    counting = true;
+    support::AllocationCounter allocations;
     engine.Step(120);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(allocations.Stop(), 0);
     EXPECT_GT(busy[0]->Fixed, 90);
     EXPECT_GT(busy[0]->Ticks, 30);
     EXPECT_GT(busy[0]->Resumes, 10);

@@ -19,7 +19,8 @@ struct D {};
 template <class F>
 std::set<std::uint32_t> Ids(const F& f) {
     std::set<std::uint32_t> ids;
-    for (std::uint32_t i = 0; i < f.Count(); ++i) ids.insert(f.GetEntity(i).Id);
+    for (std::uint32_t i = 0; i < f.Count(); ++i)
+        ids.insert(f.GetEntity(i).Id);
     return ids;
 }
 
@@ -98,7 +99,8 @@ TEST(FilterTests, NestedIterationAppliesChangesWhenTheOuterLoopEnds) {
     ecs::Filter<ecs::Inc<A>> inner;
     outer.Bind(world);
     inner.Bind(world);
-    for (int i = 0; i < 3; ++i) world.CreateEntity().Get<A>();
+    for (int i = 0; i < 3; ++i)
+        world.CreateEntity().Get<A>();
     int pairs = 0;
     for (ecs::Entity a : outer) {
         for (ecs::Entity b : inner) {
@@ -115,7 +117,8 @@ TEST(FilterTests, BreakingOutOfALoopStillAppliesDeferredChanges) {
     ecs::World world;
     ecs::Filter<ecs::Inc<A>> f;
     f.Bind(world);
-    for (int i = 0; i < 3; ++i) world.CreateEntity().Get<A>();
+    for (int i = 0; i < 3; ++i)
+        world.CreateEntity().Get<A>();
     for (ecs::Entity e : f) {
         e.Destroy();
         break;
@@ -141,6 +144,61 @@ TEST(FilterTests, RecycledIdDuringIterationKeepsTheNewGeneration) {
     EXPECT_TRUE(f.GetEntity(0).IsAlive());
 }
 
+// A loop still visits a member destroyed (or stripped) earlier in the same loop: the handle reads as
+// not alive, and its components are refused with a clear error instead of read out of bounds, even
+// once its id belongs to a new entity.
+TEST(FilterTests, AMemberDestroyedEarlierInTheLoopReadsAsDeadAndItsComponentsAreRefused) {
+    ecs::World world;
+    ecs::Filter<ecs::Inc<A, B>> f;
+    f.Bind(world);
+    std::vector<ecs::Entity> members;
+    for (int i = 0; i < 4; ++i) {
+        members.push_back(world.CreateEntity());
+        members.back().Get<A>().V = i;
+        members.back().Get<B>();
+    }
+    ecs::Entity recycled;
+    int visited = 0, dead = 0, stripped = 0;
+    for (ecs::Entity e : f) {
+        ++visited;
+        if (visited == 1) {
+            // Later members: one destroyed, one destroyed with its id taken by a new member, one
+            // that only loses an included type.
+            for (const ecs::Entity other : members) {
+                if (other == e) continue;
+                if (dead == 0) {
+                    other.Destroy();
+                } else if (dead == 1) {
+                    other.Destroy();
+                    recycled = world.CreateEntity();
+                    recycled.Get<A>().V = 100;
+                    recycled.Get<B>();
+                } else {
+                    other.Remove<A>();
+                }
+                ++dead;
+            }
+            dead = 0;
+            continue;
+        }
+        if (!e.IsAlive()) {
+            ++dead;
+            EXPECT_EQ(e.TryGet<A>(), nullptr);
+            EXPECT_THROW(f.Get<A>(e), ecs::DeadEntityError);
+            EXPECT_THROW(e.Get<A>(), ecs::DeadEntityError);
+            continue;
+        }
+        EXPECT_THROW(f.Get<A>(e), ecs::MissingComponentError);
+        EXPECT_EQ(f.Get<B>(e).V, 0) << "what it still has reads normally";
+        ++stripped;
+    }
+    EXPECT_EQ(visited, 4);
+    EXPECT_EQ(dead, 2);
+    EXPECT_EQ(stripped, 1);
+    ASSERT_EQ(f.Count(), 2u) << "the first member and the new one";
+    EXPECT_EQ(f.Get<A>(recycled).V, 100) << "the new entity's data was never touched";
+}
+
 TEST(FilterTests, GetReadsIncludedComponents) {
     ecs::World world;
     ecs::Filter<ecs::Inc<A, B>> f;
@@ -151,7 +209,8 @@ TEST(FilterTests, GetReadsIncludedComponents) {
         e.Get<B>().V = 10 * i;
     }
     int sum = 0;
-    for (ecs::Entity e : f) sum += f.Get<A>(e).V + f.Get<B>(e).V;
+    for (ecs::Entity e : f)
+        sum += f.Get<A>(e).V + f.Get<B>(e).V;
     EXPECT_EQ(sum, 33);
 }
 

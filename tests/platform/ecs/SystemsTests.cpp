@@ -41,9 +41,9 @@ TEST(SystemsTests, PhasesRunInAdditionOrderThroughNestedGroupsAndDestroyBackward
     root.Init();
     root.Run();
     root.Destroy();
-    const Log expected = {"pre a",     "pre b",     "pre c",     "pre d",     "init a",    "init b",  "init c",
-                          "init d",    "run a",     "run b",     "run c",     "run d",     "destroy d", "destroy c",
-                          "destroy b", "destroy a", "post d",    "post c",    "post b",    "post a"};
+    const Log expected = {"pre a",     "pre b",     "pre c",  "pre d",  "init a", "init b",    "init c",
+                          "init d",    "run a",     "run b",  "run c",  "run d",  "destroy d", "destroy c",
+                          "destroy b", "destroy a", "post d", "post c", "post b", "post a"};
     EXPECT_EQ(log, expected);
 }
 
@@ -140,6 +140,57 @@ TEST(SystemsTests, InjectionFillsFieldsOnceWithOuterServicesWinning) {
     EXPECT_EQ(early->Absent, nullptr) << "a missing service leaves the field empty";
     EXPECT_EQ(rootLevel->B, nullptr) << "services never flow outward";
     EXPECT_EQ(early->Inits, 1) << "a second Init does nothing";
+}
+
+struct IScore {
+    virtual ~IScore() = default;
+    virtual int Value() const = 0;
+};
+struct Score final : IScore {
+    explicit Score(int v) : V(v) {}
+    int Value() const override { return V; }
+    int V;
+};
+struct Other {};
+
+class NeedsBase final : public ecs::IInitSystem {
+public:
+    void Inject(ecs::Injector& in) override { in.Service(Base).Service(ConstBase).Service(Unrelated); }
+    void Init() override {}
+    IScore* Base = nullptr;
+    const IScore* ConstBase = nullptr;
+    Other* Unrelated = reinterpret_cast<Other*>(1);
+};
+
+TEST(SystemsTests, AServiceReachesFieldsOfItsBaseTypes) {
+    struct Case {
+        const char* What;
+        int Outer, Inner; // Score values registered on each group, 0 for none
+        bool InnerAsBase; // the inner group registers its service as IScore itself
+        int Expected;     // what the field sees, 0 for nothing
+    };
+    const Case cases[] = {
+        {"derived registered, base field", 0, 5, false, 5},
+        {"outer wins among assignable services", 7, 5, false, 7},
+        {"an exact registration beats an assignable one", 7, 5, true, 5},
+        {"nothing registered", 0, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        ecs::World world;
+        Score outer(c.Outer), inner(c.Inner);
+        ecs::Systems root(world);
+        auto group = std::make_unique<ecs::Systems>(world, "inner");
+        auto* system = new NeedsBase;
+        group->Add(std::unique_ptr<ecs::ISystem>(system));
+        if (c.Inner && c.InnerAsBase) group->RegisterService(static_cast<IScore*>(&inner));
+        if (c.Inner && !c.InnerAsBase) group->RegisterService(&inner);
+        if (c.Outer) root.RegisterService(&outer);
+        root.Add(std::move(group));
+        root.Init();
+        EXPECT_EQ(system->Base ? system->Base->Value() : 0, c.Expected) << c.What;
+        EXPECT_EQ(system->ConstBase, system->Base) << c.What;
+        EXPECT_EQ(system->Unrelated, nullptr) << c.What;
+    }
 }
 
 } // namespace

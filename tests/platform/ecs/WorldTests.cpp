@@ -1,8 +1,12 @@
 #include "platform/ecs/Filter.h"
 #include "platform/ecs/World.h"
+#include "platform/ecs/WorldRef.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -122,6 +126,160 @@ TEST(WorldTests, HandlesOfADestroyedWorldReadAsDead) {
     EXPECT_FALSE(e.Has<Position>());
 }
 
+// Get through a handle that is not alive throws a clear error naming the type, and touches nothing:
+// the recycled entity keeps its data and a freed slot hands no component to its next entity.
+TEST(WorldTests, GetOnAHandleThatIsNotAliveThrowsAndTouchesNothing) {
+    struct Case {
+        const char* What;
+        std::function<ecs::Entity(ecs::World&)> Make;
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"null", [](ecs::World&) { return ecs::Entity{}; }, "the null entity"},
+        {"destroyed",
+         [](ecs::World& w) {
+             const ecs::Entity e = w.CreateEntity();
+             e.Get<Health>();
+             e.Destroy();
+             return e;
+         },
+         "which was destroyed"},
+        {"recycled",
+         [](ecs::World& w) {
+             const ecs::Entity e = w.CreateEntity();
+             e.Get<Health>();
+             e.Destroy();
+             const ecs::Entity fresh = w.CreateEntity();
+             EXPECT_EQ(fresh.Id, e.Id);
+             fresh.Get<Health>().Value = 42;
+             return e;
+         },
+         "which was destroyed"},
+        {"of another world",
+         [](ecs::World&) {
+             static ecs::World other;
+             const ecs::Entity e = other.CreateEntity();
+             e.Get<Marker>();
+             return e;
+         },
+         "of another world"},
+    };
+    for (const Case& c : cases) {
+        ecs::World world;
+        const ecs::Entity stale = c.Make(world);
+        const std::uint32_t entities = world.EntityCount();
+        // A handle of another, living world is alive there: only this world refuses it.
+        const bool foreign = std::string(c.What) == "of another world";
+        for (int via = foreign ? 1 : 0; via < 2; ++via) {
+            try {
+                if (via == 0) {
+                    stale.Get<Position>();
+                } else {
+                    world.Get<Position>(stale);
+                }
+                ADD_FAILURE() << c.What << ": no error";
+            } catch (const ecs::DeadEntityError& error) {
+                const std::string what = error.what();
+                EXPECT_NE(what.find("Position"), std::string::npos) << what;
+                EXPECT_NE(what.find(c.Says), std::string::npos) << what;
+            }
+        }
+        EXPECT_EQ(world.EntityCount(), entities) << c.What;
+        const ecs::IPool* pool = world.TryGetPool(ecs::TypeIdOf<Position>());
+        EXPECT_TRUE(!pool || pool->Count() == 0) << c.What;
+        world.ForEachEntity([&](ecs::Entity e) {
+            EXPECT_FALSE(e.Has<Position>()) << c.What;
+            if (Health* h = e.TryGet<Health>()) {
+                EXPECT_EQ(h->Value, 42) << c.What;
+            }
+        });
+        // The next entity on a freed slot starts empty.
+        const ecs::Entity next = world.CreateEntity();
+        EXPECT_EQ(world.ComponentCount(next), 0u) << c.What;
+        ecs::Filter<ecs::Inc<Position>> positions;
+        positions.Bind(world);
+        EXPECT_TRUE(positions.IsEmpty()) << c.What;
+    }
+}
+
+TEST(WorldTests, AWorldAtTheAddressOfADestroyedOneDoesNotReviveItsHandles) {
+    alignas(ecs::World) unsigned char storage[sizeof(ecs::World)];
+    auto* first = new (storage) ecs::World;
+    const ecs::Entity old = first->CreateEntity();
+    old.Get<Health>().Value = 1;
+    const ecs::WorldRef oldRef(first);
+    const std::uint32_t oldSerial = first->Serial();
+    first->~World();
+
+    auto* second = new (storage) ecs::World;
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    const ecs::Entity fresh = second->CreateEntity();
+    fresh.Get<Health>().Value = 2;
+    ASSERT_EQ(fresh.Id, old.Id);
+    ASSERT_EQ(fresh.Gen, old.Gen) << "only the world tells the two apart";
+
+    EXPECT_NE(second->Serial(), oldSerial);
+    EXPECT_EQ(oldRef.TryGet(), nullptr);
+    EXPECT_EQ(ecs::WorldRef(second).TryGet(), second);
+    EXPECT_FALSE(old.IsAlive());
+    EXPECT_FALSE(second->IsAlive(old));
+    EXPECT_FALSE(old.Has<Health>());
+    EXPECT_EQ(old.TryGet<Health>(), nullptr);
+    EXPECT_THROW(old.Get<Health>(), ecs::DeadEntityError);
+    old.Remove<Health>();
+    old.Destroy();
+    EXPECT_NE(old, fresh);
+    EXPECT_TRUE(fresh.IsAlive());
+    EXPECT_EQ(fresh.Get<Health>().Value, 2);
+    second->~World();
+}
+
+// A reset step that attaches to its dying entity, its own type or another, cannot keep it alive or
+// make a destroy or a one-frame sweep run forever.
+struct Phoenix {
+    ecs::Entity Self;
+    static inline int Resets = 0;
+    void Reset() {
+        ++Resets;
+        if (Self.IsAlive()) Self.Get<Phoenix>().Self = Self;
+    }
+};
+struct Haunt {
+    ecs::Entity Self;
+    void Reset() {
+        if (Self.IsAlive()) Self.Get<Position>();
+    }
+};
+
+TEST(WorldTests, ResetStepsThatAttachAgainCannotKeepAnEntityAliveOrASweepRunning) {
+    ecs::World world;
+    ecs::Filter<ecs::Inc<Position>> positions;
+    positions.Bind(world);
+
+    Phoenix::Resets = 0;
+    const ecs::Entity a = world.CreateEntity();
+    a.Get<Phoenix>().Self = a;
+    a.Get<Haunt>().Self = a;
+    a.Get<Position>();
+    a.Destroy();
+    EXPECT_FALSE(a.IsAlive());
+    EXPECT_EQ(world.EntityCount(), 0u);
+    EXPECT_EQ(Phoenix::Resets, 1) << "each type's reset step runs once per destroy";
+    EXPECT_TRUE(positions.IsEmpty()) << "a component attached during the destroy went with it";
+    EXPECT_EQ(world.GetPool<Phoenix>().Count(), 0u);
+
+    Phoenix::Resets = 0;
+    std::vector<ecs::Entity> holders;
+    for (int i = 0; i < 3; ++i) {
+        holders.push_back(world.CreateEntity());
+        holders.back().Get<Phoenix>().Self = holders.back();
+    }
+    world.RemoveAll<Phoenix>();
+    EXPECT_EQ(Phoenix::Resets, 3) << "the sweep removes each holder once";
+    for (const ecs::Entity e : holders)
+        EXPECT_TRUE(e.Has<Phoenix>()) << "attached again: kept for the next";
+}
+
 TEST(WorldTests, RemoveAllDropsTheTypeFromEveryEntity) {
     ecs::World world;
     std::vector<ecs::Entity> kept;
@@ -135,7 +293,8 @@ TEST(WorldTests, RemoveAllDropsTheTypeFromEveryEntity) {
     }
     world.RemoveAll<Marker>();
     EXPECT_EQ(world.EntityCount(), kept.size()) << "entities left without components are destroyed";
-    for (auto e : kept) EXPECT_FALSE(e.Has<Marker>());
+    for (auto e : kept)
+        EXPECT_FALSE(e.Has<Marker>());
     world.RemoveAll<Health>(); // a type no entity ever had
 }
 

@@ -53,4 +53,19 @@ TEST(LogTests, TheMinimumLevelFiltersLinesAndAFileSinkGetsThem) {
     EXPECT_EQ(text.find("hidden"), std::string::npos) << text;
 }
 
+TEST(LogTests, TheConsoleShowsTextWithoutRichTextTagsWhileTheTraceKeepsThem) {
+    const std::string message =
+        "<color=darkblue>Groundwork:</color> App container <b>not</b> <size=12>initialized</size> <none> a<b";
+    support::TraceCapture trace;
+    Log::Configure({});
+    testing::internal::CaptureStderr();
+    Log::Warning(message);
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_NE(console.find("Groundwork: App container not initialized <none> a<b"), std::string::npos)
+        << console;
+    EXPECT_EQ(console.find("<color"), std::string::npos) << console;
+    ASSERT_EQ(trace.Events("log").size(), 1u);
+    EXPECT_EQ(trace.Events("log")[0]["message"], message);
+}
+
 } // namespace

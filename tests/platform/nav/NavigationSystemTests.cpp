@@ -19,37 +19,13 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "support/AllocationCounter.h"
 
 namespace {
-// Counts heap allocations (ours, Bullet's and Detour's) while a test asks for it.
-std::atomic<bool> gCounting{false};
-std::atomic<int> gAllocations{0};
-void Count() {
-    if (gCounting) ++gAllocations;
-}
-void* CountingBulletAlloc(std::size_t size) {
-    Count();
-    return std::malloc(size);
-}
-void* CountingDetourAlloc(std::size_t size, dtAllocHint) {
-    Count();
-    return std::malloc(size);
+void* CountedDetourAlloc(std::size_t size, dtAllocHint) {
+    return support::CountedMalloc(size);
 }
 } // namespace
-
-// Pairs malloc with free; GCC cannot see that once the replacements are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    Count();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace platform::nav {
 namespace {
@@ -174,8 +150,8 @@ public:
 };
 
 TEST_F(NavigationSystemTest, SteadyFramesOfWalkingTriggersDoNotAllocate) {
-    btAlignedAllocSetCustom(&CountingBulletAlloc, &std::free);
-    dtAllocSetCustom(&CountingDetourAlloc, &std::free);
+    btAlignedAllocSetCustom(&support::CountedMalloc, &std::free);
+    dtAllocSetCustom(&CountedDetourAlloc, &std::free);
     Box("Floor", {0.0f, -0.5f, 10.0f}, {10.0f, 1.0f, 20.0f});
     scene::GameObject& gate = Box("Gate", {0.0f, 1.0f, 10.0f}, {10.0f, 2.0f, 0.5f});
     gate.TryGetComponent<physics::BoxCollider>()->SetTrigger(true);
@@ -189,11 +165,9 @@ TEST_F(NavigationSystemTest, SteadyFramesOfWalkingTriggersDoNotAllocate) {
     }
     Frames(600); // warm up: every pool and list at its working size
     const int entersBefore = counter.Count;
-    gAllocations = 0;
-    gCounting = true;
+    support::AllocationCounter allocations;
     Frames(600);
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(allocations.Stop(), 0);
     EXPECT_GT(counter.Count, entersBefore); // the measured frames did walk through the gate
     EXPECT_GT(loopers[0]->Laps, 1);
 }

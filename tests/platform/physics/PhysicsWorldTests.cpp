@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -7,33 +9,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
-
-namespace {
-// Counts heap allocations (ours and Bullet's) while a test asks for it.
-std::atomic<bool> gCounting{false};
-std::atomic<int> gAllocations{0};
-void Count() {
-    if (gCounting) ++gAllocations;
-}
-void* CountingBulletAlloc(std::size_t size) {
-    Count();
-    return std::malloc(size);
-}
-} // namespace
-
-// Pairs malloc with free; GCC cannot see that once the replacements are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    Count();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace platform::physics {
 namespace {
@@ -339,7 +314,7 @@ TEST_F(PhysicsWorldTest, ColliderCentreOffsetsTheShapeFromItsObject) {
 }
 
 TEST_F(PhysicsWorldTest, SteadyStepsDoNotAllocate) {
-    btAlignedAllocSetCustom(&CountingBulletAlloc, &std::free);
+    btAlignedAllocSetCustom(&support::CountedMalloc, &std::free);
     PhysicsWorld world;
     ColliderSettings floor;
     floor.Size = {20.0f, 1.0f, 20.0f};
@@ -370,16 +345,14 @@ TEST_F(PhysicsWorldTest, SteadyStepsDoNotAllocate) {
     };
     for (int step = 0; step < 400; ++step)
         frame(step);
-    gAllocations = 0;
-    gCounting = true;
+    support::AllocationCounter allocations;
     int events = 0;
     for (int step = 400; step < 800; ++step) {
         frame(step);
         events += static_cast<int>(world.GetEvents().size());
     }
-    gCounting = false;
+    EXPECT_EQ(allocations.Stop(), 0);
     EXPECT_GT(events, 0); // the measured steps did report begins
-    EXPECT_EQ(gAllocations, 0);
 }
 
 } // namespace

@@ -177,19 +177,54 @@ TEST(SqlitePrefsStorageTests, AnUnreadableOrForeignFileIsAnErrorThatTouchesNothi
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir / "prefs.sqlite3"));
 
-    // Another program's database with a table of the same name is not ours to rewrite.
-    support::ScratchDir other;
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((other / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE prefs (name TEXT, data BLOB); INSERT INTO prefs VALUES ('k', x'00')",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-    const std::string before = ReadBytes(other / "prefs.sqlite3");
-    EXPECT_THROW(OpenPrefs(other), PrefsError);
-    EXPECT_TRUE(ReadBytes(other / "prefs.sqlite3") == before);
-    EXPECT_FALSE(std::filesystem::exists(other / "prefs.sqlite3.corrupt"));
+    // Another program's database is decided on its exact schema before anything is written: a
+    // table of the same name, even one with our two columns, is not ours to adopt or rewrite.
+    const char* foreign[] = {
+        "CREATE TABLE prefs (name TEXT, data BLOB); INSERT INTO prefs VALUES ('k', x'00')",
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT, owner TEXT); INSERT INTO prefs VALUES ('k', "
+        "'v', 'o')",
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL); CREATE TABLE notes (t "
+        "TEXT)",
+    };
+    for (const char* schema : foreign) {
+        SCOPED_TRACE(schema);
+        support::ScratchDir other;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((other / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, schema, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const std::string before = ReadBytes(other / "prefs.sqlite3");
+        try {
+            OpenPrefs(other);
+            FAIL() << "expected PrefsError";
+        } catch (const PrefsError& e) {
+            EXPECT_NE(std::string(e.what()).find("left unchanged"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(ReadBytes(other / "prefs.sqlite3") == before);
+        EXPECT_FALSE(std::filesystem::exists(other / "prefs.sqlite3-wal"));
+        EXPECT_FALSE(std::filesystem::exists(other / "prefs.sqlite3.corrupt"));
+    }
+}
+
+TEST(SqlitePrefsStorageTests, AStoreThisGameMadeIsOursAndAFolderItCannotWriteSaysWhatToDo) {
+    support::ScratchDir dir;
+    {
+        Prefs prefs = OpenPrefs(dir);
+        prefs.SetInt("k", 1);
+        ASSERT_TRUE(prefs.Flush());
+    }
+    EXPECT_EQ(OpenPrefs(dir).GetInt("k"), 1);
+
+    // A folder that cannot take a new file, even for root.
+    for (const char* folder : {"/proc/self", "/proc/self/bx-data"}) {
+        SCOPED_TRACE(folder);
+        try {
+            Prefs prefs(std::make_unique<SqlitePrefsStorage>(PrefsSettings{.DataDir = folder}));
+            FAIL() << "expected PrefsError";
+        } catch (const PrefsError& e) {
+            EXPECT_NE(std::string(e.what()).find("--data-dir"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(SqlitePrefsStorageTests, ValuesThatAreNotIntegersAreSkippedWithAWarning) {

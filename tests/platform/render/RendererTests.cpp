@@ -1,49 +1,71 @@
-// Draws real frames through an off-screen (hidden-window) OpenGL context. scripts/test runs ctest
-// under Xvfb when there is no display.
+// Draws real frames through an off-screen (hidden-window) OpenGL context, with the UI of a scene
+// file drawn by the UI subsystem as the game draws it. scripts/test runs ctest under Xvfb when there
+// is no display.
 
+#include "platform/app/Engine.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Text.h"
+#include "platform/render/components/RenderSystem.h"
+#include "platform/render/components/RenderTypes.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/components/Presentation.h"
+#include "platform/ui/components/UiComponents.h"
+#include "platform/ui/components/UiSystem.h"
+#include "platform/ui/components/UiTypes.h"
+#include "support/AllocationCounter.h"
+#include "support/HeadlessEngine.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Counting replacement of the global allocator: the renderer must not allocate per frame.
-#if !defined(__SANITIZE_ADDRESS__)
-#define BX_COUNTS_ALLOCATIONS 1
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
-#endif
+#include <string>
 
 using namespace platform::render;
-namespace ui = platform::ui;
+namespace app = platform::app;
+namespace scene = platform::scene;
+namespace uic = platform::ui::components;
 
 namespace {
 
 constexpr glm::ivec2 Size{360, 640};
+
+// A UI panel along the bottom with a green button and a label, and a row of numbered chips.
+std::string CanvasJson() {
+    std::string chips;
+    for (int i = 0; i < 12; ++i) {
+        const std::string x = std::to_string(0.1f + 0.07f * static_cast<float>(i));
+        chips += std::string(i ? ", " : "") + R"({ "name": "Chip", "components": [
+            { "type": "RectTransform", "AnchorMin": [)" +
+                 x + ", 0.9], \"AnchorMax\": [" + x + R"(, 0.9], "SizeDelta": [60, 60] },
+            { "type": "Image", "Sprite": "disc" } ],
+          "children": [ { "name": "N", "components": [
+            { "type": "RectTransform", "AnchorMin": [0, 0], "AnchorMax": [1, 1], "SizeDelta": [0, 0] },
+            { "type": "Text", "Text": ")" +
+                 std::to_string(i) + R"(" } ] } ] })";
+    }
+    return R"({ "objects": [
+    { "name": "Canvas", "components": [ { "type": "Canvas" }, { "type": "GraphicRaycaster" } ],
+      "children": [
+        { "name": "Panel", "components": [
+            { "type": "RectTransform", "AnchorMin": [0.5, 0], "AnchorMax": [0.5, 0], "Pivot": [0.5, 0],
+              "SizeDelta": [1080, 480] },
+            { "type": "Image", "Color": [0.1, 0.1, 0.45] } ],
+          "children": [
+            { "name": "Play", "components": [
+                { "type": "RectTransform", "SizeDelta": [600, 200] },
+                { "type": "Image", "Sprite": "rounded", "Type": 1, "Color": [0.1, 0.85, 0.2] },
+                { "type": "Button" } ],
+              "children": [
+                { "name": "Label", "components": [
+                    { "type": "RectTransform", "AnchorMin": [0, 0], "AnchorMax": [1, 1], "SizeDelta": [0, 0] },
+                    { "type": "Text", "Text": "PLAY", "FontSize": 110 } ] } ] } ] },
+        { "name": "Chips", "active": false, "components": [
+            { "type": "RectTransform", "AnchorMin": [0, 0], "AnchorMax": [1, 1], "SizeDelta": [0, 0] } ],
+          "children": [ )" +
+           chips + R"( ] } ] } ] })";
+}
 
 } // namespace
 
@@ -51,25 +73,56 @@ constexpr glm::ivec2 Size{360, 640};
 class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WindowSettings settings;
-        settings.Hidden = true;
-        settings.DisplaySize = Size;
-        std::string error;
-        _window = Window::Create(settings, error);
-        if (!_window) {
+        _assets.WriteBuildList({{"Ui", "scenes/Ui.json"}});
+        _assets.Write("scenes/Ui.json", CanvasJson());
+        app::EngineSettings settings;
+        settings.AssetsRoot = _assets.GetRoot();
+        _engine = std::make_unique<app::Engine>(settings);
+        components::RegisterRenderTypes(_engine->GetTypes());
+        uic::RegisterUiTypes(_engine->GetTypes());
+        uic::PresentationOptions options;
+        options.Window = std::to_string(Size.x) + "x" + std::to_string(Size.y);
+        // A screenshot far ahead is what makes a headless run open its off-screen context.
+        options.Screenshots = {"100000:" + (_assets.GetRoot() / "never.png").string()};
+        uic::AddPresentation(*_engine, options, false);
+        auto& render = _engine->GetSubsystem<components::RenderSystem>();
+        if (!render.HasGpu()) {
             const char* display = std::getenv("DISPLAY");
-            if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display: " << error;
-            FAIL() << error;
+            if (display == nullptr || *display == '\0')
+                GTEST_SKIP() << "no display for an off-screen context";
+            FAIL() << "no off-screen context although there is a display";
         }
-        _renderer = Renderer::Create({}, error);
-        ASSERT_TRUE(_renderer) << error;
-        _font = Font::Load(Font::DefaultPath, 48, error);
-        ASSERT_TRUE(_font) << error;
+        _engine->Start(0);
+        _renderer = render.TryGetRenderer();
+        _font = render.TryGetDefaultFont();
+        ASSERT_NE(_font, nullptr);
+        _ui = &_engine->GetSubsystem<uic::UiSystem>();
     }
-    void TearDown() override {
-        if (_font) _font->GetAtlas().ReleaseGpu();
-        _renderer.reset();
-        _window.reset();
+    void TearDown() override { _engine.reset(); }
+
+    scene::GameObject& Find(std::string_view path) {
+        scene::GameObject* o = _engine->GetScenes().GetActiveScene().TryFindRoot("Canvas");
+        for (std::size_t at = 0; o && at < path.size();) {
+            const std::size_t slash = std::min(path.find('/', at), path.size());
+            scene::GameObject* next = nullptr;
+            for (scene::Transform* c : o->GetTransform().GetChildren())
+                if (c->GetGameObject().GetName() == path.substr(at, slash - at)) next = &c->GetGameObject();
+            o = next;
+            at = slash + 1;
+        }
+        if (!o) throw std::runtime_error("no object " + std::string(path));
+        return *o;
+    }
+
+    // A red box in front of the camera under the canvas.
+    void DrawScene() {
+        _renderer->BeginFrame(Size);
+        _renderer->SetCamera(CameraView::LookAt({0, 3, -8}, {0, 0.5f, 0}, 50));
+        _renderer->DrawMesh(MeshKind::Box,
+                            glm::scale(glm::translate(glm::mat4(1), {0, 0.5f, 0}), glm::vec3(2.5f)),
+                            {0.9f, 0.1f, 0.1f, 1});
+        _ui->DrawOverlay(_renderer->GetOverlay(), _font, Size);
+        _renderer->EndFrame();
     }
 
     glm::u8vec4 Pixel(const std::vector<std::uint8_t>& rgba, int x, int y) const {
@@ -77,50 +130,15 @@ protected:
         return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
     }
 
-    std::unique_ptr<Window> _window;
-    std::unique_ptr<Renderer> _renderer;
-    std::unique_ptr<Font> _font;
+    support::TempAssets _assets;
+    std::unique_ptr<app::Engine> _engine;
+    Renderer* _renderer = nullptr;
+    Font* _font = nullptr;
+    uic::UiSystem* _ui = nullptr;
 };
-
-namespace {
-
-// A red box in front of the camera, a UI panel along the bottom with a green button and a label.
-struct SmallScene {
-    ui::Canvas Canvas;
-    ui::Image* Panel;
-    ui::Button* Play;
-
-    explicit SmallScene(BuiltinSprites& sprites) {
-        Panel = &Canvas.Create<ui::Image>(nullptr, "panel");
-        Panel->Layout = ui::RectTransform::Anchored({0.5f, 0}, {1080, 480});
-        Panel->Layout.Pivot = {0.5f, 0};
-        Panel->Color = {0.1f, 0.1f, 0.45f, 1};
-        Play = &Canvas.Create<ui::Button>(Panel, "play");
-        Play->Layout = ui::RectTransform::Anchored({0.5f, 0.5f}, {600, 200});
-        Play->SpriteRef = &sprites.GetRounded();
-        Play->Type = ImageType::Sliced;
-        Play->Color = {0.1f, 0.85f, 0.2f, 1};
-        auto& label = Canvas.Create<ui::Text>(Play, "label", "PLAY");
-        label.Layout = ui::RectTransform::Stretch();
-        label.FontSize = 110;
-        Canvas.Layout(Size);
-    }
-};
-
-void DrawScene(Renderer& r, SmallScene& scene, Font& font) {
-    r.BeginFrame(Size);
-    r.SetCamera(CameraView::LookAt({0, 3, -8}, {0, 0.5f, 0}, 50));
-    r.DrawMesh(MeshKind::Box, glm::scale(glm::translate(glm::mat4(1), {0, 0.5f, 0}), glm::vec3(2.5f)),
-               {0.9f, 0.1f, 0.1f, 1});
-    scene.Canvas.Draw(r.GetOverlay(), &font);
-    r.EndFrame();
-}
-
-} // namespace
 
 TEST_F(RendererTest, SceneAndUiAreDrawnWhereTheyBelong) {
-    SmallScene scene(_renderer->GetBuiltinSprites());
-    DrawScene(*_renderer, scene, *_font);
+    DrawScene();
     std::vector<std::uint8_t> rgba;
     _renderer->ReadPixels(rgba);
     ASSERT_EQ(rgba.size(), static_cast<std::size_t>(Size.x * Size.y * 4));
@@ -151,16 +169,15 @@ TEST_F(RendererTest, SceneAndUiAreDrawnWhereTheyBelong) {
     EXPECT_GT(white, 50);
 
     // The pressed look darkens the button.
-    scene.Play->OnPointer({ui::PointerEventKind::Down, {180, 60}, {180, 60}});
-    DrawScene(*_renderer, scene, *_font);
+    Find("Panel/Play").TryGetComponent<uic::Button>()->OnPointerDown({{180, 60}, {180, 60}});
+    DrawScene();
     _renderer->ReadPixels(rgba);
     EXPECT_LT(Pixel(rgba, Size.x / 2 - 70, 80).g, button.g - 20);
 }
 
 TEST_F(RendererTest, CaptureWritesTheFrameAsPng) {
-    SmallScene scene(_renderer->GetBuiltinSprites());
-    DrawScene(*_renderer, scene, *_font);
-    const std::string path = ::testing::TempDir() + "/bx_capture.png";
+    DrawScene();
+    const std::string path = (_assets.GetRoot() / "bx_capture.png").string();
     std::string error;
     ASSERT_TRUE(_renderer->Capture(path, error)) << error;
     int w = 0, h = 0, n = 0;
@@ -181,15 +198,7 @@ TEST_F(RendererTest, CaptureWritesTheFrameAsPng) {
 }
 
 TEST_F(RendererTest, ManyInstancesAndAUiScreenTakeAHandfulOfCallsAndNoAllocations) {
-    SmallScene scene(_renderer->GetBuiltinSprites());
-    for (int i = 0; i < 12; ++i) {
-        auto& chip = scene.Canvas.Create<ui::Image>(nullptr);
-        chip.Layout = ui::RectTransform::Anchored({0.1f + 0.07f * i, 0.9f}, {60, 60});
-        chip.SpriteRef = &_renderer->GetBuiltinSprites().GetDisc();
-        auto& number = scene.Canvas.Create<ui::Text>(&chip, "n", std::to_string(i));
-        number.Layout = ui::RectTransform::Stretch();
-    }
-    scene.Canvas.Layout(Size);
+    Find("Chips").SetActive(true);
     ParticleSettings confetti;
     confetti.Bursts = {{0, 100}};
     confetti.StartLifetime = 5;
@@ -210,19 +219,15 @@ TEST_F(RendererTest, ManyInstancesAndAUiScreenTakeAHandfulOfCallsAndNoAllocation
         _renderer->DrawParticles(particles);
         _renderer->DrawSprite(_renderer->GetBuiltinSprites().GetDisc(), glm::mat4(1), glm::vec4(1));
         _renderer->DrawText3D(*_font, "12", 1.0f, glm::translate(glm::mat4(1), {0, 3, 0}), glm::vec4(1));
-        scene.Canvas.Draw(_renderer->GetOverlay(), _font.get());
+        _ui->DrawOverlay(_renderer->GetOverlay(), _font, Size);
         _renderer->EndFrame();
     };
     for (int i = 0; i < 3; ++i)
         frame(); // warm up: lists reach their capacity
-    const long before = allocations.load();
+    support::AllocationCounter allocations;
     frame();
     frame();
-#ifdef BX_COUNTS_ALLOCATIONS
-    EXPECT_EQ(allocations.load() - before, 0);
-#else
-    (void)before;
-#endif
+    EXPECT_EQ(allocations.Stop(), 0);
     const FrameStats& stats = _renderer->GetStats();
     EXPECT_EQ(stats.MeshInstances, 600);
     // background + 3 meshes + world quads (atlas, font) + overlay (white, atlas, font...)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 using namespace platform::scene;
 using support::Probe;
 
@@ -95,7 +97,8 @@ struct BadFile {
 };
 
 const BadFile kBadFiles[] = {
-    {"missing file", "scenes/Game.json", nullptr, "scenes/Game.json", "", "file not found"},
+    {"missing scene file", "scenes/Game.json", nullptr, "build.json", "/scenes/0/path",
+     "scene file \"scenes/Game.json\" not found"},
     {"malformed JSON", "scenes/Game.json", R"({"objects": [{"name": "A", )", "scenes/Game.json", "",
      "malformed JSON"},
     {"number too large for any type", "scenes/Game.json", R"({"objects": [{"layer": 1e99999}]})",
@@ -171,6 +174,59 @@ TEST_F(LoaderTest, EveryFileProblemGivesOneMessageWithFileAndPointer) {
     }
 }
 
+TEST_F(LoaderTest, PathsFromFilesNeverLeaveTheAssetsFolderEvenThroughALink) {
+    support::ScratchDir outside{"bx-outside"};
+    { std::ofstream(outside / "Evil.json") << R"({"objects": [{"name": "Evil"}]})"; }
+    struct Case {
+        const char* Name;
+        std::string Path;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"way up", "../" + outside.Path().filename().string() + "/Evil.json", "must not leave"},
+        {"absolute", (outside / "Evil.json").string(), "relative to the assets folder"},
+        {"system file", "/etc/passwd", "relative to the assets folder"},
+        {"link out", "out/Evil.json", "lead out of the assets folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        support::TempAssets dir;
+        std::filesystem::create_symlink(outside.Path(), dir.GetRoot() / "out");
+        dir.WriteBuildList({{"Evil", c.Path}});
+        support::HeadlessEngine e({.Assets = dir.GetRoot(), .RegisterTypes = support::RegisterTestTypes});
+        try {
+            e.Start(0);
+            ADD_FAILURE() << "the scene outside was loaded";
+        } catch (const LoadException& ex) {
+            EXPECT_EQ(ex.GetError().File, (dir.GetRoot() / "build.json").generic_string());
+            EXPECT_EQ(ex.GetError().Pointer, "/scenes/0/path");
+            EXPECT_NE(ex.GetError().Message.find(c.Message), std::string::npos) << ex.GetError().Message;
+        }
+        EXPECT_EQ(e.TryFind("Evil"), nullptr);
+
+        // A prefab through the same link is refused where the scene names it.
+        dir.WriteBuildList({{"Game", "scenes/Game.json"}});
+        dir.Write("scenes/Game.json", R"({"objects": [{"prefab": "out/Evil.json"}]})");
+        support::HeadlessEngine p({.Assets = dir.GetRoot(), .RegisterTypes = support::RegisterTestTypes});
+        try {
+            p.Start(0);
+            ADD_FAILURE() << "the prefab outside was loaded";
+        } catch (const LoadException& ex) {
+            EXPECT_EQ(ex.GetError().Pointer, "/objects/0/prefab");
+            EXPECT_NE(ex.GetError().Message.find("lead out"), std::string::npos) << ex.GetError().Message;
+        }
+    }
+
+    // A link that stays inside is an ordinary folder.
+    support::TempAssets dir;
+    dir.Write("real/Game.json", R"({"objects": [{"name": "Inside"}]})");
+    std::filesystem::create_directory_symlink(dir.GetRoot() / "real", dir.GetRoot() / "alias");
+    dir.WriteBuildList({{"Game", "alias/Game.json"}});
+    support::HeadlessEngine e({.Assets = dir.GetRoot(), .RegisterTypes = support::RegisterTestTypes});
+    e.Start(0);
+    EXPECT_NE(e.TryFind("Inside"), nullptr);
+}
+
 TEST_F(LoaderTest, UnknownSceneNamesAndIndicesAreFatalErrorsOfTheBuildList) {
     files.Write("scenes/Game.json", R"({"objects": []})");
     engine->Start(0);
@@ -195,3 +251,84 @@ TEST_F(LoaderTest, UnknownSceneNamesAndIndicesAreFatalErrorsOfTheBuildList) {
 }
 
 } // namespace
+
+namespace {
+
+/// Fields that declare what a designer may write.
+class Ranged final : public platform::scene::Component {
+public:
+    support::Mode Kind = support::Mode::Off;
+    int Wallets = 3;
+    float Fps = 60.0f;
+    std::vector<int> Slots;
+    platform::scene::Ref<platform::scene::GameObject> Host;
+    platform::scene::AssetRef<support::TestConfig> Config;
+    void Fields(platform::scene::FieldVisitor& v) override {
+        v.Field("_kind", Kind, {0, 2});
+        v.Field("_wallets", Wallets, {0, 3});
+        v.Field("_fps", Fps, {1, 240});
+        v.Field("_slots", Slots);
+        v.Field("_host", Host, platform::scene::Required);
+        v.Field("_config", Config, platform::scene::Required);
+    }
+};
+
+} // namespace
+
+TEST(LoaderRulesTest, ValuesOutsideTheirDeclaredRangeMissingReferencesAndDuplicateKeysAreErrorsAtTheirPlace) {
+    struct Case {
+        const char* Name;
+        const char* Members; // members of the Ranged component after its type
+        const char* Pointer;
+        const char* Message;
+    };
+    const std::string c = "/objects/0/components/0";
+    const Case cases[] = {
+        {"enum out of range", R"("_kind": 7)", "/_kind", "expected a value from 0 to 2, got 7"},
+        {"negative count", R"("_wallets": -1)", "/_wallets", "from 0 to 3, got -1"},
+        {"huge count", R"("_wallets": 9999)", "/_wallets", "from 0 to 3, got 9999"},
+        {"zero frame rate", R"("_fps": 0)", "/_fps", "from 1 to 240, got 0"},
+        {"reference left null", R"("_host": null)", "/_host", "a reference is required here, got null"},
+        {"everything in range", R"("_host": 1, "_config": "configs/C.json", "_kind": 1)", "", ""},
+        {"asset never written", R"("_host": 1)", "/_config", "required here and is missing"},
+        {"key written twice", R"("_host": 1, "_config": "configs/C.json", "_wallets": 1, "_wallets": 2)",
+         "/_wallets", "the key \"_wallets\" is written twice"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        support::TempAssets files;
+        files.WriteBuildList({{"Game", "scenes/Game.json"}});
+        files.Write("configs/C.json", R"({"type": "TestConfig"})");
+        std::string members = k.Members;
+        if (members.find("_host") == std::string::npos)
+            members += R"(, "_host": 1, "_config": "configs/C.json")";
+        files.Write("scenes/Game.json",
+                    R"({"objects": [{"id": 1, "name": "Host", "components": [{"type": "Ranged", )" + members +
+                        "}]}]}");
+        support::HeadlessEngine e(
+            {.Assets = files.GetRoot(), .RegisterTypes = [](platform::scene::TypeRegistry& r) {
+                 support::RegisterTestTypes(r);
+                 r.RegisterComponent<Ranged>("Ranged");
+             }});
+        if (!*k.Message) {
+            EXPECT_NO_THROW(e.Start(0));
+            continue;
+        }
+        try {
+            e.Start(0);
+            ADD_FAILURE() << "accepted";
+        } catch (const LoadException& ex) {
+            EXPECT_EQ(ex.GetError().File, (files.GetRoot() / "scenes/Game.json").generic_string());
+            EXPECT_EQ(ex.GetError().Pointer, c + k.Pointer);
+            EXPECT_NE(ex.GetError().Message.find(k.Message), std::string::npos) << ex.GetError().Message;
+        }
+    }
+
+    // A nested duplicate names its own place, inside arrays too.
+    try {
+        platform::scene::ParseJson(R"({"a": [1, {"b": 1}, {"c": 2, "c": 3}]})", "f.json");
+        ADD_FAILURE() << "accepted";
+    } catch (const LoadException& ex) {
+        EXPECT_EQ(ex.GetError().ToString(), "f.json#/a/2/c: the key \"c\" is written twice in this object");
+    }
+}

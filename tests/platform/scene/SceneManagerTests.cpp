@@ -147,3 +147,66 @@ TEST_F(SceneManagerTest, ABrokenAdditiveSceneFailsItsOperationAndStopsTheRun) {
 }
 
 } // namespace
+
+namespace {
+
+/// Keeps its object across loads: the stand-in for an installed application container.
+class Installer final : public Component {
+public:
+    void Awake() override { GetGameObject().DontDestroyOnLoad(); }
+};
+
+/// Sends the run back to the start-up scene while nothing is installed, as the game scene does.
+class BackToStartup final : public Component {
+public:
+    void Start() override {
+        if (GetSceneManager().GetKeptScene().GetRootObjects().empty()) GetSceneManager().LoadScene(0);
+    }
+};
+
+} // namespace
+
+TEST(SceneManagerStartupTest, AStartUpSceneLoadedTwiceWithoutFinishingIsOneFatalErrorNotALoop) {
+    struct Case {
+        const char* Name;
+        const char* StartupComponents;
+        int FirstScene;
+        bool Loops;
+    };
+    const Case cases[] = {
+        {"container lost its components", R"([{"type": "Starter"}])", 0, true},
+        {"game scene opened first, start-up installs", R"([{"type": "Starter"}, {"type": "Installer"}])", 1,
+         false},
+        {"ordinary start", R"([{"type": "Starter"}, {"type": "Installer"}])", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        support::TempAssets files;
+        files.WriteBuildList({{"Startup", "scenes/Startup.json"}, {"Game", "scenes/Game.json"}});
+        files.Write("scenes/Startup.json", std::string(R"({"objects": [{"name": "App", "components": )") +
+                                               c.StartupComponents + "}]}");
+        files.Write("scenes/Game.json",
+                    R"({"objects": [{"name": "Host", "components": [{"type": "BackToStartup"}]}]})");
+        support::HeadlessEngine engine({.Assets = files.GetRoot(), .RegisterTypes = [](TypeRegistry& r) {
+                                            support::RegisterTestTypes(r);
+                                            r.RegisterComponent<Starter>("Starter");
+                                            r.RegisterComponent<Installer>("Installer");
+                                            r.RegisterComponent<BackToStartup>("BackToStartup");
+                                        }});
+        SceneManager& scenes = engine.GetScenes();
+        scenes.SetStartupCheck([&] { return !scenes.GetKeptScene().GetRootObjects().empty(); }, "install it");
+        engine.Start(c.FirstScene);
+        for (int frame = 0; frame < 300 && !engine.GetEngine().TryGetFatalError(); ++frame)
+            engine.Step(1);
+        const auto& fatal = engine.GetEngine().TryGetFatalError();
+        ASSERT_EQ(fatal.has_value(), c.Loops);
+        if (fatal) {
+            EXPECT_EQ(fatal->File, (files.GetRoot() / "scenes/Startup.json").generic_string());
+            EXPECT_NE(fatal->Message.find("loaded twice in a row"), std::string::npos) << fatal->Message;
+            EXPECT_NE(fatal->Message.find("install it"), std::string::npos);
+        } else {
+            ASSERT_NE(scenes.TryGetActiveScene(), nullptr);
+            EXPECT_EQ(scenes.GetActiveScene().GetName(), "Game");
+        }
+    }
+}

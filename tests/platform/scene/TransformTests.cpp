@@ -50,6 +50,45 @@ TEST(TransformTest, WorldValuesComposeThroughParentsAndReparentingKeepsTheWorldP
     EXPECT_EQ(scene.GetRootObjects().size(), 2u);
 }
 
+// World values are cached: every change of a local value, of an ancestor or of the parent itself
+// must reach every cached descendant, read in any order.
+TEST(TransformTest, CachedWorldValuesFollowEveryChangeUpTheChain) {
+    support::HeadlessEngine engine;
+    Scene& scene = engine.GetScenes().CreateScene("T");
+    Transform& root = scene.CreateObject("Root").GetTransform();
+    Transform& mid = scene.CreateObject("Mid").GetTransform();
+    Transform& leaf = scene.CreateObject("Leaf").GetTransform();
+    Transform& other = scene.CreateObject("Other").GetTransform();
+    mid.SetParent(&root, false);
+    leaf.SetParent(&mid, false);
+    mid.SetLocalPosition({0, 0, 1});
+    leaf.SetLocalPosition({1, 0, 0});
+    EXPECT_TRUE(Near(leaf.GetPosition(), {1, 0, 1})); // caches the whole chain
+
+    root.SetLocalPosition({5, 0, 0});
+    EXPECT_TRUE(Near(leaf.GetPosition(), {6, 0, 1}));
+    root.SetLocalEulerAngles({0, 90, 0});
+    EXPECT_TRUE(Near(mid.GetPosition(), {6, 0, 0}));   // +z under a 90° yaw is +x
+    EXPECT_TRUE(Near(leaf.GetPosition(), {6, 0, -1})); // +x is -z
+    root.SetLocalScale({2, 2, 2});
+    EXPECT_TRUE(Near(leaf.GetLossyScale(), {2, 2, 2}));
+    EXPECT_TRUE(Near(leaf.GetPosition(), {7, 0, -2}));
+    EXPECT_TRUE(Near(leaf.InverseTransformPoint(leaf.GetPosition()), {0, 0, 0}));
+
+    // Setting a world position under a moved parent uses the parent's current inverse.
+    leaf.SetPosition({0, 0, 0});
+    EXPECT_TRUE(Near(leaf.GetPosition(), {0, 0, 0}));
+    root.SetLocalPosition({0, 0, 0});
+    EXPECT_FALSE(Near(leaf.GetPosition(), {0, 0, 0}));
+
+    // A new parent moves the cached subtree with it.
+    other.SetLocalPosition({0, 10, 0});
+    ASSERT_TRUE(mid.SetParent(&other, false));
+    EXPECT_TRUE(Near(mid.GetPosition(), {0, 10, 1}));
+    EXPECT_TRUE(Near(leaf.GetPosition(), mid.TransformPoint(leaf.GetLocalPosition())));
+    EXPECT_TRUE(Near(leaf.GetRotation(), mid.GetRotation() * leaf.GetLocalRotation()));
+}
+
 TEST(TransformTest, ParentingUnderAnotherSceneMovesTheSubtree) {
     support::HeadlessEngine engine;
     Scene& one = engine.GetScenes().CreateScene("One");

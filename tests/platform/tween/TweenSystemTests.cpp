@@ -3,6 +3,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "support/AllocationCounter.h"
 #include "support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
@@ -15,27 +16,6 @@ using namespace platform;
 using namespace platform::tween;
 using scene::Color;
 using scene::GameObject;
-
-// Heap allocations made while `CountAllocations` is set (the steady-state test below).
-namespace {
-std::atomic<bool> CountAllocations{false};
-std::atomic<long> Allocations{0};
-} // namespace
-
-// The replacement pairs malloc with free on purpose; GCC cannot see that once it inlines them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    if (CountAllocations.load(std::memory_order_relaxed)) Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -312,11 +292,9 @@ TEST_F(TweenTest, SteadyStateDoesNotAllocate) {
     }
     engine.Step(120);
     const std::size_t capacity = tweens.GetCapacity();
-    Allocations = 0;
-    CountAllocations = true;
+    support::AllocationCounter allocations;
     engine.Step(600); // ten seconds: every gate starts about seventeen sequences
-    CountAllocations = false;
-    EXPECT_EQ(Allocations.load(), 0);
+    EXPECT_EQ(allocations.Stop(), 0);
     EXPECT_EQ(tweens.GetCapacity(), capacity);
     EXPECT_EQ(tweens.GetActiveCount(), 10u);
     tweens.KillAll();

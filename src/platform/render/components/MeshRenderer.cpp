@@ -1,12 +1,12 @@
 #include "platform/render/components/MeshRenderer.h"
 
 #include "platform/app/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/render/components/RenderSystem.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <spdlog/spdlog.h>
 
 namespace platform::render::components {
 
@@ -25,7 +25,7 @@ MeshKind MeshRenderer::GetMeshKind() const {
     if (auto kind = TryParseMeshKind(Mesh)) {
         _kind = *kind;
     } else {
-        spdlog::error(
+        platform::log::Log::Error(
             "{} on \"{}\": unknown mesh \"{}\" (Box, Sphere, Capsule, Cylinder, Plane, Quad or Cone)",
             GetTypeName(), GetGameObject().GetName(), Mesh);
         _kind = MeshKind::Box;

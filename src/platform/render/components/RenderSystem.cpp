@@ -1,16 +1,17 @@
 #include "platform/render/components/RenderSystem.h"
 
 #include "platform/app/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/components/ParticleSystem.h"
 #include "platform/render/components/SpriteRenderer.h"
 #include "platform/render/components/TextMesh.h"
 #include "platform/render/components/VirtualCamera.h"
+#include "platform/scene/AssetPath.h"
 #include "platform/scene/GameObject.h"
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <spdlog/spdlog.h>
 
 #include <charconv>
 #include <cmath>
@@ -90,10 +91,11 @@ const Sprite* RenderSystem::TryGetSprite(const std::string& nameOrPath) {
     if (it == _spriteCache.end()) {
         LoadedSprite loaded;
         std::string error;
-        const std::string path = (_engine->GetSettings().AssetsRoot / nameOrPath).string();
-        loaded.Picture = Texture::Load(path, error);
+        const std::filesystem::path& root = _engine->GetSettings().AssetsRoot;
+        error = scene::CheckAssetPath(root, nameOrPath);
+        if (error.empty()) loaded.Picture = Texture::Load((root / nameOrPath).string(), error);
         if (!loaded.Picture) {
-            spdlog::error("sprite \"{}\": {}", nameOrPath, error);
+            log::Log::Error("sprite \"{}\": {}", nameOrPath, error);
             loaded.Failed = true;
         } else {
             loaded.Value.Tex = loaded.Picture.get();
@@ -110,7 +112,7 @@ Font* RenderSystem::TryGetDefaultFont() {
         std::string error;
         _font = Font::Load(Font::DefaultPath, 64, error);
         if (!_font) {
-            spdlog::error("{}", error);
+            log::Log::Error(error);
             _fontFailed = true;
         }
     }
@@ -227,9 +229,9 @@ bool RenderSystem::TakeCaptures(std::int64_t frame) {
         std::string error;
         if (_renderer->Capture(path, error)) {
             _written.push_back(path);
-            spdlog::info("screenshot written to {}", path);
+            log::Log::Info("screenshot written to {}", path);
         } else {
-            spdlog::error("{}", error);
+            log::Log::Error(error);
         }
     };
     for (const ScreenshotRequest& s : _settings.Screenshots)
@@ -260,7 +262,7 @@ void RenderSystem::EndFrame() {
     if (!due) return;
     if (!_renderer) {
         if (!_pendingCaptures.empty())
-            spdlog::error("cannot take a screenshot: no display for an off-screen context");
+            log::Log::Error("cannot take a screenshot: no display for an off-screen context");
         _pendingCaptures.clear();
         return;
     }

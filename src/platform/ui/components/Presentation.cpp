@@ -4,6 +4,7 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/input/components/InputSystem.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/components/RenderSystem.h"
@@ -12,7 +13,6 @@
 
 #include <CLI/CLI.hpp>
 #include <cctype>
-#include <spdlog/spdlog.h>
 
 namespace platform::ui::components {
 namespace {
@@ -111,15 +111,15 @@ bool AddPresentation(app::Engine& engine, const PresentationOptions& options, bo
     auto renderSystem = std::make_unique<render::components::RenderSystem>(engine, renderSettings);
     bool opened = renderSystem->Open(error);
     if (!opened) {
-        spdlog::warn("{}", error);
+        platform::log::Log::Warning(error);
         if (windowed) {
             // Fall back to headless drawing for screenshots, or none at all.
             renderSettings.Windowed = false;
             renderSystem = std::make_unique<render::components::RenderSystem>(engine, renderSettings);
             if (!renderSystem->Open(error) && !renderSettings.Screenshots.empty())
-                spdlog::error("screenshots cannot be taken: {}", error);
+                platform::log::Log::Error("screenshots cannot be taken: {}", error);
         } else {
-            spdlog::error("screenshots cannot be taken: {}", error);
+            platform::log::Log::Error("screenshots cannot be taken: {}", error);
         }
     }
     auto& render = engine.AddSubsystem(std::move(renderSystem));

@@ -3,6 +3,7 @@
 #include "platform/app/Engine.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
+#include "platform/trace/Trace.h"
 #include "platform/ui/components/UiSystem.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@ void Canvas::OnDisable() {
 void Canvas::Fields(scene::FieldVisitor& v) {
     v.Field("SortOrder", SortOrder);
     v.Field("ReferenceResolution", Scaler.ReferenceResolution);
+    v.Field("ScreenMatchMode", Scaler.Mode);
     v.Field("MatchWidthOrHeight", Scaler.MatchWidthOrHeight);
 }
 
@@ -53,7 +55,10 @@ void Text::Fields(scene::FieldVisitor& v) {
 }
 
 void Button::OnPointerClick(const scene::PointerEventData&) {
-    if (Interactable) OnClick.Invoke();
+    if (!Interactable) return;
+    // Traced before the handlers run, so the click comes before whatever it causes.
+    if (Trace::Get().IsOpen()) Trace::Get().Emit("click", {{"object", GetGameObject().GetName()}});
+    OnClick.Invoke();
 }
 
 void Button::Fields(scene::FieldVisitor& v) {

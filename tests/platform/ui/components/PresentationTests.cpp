@@ -19,6 +19,8 @@
 #include "platform/ui/components/UiComponents.h"
 #include "platform/ui/components/UiSystem.h"
 #include "platform/ui/components/UiTypes.h"
+#include "support/AllocationCounter.h"
+#include "support/TraceCapture.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -29,29 +31,6 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Counting replacement of the global allocator, for the no-allocation check below.
-#if !defined(__SANITIZE_ADDRESS__)
-#define BX_COUNTS_ALLOCATIONS 1
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
-#endif
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -189,6 +168,7 @@ TEST_F(PresentationTest, ScriptedTapsReachTheButtonAndTheWorldButNotThroughThePa
                                       "8f press 20 20\n9f release 20 20\n" // the plain panel blocks
                                       "11f press 180 80\n12f move 180 600\n13f release 180 600\n" // drag off
                                       "15f press 180 600\n16f release 180 600\n");                // empty sky
+    support::TraceCapture trace;
     Start(options);
     auto* counter = Find("Counter")->TryGetComponent<ClickCounter>();
     auto* probe = Find("Enemy")->TryGetComponent<PointerProbe>();
@@ -210,7 +190,11 @@ TEST_F(PresentationTest, ScriptedTapsReachTheButtonAndTheWorldButNotThroughThePa
         }
     }
     EXPECT_EQ(counter->Clicks, 1); // the drag off the button did not click
-    EXPECT_EQ(probe->Downs, 1);    // neither the panel nor the sky reached the enemy
+    const auto clicks = trace.Events("click");
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].value("object", ""), "Play");
+    EXPECT_EQ(clicks[0].value("frame", -1), 3);
+    EXPECT_EQ(probe->Downs, 1); // neither the panel nor the sky reached the enemy
     EXPECT_EQ(probe->Ups, 1);
     EXPECT_EQ(probe->Clicks, 1);
 }
@@ -316,14 +300,10 @@ TEST_F(PresentationTest, DrawingAWarmFrameAllocatesNothing) {
         _engine->Step();
     auto& render = _engine->GetSubsystem<render::components::RenderSystem>();
     render.DrawFrame(); // warm: every list has its capacity
-    const long before = allocations.load();
+    support::AllocationCounter allocations;
     render.DrawFrame();
     render.DrawFrame();
-#ifdef BX_COUNTS_ALLOCATIONS
-    EXPECT_EQ(allocations.load() - before, 0);
-#else
-    (void)before;
-#endif
+    EXPECT_EQ(allocations.Stop(), 0);
     EXPECT_LE(render.TryGetRenderer()->GetStats().DrawCalls, 6);
 }
 

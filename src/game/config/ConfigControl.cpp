@@ -1,0 +1,24 @@
+#include "game/config/ConfigControl.h"
+
+#include "platform/scene/FieldVisitor.h"
+#include "platform/scene/LoadError.h"
+
+#include <cmath>
+
+namespace game {
+
+void ConfigControl::Fields(platform::scene::FieldVisitor& v) {
+    v.Field("SensitivityOfControl", SensitivityOfControl);
+    v.Field("SizeOfArrow", SizeOfArrow);
+    v.Field("ArrowSprite", ArrowSprite);
+    v.Field("TargetSprite", TargetSprite);
+}
+
+void ConfigControl::OnLoaded() {
+    if (!std::isfinite(SensitivityOfControl))
+        platform::scene::ThrowLoadError(GetPath(), "/SensitivityOfControl", "expected a finite number");
+    if (TargetSprite.empty())
+        platform::scene::ThrowLoadError(GetPath(), "/TargetSprite", "expected a sprite name or PNG path");
+}
+
+} // namespace game

@@ -1,0 +1,14 @@
+#include "game/config/EnemyPrefabConfig.h"
+
+#include "platform/scene/FieldVisitor.h"
+
+namespace game {
+
+void EnemyPrefabConfig::Fields(platform::scene::FieldVisitor& v) {
+    v.Field("DefaultEnemy", DefaultEnemy);
+    v.Field("FatEnemy", FatEnemy);
+    v.Field("Force", Force);
+    v.Field("SpawnTime", SpawnTime);
+}
+
+} // namespace game

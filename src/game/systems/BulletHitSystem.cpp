@@ -1,0 +1,62 @@
+#include "game/systems/BulletHitSystem.h"
+
+#include "game/systems/EnemyFeedback.h"
+#include "platform/nav/NavMeshAgent.h"
+
+namespace game {
+
+namespace {
+constexpr float DeathDelay = 2.0f; // seconds from the fatal hit to the enemy's removal
+
+void Play(const platform::scene::Ref<platform::render::components::ParticleSystem>& effect) {
+    if (auto* ps = effect.TryGet()) ps->Play();
+}
+
+template <class F>
+void StopWalking(F& filter, ecs::Entity e) {
+    if (auto* agent = filter.template Get<Navigation>(e).Agent.TryGet()) agent->SetEnabled(false);
+    if (auto* animator = filter.template Get<EnemyAnimator>(e).Animator.TryGet()) animator->SetEnabled(false);
+}
+} // namespace
+
+bool BulletHitSystem::IsBall(const views::Triggered& contact) const {
+    return _world->IsAlive(contact.Other) && _world->Has<BulletTag>(contact.Other);
+}
+
+void BulletHitSystem::Run() {
+    if (_gamePlayState.IsEmpty()) return;
+    for (ecs::Entity e : trigger) {
+        if (!IsBall(trigger.Get<views::Triggered>(e))) continue;
+        if (auto* agent = trigger.Get<Navigation>(e).Agent.TryGet()) agent->SetEnabled(false);
+        Play(trigger.Get<EnemyParticle>(e).ParticleSystem);
+        if (auto* animator = trigger.Get<EnemyAnimator>(e).Animator.TryGet()) animator->SetEnabled(false);
+        _world->Get<Kill>(e);
+        _world->Get<DestroyTimer>(e).Timer = DeathDelay;
+        PlayHaptic(platform::haptics::HapticKind::LightImpact);
+        TraceEnemy("killed", false);
+    }
+    for (ecs::Entity e : triggerFat) {
+        if (!IsBall(triggerFat.Get<views::Triggered>(e))) continue;
+        const EnemyParticle& particle = triggerFat.Get<EnemyParticle>(e);
+        Play(particle.ParticleSystem);
+        HealthPoint& health = triggerFat.Get<HealthPoint>(e);
+        health.HP -= 1.0f;
+        if (health.HP > 0.0f) {
+            TraceEnemy("hit", true);
+            continue;
+        }
+        StopWalking(triggerFat, e);
+        Play(particle.Death);
+        const RagDoll& ragDoll = triggerFat.Get<RagDoll>(e);
+        for (const auto& part : ragDoll.PartsOfBodies)
+            if (auto* body = part.TryGet()) body->SetKinematic(false);
+        for (const auto& capsule : ragDoll.Collider)
+            if (auto* collider = capsule.TryGet()) collider->SetEnabled(true);
+        _world->Get<Kill>(e);
+        _world->Get<DestroyTimer>(e).Timer = DeathDelay;
+        PlayHaptic(platform::haptics::HapticKind::LightImpact);
+        TraceEnemy("killed", true);
+    }
+}
+
+} // namespace game

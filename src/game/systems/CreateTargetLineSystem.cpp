@@ -1,0 +1,50 @@
+#include "game/systems/CreateTargetLineSystem.h"
+
+#include "game/systems/EngineAccess.h"
+#include "game/systems/TargetFactory.h"
+#include "platform/physics/Collider.h"
+
+#include <glm/geometric.hpp>
+
+namespace game {
+
+void CreateTargetLineSystem::ClearLine() {
+    if (auto* line = go.TryGet()) line->Destroy();
+    go.Reset();
+    _hasPoint = false;
+}
+
+void CreateTargetLineSystem::Run() {
+    if (_gamePlayState.IsEmpty()) return;
+    if (_points.IsEmpty()) {
+        ClearLine();
+        return;
+    }
+    platform::physics::PhysicsSystem* physics = TryGetPhysics(_engine);
+    if (!physics || !_scenes || !_configControl) return;
+
+    for (ecs::Entity e : _arrow) {
+        const platform::scene::Transform* direction = _arrow.Get<Arrow>(e).Direction.TryGet();
+        if (!direction) continue;
+        const glm::vec3 start = direction->GetPosition();
+        const auto hit = physics->Raycast(start, -direction->GetForward(), RayLength, RayMask);
+        if (!hit) continue;
+        // Equal within 0.00001: the line stays as it is and nothing is built.
+        if (_hasPoint && glm::length(hit->Point - point) < 0.00001f) continue;
+        ClearLine();
+        const std::string& sprite = _configControl->TargetSprite;
+        const platform::scene::GameObject* target = hit->HitCollider ? &hit->HitCollider->GetGameObject() : nullptr;
+        platform::scene::GameObject* line = nullptr;
+        if (target && target->CompareTag("Tris"))
+            line = &TargetFactory::CreateTrisTarget(*_scenes, sprite, hit->Point, start);
+        else if (target && target->CompareTag("Obstacle"))
+            line = &TargetFactory::CreateObstacleTarget(*_scenes, sprite, hit->Point, start);
+        else
+            line = &TargetFactory::CreateTarget(*_scenes, sprite, hit->Point, start);
+        go = line;
+        point = hit->Point;
+        _hasPoint = true;
+    }
+}
+
+} // namespace game

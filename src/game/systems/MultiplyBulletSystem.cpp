@@ -1,0 +1,47 @@
+#include "game/systems/MultiplyBulletSystem.h"
+
+#include "game/pools/BulletPool.h"
+#include "game/systems/GameFeedback.h"
+#include "views/EntityRef.h"
+
+namespace game {
+
+void MultiplyBulletSystem::Run() {
+    if (_gamePlayState.IsEmpty() || _bullet.IsEmpty() || _bulletAmount.Count() >= MaxBalls) return;
+    for (ecs::Entity ball : _bullet) {
+        const ecs::Entity multiplier = _bullet.Get<views::Triggered>(ball).Other;
+        if (!multiplier.IsAlive()) continue;
+        const Multiply* multiply = multiplier.TryGet<Multiply>();
+        if (!multiply) continue;
+        const int amount = multiply->MultiplyAmount;
+        if (auto* effect = _bullet.Get<BulletVFX>(ball).Multiply.TryGet()) effect->Play();
+
+        const BulletTag& source = _bullet.Get<BulletTag>(ball);
+        platform::scene::Transform* sourceTransform = source.Transform.TryGet();
+        const int sourceCount = _bullet.Get<Ricochet>(ball).Count;
+        int copies = 0;
+        for (int i = 1; i <= amount - 2; ++i) {
+            if (static_cast<std::size_t>(i) >= source.MultiplyPoints.size()) break;
+            const platform::scene::Transform* point = source.MultiplyPoints[static_cast<std::size_t>(i)].TryGet();
+            if (!point || !sourceTransform) break;
+            for (ecs::Entity p : _pool) {
+                BulletPool* pool = _pool.Get<PoolBullet>(p).BulletPool;
+                platform::scene::GameObject* copy = pool ? pool->GetBullet() : nullptr;
+                if (!copy) continue;
+                const auto* ref = copy->TryGetComponent<views::EntityRef>();
+                if (!ref || !ref->Entity.IsAlive()) continue;
+                const ecs::Entity copyEntity = ref->Entity;
+                _world->Get<MultiplyBullet>(copyEntity).Position = point->GetLocalPosition();
+                copy->GetTransform().SetPosition(point->GetPosition());
+                copy->GetTransform().SetParent(sourceTransform, true);
+                _world->Get<Ricochet>(copyEntity).Count = sourceCount;
+                _world->Remove<InPool>(copyEntity);
+                copy->SetActive(true);
+                ++copies;
+            }
+        }
+        TraceMultiply(multiplier.Has<Gate>(), amount, copies);
+    }
+}
+
+} // namespace game

@@ -1,0 +1,42 @@
+#include "game/templates/EnemyWaveTemplate.h"
+
+#include "game/components/EnemyComponents.h"
+#include "platform/scene/FieldVisitor.h"
+#include "platform/scene/LoadError.h"
+
+namespace game {
+
+void EnemyWaveTemplate::Fields(platform::scene::FieldVisitor& v) {
+    views::ViewElement::Fields(v);
+    v.Field("_configEnemyWave", _configEnemyWave);
+    v.Field("_enemyAmountView", _enemyAmountView);
+    v.Field("EnemyCount", EnemyCount);
+}
+
+void EnemyWaveTemplate::OnSpawn(ecs::Entity entity, ecs::World& world) {
+    views::ViewElement::OnSpawn(entity, world);
+    if (views::ViewElement* view = _enemyAmountView.TryGet()) view->Spawn(entity, world);
+    const ConfigEnemyWave* config = _configEnemyWave.TryGet();
+    if (!config)
+        platform::scene::ThrowLoadError(GetGameObject().GetName(), "/_configEnemyWave",
+                                        "the wave object needs its wave schedule");
+    EnemyWaves& waves = world.Get<EnemyWaves>(entity);
+    waves.EnemyWaveAmount = config->EnemyWaveAmount;
+    waves.EnemyWaveTime = 0.0f;
+    waves.EnemyWaveMaxTime = config->EnemyWaveTime;
+    waves.Prefab = config->EnemySpawnPrefab;
+    waves.PercentEnabled = config->PercentOrTime;
+    waves.EnemyWavePercent = config->EnemyWavePercent;
+    waves.SpawnPosition = GetTransform().GetPosition();
+    waves.EnemyTimer = 0.1f;
+    world.Get<EnemyCountSpawn>(entity).EnemyCount = EnemyCount;
+    // The load check guarantees an amount for every fat wave.
+    waves.EnemyFatWave.assign(config->EnemyFatWave.size(), 0);
+    waves.EnemyFatAmount.assign(config->EnemyFatAmount.size(), 0);
+    for (std::size_t k = 0; k < config->EnemyFatWave.size(); ++k) {
+        waves.EnemyFatWave[k] = config->EnemyFatWave[k];
+        waves.EnemyFatAmount[k] = config->EnemyFatAmount[k];
+    }
+}
+
+} // namespace game

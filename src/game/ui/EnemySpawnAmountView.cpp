@@ -1,0 +1,16 @@
+#include "game/ui/EnemySpawnAmountView.h"
+
+#include "game/components/EnemyViewRefs.h"
+
+namespace game {
+
+void EnemySpawnAmountView::Fields(platform::scene::FieldVisitor& v) {
+    views::ViewElement::Fields(v);
+    v.Field("EnemyAmount", EnemyAmount);
+}
+
+void EnemySpawnAmountView::OnSpawn(ecs::Entity entity, ecs::World& world) {
+    world.Get<EnemySpawnAmountViewRef>(entity).EnemyAmountRef = EnemyAmount;
+}
+
+} // namespace game

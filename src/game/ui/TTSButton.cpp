@@ -1,0 +1,15 @@
+#include "game/ui/TTSButton.h"
+
+#include "states/StateFactory.h"
+
+namespace game {
+
+void TTSButton::Init(ecs::World& world, ecs::Entity) { _world = &world; }
+
+void TTSButton::OnPointerDown(const platform::scene::PointerEventData&) {
+    // A press before the screen was set up, or after its world ended, has no game to start.
+    if (!_world || !ecs::World::IsLive(_world)) return;
+    states::StateFactory::CreateState<states::GamePlayState>(*_world);
+}
+
+} // namespace game

@@ -1,0 +1,60 @@
+#include "levels/AdditiveSceneModeSpawnConfig.h"
+
+#include "platform/scene/LoadError.h"
+
+#include <string_view>
+
+namespace levels {
+
+void AdditiveSceneModeSpawnConfig::Fields(platform::scene::FieldVisitor& v) {
+    v.Field("SwitchMode", SwitchMode, {0, 1});
+    v.Field("_shuffleStartId", _shuffleStartId);
+    v.Field("SceneNames", SceneNames);
+}
+
+void AdditiveSceneModeSpawnConfig::OnLoaded() {
+    if (SceneNames.empty()) platform::scene::ThrowLoadError("", "/SceneNames", "the level list must not be empty");
+}
+
+void AdditiveSceneModeSpawnConfig::Init() {
+    const int count = static_cast<int>(SceneNames.size());
+    if (count - _shuffleStartId <= 0) _shuffleStartId = 0;
+    randomIDShuffle = std::make_unique<RandomIDShuffle>(SaveKey, count - _shuffleStartId);
+}
+
+const std::string& AdditiveSceneModeSpawnConfig::GetWithShuffle(int id) {
+    const int n = static_cast<int>(SceneNames.size());
+    if (id < n) return SceneNames[static_cast<std::size_t>(id)].Name;
+    const int s = _shuffleStartId;
+    const int r = randomIDShuffle->Get(s > id ? id : id - s);
+    return SceneNames[static_cast<std::size_t>((s + r) % n)].Name;
+}
+
+std::string AdditiveSceneModeSpawnConfig::ToConfigString() const {
+    std::string text;
+    for (const auto& scene : SceneNames) {
+        text += scene.Name;
+        text += ';';
+    }
+    return text;
+}
+
+void AdditiveSceneModeSpawnConfig::ApplyConfigFromString(const std::string& from) {
+    constexpr std::string_view blanks = " \t\r\n\f\v";
+    std::vector<platform::scene::SceneName> pieces;
+    std::string_view rest = from;
+    while (true) {
+        const std::size_t cut = rest.find(';');
+        std::string_view piece = rest.substr(0, cut);
+        const std::size_t first = piece.find_first_not_of(blanks);
+        if (first != std::string_view::npos) {
+            piece = piece.substr(first, piece.find_last_not_of(blanks) - first + 1);
+            pieces.push_back({std::string(piece)});
+        }
+        if (cut == std::string_view::npos) break;
+        rest.remove_prefix(cut + 1);
+    }
+    if (!pieces.empty()) SceneNames = std::move(pieces);
+}
+
+} // namespace levels

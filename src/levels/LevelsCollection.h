@@ -1,0 +1,42 @@
+#pragma once
+
+#include "levels/RandomIDShuffle.h"
+#include "platform/scene/ConfigAsset.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace levels {
+
+/// What `LevelsCollection` gives for level numbers past the end of its list.
+enum class OverfillStrategy { Loop = 0, PureRandom = 1, Shuffled = 2 };
+
+/// The addressable mode's level list: asset addresses in first-pass order. Level numbers past
+/// the list follow `_overfillStrategy`.
+class LevelsCollection final : public platform::scene::ConfigAsset {
+public:
+    static constexpr const char* SaveKey = "levels_collection_a";
+
+    void Fields(platform::scene::FieldVisitor& v) override;
+    /// An empty list is a file error: every level number needs an entry.
+    void OnLoaded() override;
+
+    /// Prepares the shuffle (loading its saved state); called once, only in the addressable mode.
+    void Init();
+    /// The address for level number `id` (>= 0) by the strategy.
+    const std::string& Get(int id);
+    const std::string& GetWithRandomOverFill(int id);
+    /// Requires Init.
+    const std::string& GetWithShuffle(int id);
+    const std::string& GetRandom();
+
+    OverfillStrategy _overfillStrategy = OverfillStrategy::Loop;
+    std::int32_t _shuffleStartId = 0;
+    std::vector<std::string> Levels;
+    /// Created by Init; absent before.
+    std::unique_ptr<RandomIDShuffle> randomIDShuffle;
+};
+
+} // namespace levels

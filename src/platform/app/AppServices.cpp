@@ -1,0 +1,31 @@
+#include "platform/app/AppServices.h"
+
+#include "platform/analytics/Analytics.h"
+#include "platform/analytics/JsonLinesAnalytics.h"
+#include "platform/app/Engine.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/haptics/RecordingHaptics.h"
+#include "platform/haptics/SdlHaptics.h"
+#include "platform/prefs/DataDir.h"
+
+#include <memory>
+
+namespace platform::app {
+
+void HapticsSubsystem::EndFrame() {
+    haptics::Haptics::Get().Update();
+}
+
+void InstallAppServices(Engine& engine) {
+    if (engine.IsHeadless())
+        haptics::Haptics::Get().SetBackEnd(std::make_unique<haptics::RecordingHaptics>());
+    else
+        haptics::Haptics::Get().SetBackEnd(haptics::SdlHaptics::Create());
+    analytics::AnalyticsSettings reports;
+    reports.DataDir =
+        engine.GetSettings().DataDir.empty() ? prefs::DefaultDataDir() : engine.GetSettings().DataDir;
+    analytics::Analytics::Get().SetBackEnd(std::make_unique<analytics::JsonLinesAnalytics>(reports));
+    engine.AddSubsystem(std::make_unique<HapticsSubsystem>());
+}
+
+} // namespace platform::app

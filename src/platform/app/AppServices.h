@@ -1,0 +1,23 @@
+#pragma once
+// The services gameplay code calls (haptics, analytics) get their real back ends here, once per
+// run, so a module only ever calls Haptics::Get() or Analytics::Get() and never picks a back end.
+
+#include "platform/app/ISubsystem.h"
+
+namespace platform::app {
+
+class Engine;
+
+/// Plays haptic patterns on: the back end needs a tick each frame to start the pulses that come due.
+class HapticsSubsystem final : public ISubsystem {
+public:
+    void EndFrame() override;
+};
+
+/// Sets the process-wide back ends for `engine`'s run: haptics on the SDL device in a window
+/// (silent when there is none) or recorded in a headless run; analytics appended as JSON lines to
+/// "analytics.jsonl" in the run's data folder (and, as always, to the trace). Adds the
+/// HapticsSubsystem. Call once the engine knows whether it is headless.
+void InstallAppServices(Engine& engine);
+
+} // namespace platform::app

@@ -1,0 +1,13 @@
+#include "states/OnGamePlayStateEnter.h"
+
+#include "states/MainScreens.h"
+#include "ui/UIComponents.h"
+
+namespace states {
+
+void OnGamePlayStateEnter::Run() {
+    if (_signal.IsEmpty()) return;
+    _world->Set(_world->CreateEntity(), ui::ShowScreenTag{MainLayer, GamePlay});
+}
+
+} // namespace states

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/ecs/Systems.h"
+#include "states/StateComponents.h"
+
+namespace states {
+
+/// On entering `GamePlayState`: shows the play screen.
+class OnGamePlayStateEnter final : public ecs::IRunSystem {
+public:
+    void Inject(ecs::Injector& in) override { in.World(_world).Filter(_signal); }
+    void Run() override;
+
+private:
+    ecs::Filter<ecs::Inc<GamePlayState, StateEnter>> _signal;
+    ecs::World* _world = nullptr;
+};
+
+} // namespace states

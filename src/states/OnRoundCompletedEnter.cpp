@@ -1,0 +1,17 @@
+#include "states/OnRoundCompletedEnter.h"
+
+#include "levels/ProgressionInfo.h"
+#include "states/MainScreens.h"
+#include "ui/UIComponents.h"
+
+namespace states {
+
+void OnRoundCompletedEnter::Run() {
+    if (_signal.IsEmpty()) return;
+    _world->Set(_world->CreateEntity(), ui::ShowScreenTag{MainLayer, RoundCompleted});
+    if (_wallets) _wallets->TransitRewardToPlayer();
+    ++levels::ProgressionInfo::CurrentLevel;
+    levels::ProgressionInfo::Save();
+}
+
+} // namespace states
