@@ -1,5 +1,5 @@
 // Costs of the entity world's hot operations, per entity or per operation.
-// Run: build/release/bench/bx_bench_ecs
+// Run: build/release/bench/bx_bench_ecs (or any release build dir)
 
 #include "platform/ecs/Systems.h"
 
@@ -73,6 +73,44 @@ void BM_AddRemoveTagWithFilters(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * std::int64_t(entities.size()) * 2);
 }
 BENCHMARK(BM_AddRemoveTagWithFilters);
+
+// What game code pays to ask a kept handle whether its entity still exists: half of them are dead,
+// some with their ids recycled.
+void BM_IsAliveKeptHandles(benchmark::State& state) {
+    ecs::World world;
+    std::vector<ecs::Entity> kept(1000);
+    for (auto& e : kept) {
+        e = world.CreateEntity();
+        world.Get<Position>(e);
+    }
+    for (std::size_t i = 0; i < kept.size(); i += 2)
+        kept[i].Destroy();
+    for (std::size_t i = 0; i < kept.size(); i += 4)
+        world.Get<Position>(world.CreateEntity());
+    for (auto _ : state) {
+        int alive = 0;
+        for (const ecs::Entity e : kept)
+            alive += e.IsAlive();
+        benchmark::DoNotOptimize(alive);
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(kept.size()));
+}
+BENCHMARK(BM_IsAliveKeptHandles);
+
+void BM_GetThroughKeptHandle(benchmark::State& state) {
+    ecs::World world;
+    std::vector<ecs::Entity> kept(1000);
+    for (auto& e : kept) {
+        e = world.CreateEntity();
+        world.Get<Position>(e);
+    }
+    for (auto _ : state) {
+        for (const ecs::Entity e : kept)
+            benchmark::DoNotOptimize(e.Get<Position>().X += 1.0f);
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(kept.size()));
+}
+BENCHMARK(BM_GetThroughKeptHandle);
 
 // A real game group's shape: ~45 component types, ~40 filters, three of them naming the type that
 // changes. Attach and remove must touch only those three, whatever the others are.

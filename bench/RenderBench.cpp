@@ -1,6 +1,6 @@
 // Frame time of the renderer as the game drives it: the render subsystem draws a scene of 500 lit
 // capsules (instanced mesh renderers) on a floor under the main camera, then the UI subsystem's
-// overlay of the game's own screens (the play HUD under the round-completed card) loaded from assets/,
+// overlay of the game's own play screen (the HUD shown while enemies walk) loaded from assets/,
 // into the 1080 x 1920 multisampled target, read back so the GPU work is inside the timing.
 // Needs a display; run under Xvfb where there is none:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bx_bench_render
@@ -35,7 +35,7 @@ namespace uic = platform::ui::components;
 
 constexpr glm::ivec2 DisplaySize{1080, 1920};
 
-// The game's UI root with the screens of a round's end shown over each other, as the game makes them.
+// The game's UI root with its play screen made and shown as the game does.
 void AddScreens(platform::app::Engine& engine, scene::Scene& level, ecs::World& world) {
     scene::GameObject& root = level.CreateObject("UI");
     auto& rect = root.AddComponent<uic::RectTransform>();
@@ -44,12 +44,9 @@ void AddScreens(platform::app::Engine& engine, scene::Scene& level, ecs::World& 
     rect.Layout.SizeDelta = {0, 0};
     root.AddComponent<uic::Canvas>();
     root.AddComponent<uic::GraphicRaycaster>();
-    int id = 0;
-    for (const char* path : {"screens/PlayScreen.json", "screens/RoundCompletedScreen.json"}) {
-        scene::GameObject& copy =
-            engine.GetScenes().Instantiate(engine.GetAssets().LoadPrefab(path), &root.GetTransform());
-        copy.GetComponent<::ui::ECSUIScreen>().Init(world, world.CreateEntity(), id++, 0).Show();
-    }
+    scene::GameObject& screen = engine.GetScenes().Instantiate(
+        engine.GetAssets().LoadPrefab("screens/PlayScreen.json"), &root.GetTransform());
+    screen.GetComponent<::ui::ECSUIScreen>().Init(world, world.CreateEntity(), 1, 0).Show();
 }
 
 void BM_Frame500Capsules(benchmark::State& state) {

@@ -101,7 +101,7 @@ void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOption
     // The start-up scene has done its job once the application container is installed.
     engine.GetScenes().SetStartupCheck([] { return core::AppContainer::Instance() != nullptr; },
                                        "its AppContainer was never installed; check the AppContainer object "
-                                       "and its components in the start-up scene (bx --validate)");
+                                       "and its components in the start-up scene");
     // Physics runs in the fixed steps; after the frame's routines come tweens, animation, then the
     // navigation agents.
     engine.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());

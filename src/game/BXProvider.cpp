@@ -48,39 +48,39 @@ std::unique_ptr<ecs::Systems> BXProvider::GetSystems(ecs::World& world, ecs::Sys
 
     // The round as the frame runs it, top to bottom.
     group->Add<GameInit>();
-    // slot 2: CreatePools
-    // slot 3: SpawnSignalSystem
-    // slot 4: EnemySpawnAmountDraw
-    // slot 5: EnemyCreateWaveSystem
-    // slot 6: EnemyCreateFatWaveSystem
-    // slot 7: BulletCreateSystem
-    // slot 8: CreateArrowSystem
-    // slot 9: ArrowDirectionSystem
-    // slot 10: CreateTargetLineSystem
-    // slot 11: BulletThrowSystem
-    // slot 12: BulletHitSystem
-    // slot 13: LooseSystem
-    // slot 14: ClearNavMeshAgent
-    // slot 15: WinSystem
+    group->Add<CreatePools>();
+    group->Add<SpawnSignalSystem>();
+    group->Add<EnemySpawnAmountDraw>();
+    group->Add<EnemyCreateWaveSystem>();
+    group->Add<EnemyCreateFatWaveSystem>();
+    group->Add<BulletCreateSystem>();
+    group->Add<CreateArrowSystem>();
+    group->Add<ArrowDirectionSystem>();
+    group->Add<CreateTargetLineSystem>();
+    group->Add<BulletThrowSystem>();
+    group->Add<BulletHitSystem>();
+    group->Add<LooseSystem>();
+    group->Add<ClearNavMeshAgent>();
+    group->Add<WinSystem>();
     group->Add<TelvaneEventDispatcher>();
-    // slot 17: BulletDestroySystem
-    // slot 18: ClearSystem
-    // slot 19: SetDestinationSystem
-    // slot 20: DestroyingObstacleHitSystem
-    // slot 21: DestructObstacleSystem
-    // slot 22: TimerSystem
-    // slot 23: DestroySystem
-    // slot 24: MultiplyBulletSystem
-    // slot 25: BulletMultiplyThrowSystem
-    // slot 26: EnemyHealthDraw
-    // slot 27: EnemyChangeRenderSystem
-    // slot 28: GateMoveSystem
-    // slot 29: DestroyFallBullet
-    // slot 30: FirstClickSystem
-    // slot 31: RicochetSystem
-    // slot 32: EnemyDestroySystem
-    // slot 33: FindCenterOfCrowdSystem
-    // slot 34: EnemyCenterForceSystem
+    group->Add<BulletDestroySystem>();
+    group->Add<ClearSystem>();
+    group->Add<SetDestinationSystem>();
+    group->Add<DestroyingObstacleHitSystem>();
+    group->Add<DestructObstacleSystem>();
+    group->Add<TimerSystem>();
+    group->Add<DestroySystem>();
+    group->Add<MultiplyBulletSystem>();
+    group->Add<BulletMultiplyThrowSystem>();
+    group->Add<EnemyHealthDraw>();
+    group->Add<EnemyChangeRenderSystem>();
+    group->Add<GateMoveSystem>();
+    group->Add<DestroyFallBullet>();
+    group->Add<FirstClickSystem>();
+    group->Add<RicochetSystem>();
+    group->Add<EnemyDestroySystem>();
+    group->Add<FindCenterOfCrowdSystem>();
+    group->Add<EnemyCenterForceSystem>();
     group->Add<ConfettiSystem>();
     group->Add<LearningSystem>();
 

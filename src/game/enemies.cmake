@@ -1,2 +1,26 @@
 # Enemy waves, the enemy pool, navigation, health and death, win and loss, cleanup.
-set(BX_GAME_ENEMY_SOURCES RegisterEnemyTypes.cpp)
+set(BX_GAME_ENEMY_SOURCES
+  RegisterEnemyTypes.cpp
+  config/ConfigEnemy.cpp
+  config/ConfigEnemyWave.cpp
+  pools/EnemyPool.cpp
+  templates/EnemyTemplate.cpp
+  templates/EnemyFatTemplate.cpp
+  templates/EnemyWaveTemplate.cpp
+  templates/EnemySpawnerTemplate.cpp
+  templates/NavMeshBaker.cpp
+  templates/NavMeshBakerTemplate.cpp
+  ui/EnemyHealthView.cpp
+  ui/EnemySpawnAmountView.cpp
+  systems/SpawnSignalSystem.cpp
+  systems/EnemySpawnAmountDraw.cpp
+  systems/EnemyCreateWaveSystem.cpp
+  systems/EnemyCreateFatWaveSystem.cpp
+  systems/BulletHitSystem.cpp
+  systems/LooseSystem.cpp
+  systems/WinSystem.cpp
+  systems/ClearSystem.cpp
+  systems/SetDestinationSystem.cpp
+  systems/EnemyHealthDraw.cpp
+  systems/EnemyChangeRenderSystem.cpp
+  systems/EnemyDestroySystem.cpp)

@@ -7,8 +7,8 @@
 namespace ui {
 
 /// A switcher whose step takes time: it runs one routine at a time, advanced once per rendered
-/// frame, holds the screen's lock while it runs and hands on when it is done. Stopping ends the
-/// routine where it is and touches nothing else.
+/// frame, holds the screen's lock while it runs and hands on when it is done, even on an object
+/// that the chain has made inactive. Stopping ends the routine where it is and touches nothing else.
 class ATimedSwitcher : public AScreenSwitcher {
 public:
     using AScreenSwitcher::Hide;

@@ -17,7 +17,7 @@ void ActiveSwitcher::Hide(int current) {
 }
 
 void ActiveSwitcher::Fields(platform::scene::FieldVisitor& v) {
-    v.Field("_screen", _screen);
+    v.Field("_screen", _screen, platform::scene::Required);
 }
 
 void CanvasSwitcher::Show(int current) {
@@ -33,7 +33,7 @@ void CanvasSwitcher::Hide(int current) {
 }
 
 void CanvasSwitcher::Fields(platform::scene::FieldVisitor& v) {
-    v.Field("_canvas", _canvas);
+    v.Field("_canvas", _canvas, platform::scene::Required);
     v.Field("_raycaster", _raycaster);
 }
 

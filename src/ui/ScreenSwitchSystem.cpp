@@ -29,9 +29,9 @@ void ScreenSwitchSystem::Run() {
                 if (!s) {
                     // Its object was destroyed (a scene script, an unload of its root): counting
                     // the request as served would leave the layer showing nothing for good.
-                    platform::log::Log::Warning(
-                        "Screen {} of layer {} no longer exists; it is made again from the screens collection",
-                        tag.ID, tag.Layer);
+                    platform::log::Log::Warning("Screen {} of layer {} no longer exists; it is made again "
+                                                "from the screens collection",
+                                                tag.ID, tag.Layer);
                     _world->DestroyEntity(e);
                     continue;
                 }

@@ -16,7 +16,7 @@ ECSUIScreen* ScreenIDEntry::TryGetScreen() const {
 
 void ScreenIDEntry::Fields(platform::scene::FieldVisitor& v) {
     v.Field("ID", ID);
-    v.Field("Screen", Screen);
+    v.Field("Screen", Screen, platform::scene::Required);
 }
 
 const ScreenIDEntry* ScreenCollectionLayer::GetScreen(int id) const {

@@ -72,9 +72,9 @@ time::Routine MoveScreenSwitch::Step(bool showing) {
 }
 
 void MoveScreenSwitch::Fields(platform::scene::FieldVisitor& v) {
-    v.Field("_hidepoint", _hidepoint);
-    v.Field("_showPoint", _showPoint);
-    v.Field("_screenTransform", _screenTransform);
+    v.Field("_hidepoint", _hidepoint, platform::scene::Required);
+    v.Field("_showPoint", _showPoint, platform::scene::Required);
+    v.Field("_screenTransform", _screenTransform, platform::scene::Required);
     v.Field("_transitionTime", _transitionTime);
 }
 

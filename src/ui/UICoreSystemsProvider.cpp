@@ -23,8 +23,8 @@ std::unique_ptr<ecs::Systems> UICoreSystemsProvider::GetSystems(ecs::World& worl
 }
 
 void UICoreSystemsProvider::Fields(platform::scene::FieldVisitor& v) {
-    v.Field("_uiRoot", _uiRoot);
-    v.Field("_screens", _screens);
+    v.Field("_uiRoot", _uiRoot, platform::scene::Required);
+    v.Field("_screens", _screens, platform::scene::Required);
 }
 
 } // namespace ui

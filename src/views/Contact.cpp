@@ -16,6 +16,10 @@ Contact Contact::From(const platform::physics::Collision& collision) {
     return contact;
 }
 
+platform::scene::GameObject* Contact::TryGetGameObject() const {
+    return _object.TryGet();
+}
+
 platform::scene::Transform* Contact::TryGetTransform() const {
     platform::scene::GameObject* object = TryGetGameObject();
     return object ? &object->GetTransform() : nullptr;

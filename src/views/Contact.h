@@ -31,7 +31,7 @@ struct Contact {
 
     /// The other party's object (its rigid body's object, or its collider's when it has no body),
     /// or nullptr once that object is destroyed.
-    platform::scene::GameObject* TryGetGameObject() const { return _object.TryGet(); }
+    platform::scene::GameObject* TryGetGameObject() const;
     platform::scene::Transform* TryGetTransform() const;
 
 private:

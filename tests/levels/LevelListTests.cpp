@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,12 +24,12 @@ using levels::RandomIDShuffle;
 const std::string IdKey = std::string(RandomIDShuffle::LAST_ID_VALUE_SAVE_KEY);
 const std::string ValueKey = std::string(RandomIDShuffle::LAST_VALUE_SAVE_KEY);
 
-AdditiveSceneModeSpawnConfig MakeScenes(int count, int shuffleStart) {
-    AdditiveSceneModeSpawnConfig config;
+std::unique_ptr<AdditiveSceneModeSpawnConfig> MakeScenes(int count, int shuffleStart) {
+    auto config = std::make_unique<AdditiveSceneModeSpawnConfig>();
     for (int i = 0; i < count; ++i)
-        config.SceneNames.push_back({"L" + std::to_string(i)});
-    config._shuffleStartId = shuffleStart;
-    config.Init();
+        config->SceneNames.push_back({"L" + std::to_string(i)});
+    config->_shuffleStartId = shuffleStart;
+    config->Init();
     return config;
 }
 
@@ -40,10 +41,10 @@ TEST(LevelListTests, FirstPassInOrderThenEachPassCoversTheShuffledTailOnceAndNev
         platform::random::Random::Shared().SetSeed(seed);
         auto config = MakeScenes(10, 3);
         for (int level = 0; level < 10; ++level)
-            EXPECT_EQ(config.GetWithShuffle(level), "L" + std::to_string(level));
+            EXPECT_EQ(config->GetWithShuffle(level), "L" + std::to_string(level));
         std::vector<int> order;
         for (int level = 10; level < 24; ++level)
-            order.push_back(Index(config.GetWithShuffle(level)));
+            order.push_back(Index(config->GetWithShuffle(level)));
         for (int pass = 0; pass < 2; ++pass) {
             const std::set<int> seen(order.begin() + pass * 7, order.begin() + pass * 7 + 7);
             EXPECT_EQ(seen, (std::set<int>{3, 4, 5, 6, 7, 8, 9})) << "seed " << seed << " pass " << pass;
@@ -58,19 +59,19 @@ TEST(LevelListTests, EdgeCasesOfTheShuffledRule) {
 
     // A start at or past the list's length shuffles the whole list after the first pass.
     auto whole = MakeScenes(4, 4);
-    EXPECT_EQ(whole._shuffleStartId, 0);
+    EXPECT_EQ(whole->_shuffleStartId, 0);
     std::set<int> seen;
     for (int level = 4; level < 8; ++level)
-        seen.insert(Index(whole.GetWithShuffle(level)));
+        seen.insert(Index(whole->GetWithShuffle(level)));
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3}));
 
     // One entry always yields it; asking twice for the same number yields the same entry.
     auto single = MakeScenes(1, 0);
     for (int level : {0, 1, 2, 2, 50})
-        EXPECT_EQ(single.GetWithShuffle(level), "L0");
+        EXPECT_EQ(single->GetWithShuffle(level), "L0");
     auto ten = MakeScenes(10, 3);
-    const std::string first = ten.GetWithShuffle(12);
-    EXPECT_EQ(ten.GetWithShuffle(12), first);
+    const std::string first = ten->GetWithShuffle(12);
+    EXPECT_EQ(ten->GetWithShuffle(12), first);
 }
 
 TEST(LevelListTests, ARestartMidPassKeepsTheCurrentEntryAndAShortenedListStartsAFreshPass) {
@@ -80,32 +81,32 @@ TEST(LevelListTests, ARestartMidPassKeepsTheCurrentEntryAndAShortenedListStartsA
     {
         auto config = MakeScenes(10, 3);
         for (int level = 10; level <= 13; ++level)
-            before = config.GetWithShuffle(level);
+            before = config->GetWithShuffle(level);
     }
     ASSERT_EQ(prefs.Disk().at(IdKey + "levels_collection_s"), 13 - 3);
     prefs.Reopen();
     for (std::uint32_t seed : {11u, 12u, 13u}) { // whatever the fresh order, position 10 keeps its entry
         platform::random::Random::Shared().SetSeed(seed);
         auto restarted = MakeScenes(10, 3);
-        EXPECT_EQ(restarted.randomIDShuffle->Current, 10);
-        EXPECT_EQ(restarted.GetWithShuffle(13), before);
+        EXPECT_EQ(restarted->randomIDShuffle->Current, 10);
+        EXPECT_EQ(restarted->GetWithShuffle(13), before);
     }
 
     // The saved entry no longer exists in a list of 2: the order is drawn anew from position 0.
     prefs.Disk()[ValueKey + "levels_collection_s"] = 6;
     prefs.Reopen();
     auto shortened = MakeScenes(5, 3);
-    EXPECT_EQ(shortened.randomIDShuffle->Current, 0);
-    std::set<int> ids(shortened.randomIDShuffle->IDS.begin(), shortened.randomIDShuffle->IDS.end());
+    EXPECT_EQ(shortened->randomIDShuffle->Current, 0);
+    std::set<int> ids(shortened->randomIDShuffle->IDS.begin(), shortened->randomIDShuffle->IDS.end());
     EXPECT_EQ(ids, (std::set<int>{0, 1}));
 }
 
 TEST(LevelListTests, ConstructionWritesNothingAndOnlyLookupsPastTheFirstPassSave) {
     support::MemoryPrefs prefs;
     auto config = MakeScenes(3, 0);
-    config.GetWithShuffle(2);
+    config->GetWithShuffle(2);
     EXPECT_TRUE(prefs.Disk().empty());
-    config.GetWithShuffle(3);
+    config->GetWithShuffle(3);
     EXPECT_EQ(prefs.Disk().count(IdKey + "levels_collection_s"), 1u);
     EXPECT_EQ(prefs.Disk().count(ValueKey + "levels_collection_s"), 1u);
 }

@@ -101,7 +101,8 @@ TEST_F(ChainTest, ActiveThenSlideShowsAtOnceAndSlidesOverGameTime) {
         screen.ShowSwitchersChain() = {Ref<ui::AScreenSwitcher>(&active), Ref<ui::AScreenSwitcher>(&move),
                                        Ref<ui::AScreenSwitcher>(&last)};
         Init(screen);
-        panel->GetTransform().SetLocalPosition({0, 400, 0}); // wherever it was: the slide starts at the far point
+        panel->GetTransform().SetLocalPosition(
+            {0, 400, 0}); // wherever it was: the slide starts at the far point
         fixture.GetEngine().GetClock().SetTimeScale(c.TimeScale);
 
         screen.Show();

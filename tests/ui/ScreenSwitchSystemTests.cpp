@@ -106,7 +106,8 @@ TEST(ScreenSwitchSystem, ARequestForADestroyedScreenWarnsAndMakesItAgain) {
     f.Request(0, 2); // the layer switches on as usual
     f.Step();
     EXPECT_FALSE(f.TryGetScreen(0, 1)->Screen->GetGameObject().IsActiveSelf());
-    EXPECT_EQ(ScreenEvents(trace), std::vector<std::string>({"show 0,1", "show 0,1", "hide 0,1", "show 0,2"}));
+    EXPECT_EQ(ScreenEvents(trace),
+              std::vector<std::string>({"show 0,1", "show 0,1", "hide 0,1", "show 0,2"}));
 }
 
 TEST(ScreenSwitchSystem, RulesPerLayer) {

@@ -107,8 +107,8 @@ inline void RegisterTestTypes(scene::TypeRegistry& registry) {
 std::string ScreenPrefab(const std::string& name, const std::string& buttonComponents = "");
 
 /// A scene with a UI root canvas and a host listing a probe before the UICore provider and one after
-/// it (ids 10, 11, 12), the collection of layer 0 screens 0..3 and layer 1 screen 0, and an animation controller
-/// "anim/Pop.json" with states "In" (0.25 s) and "Out" (0.2 s).
+/// it (ids 10, 11, 12), the collection of layer 0 screens 0..3 and layer 1 screen 0, and an animation
+/// controller "anim/Pop.json" with states "In" (0.25 s) and "Out" (0.2 s).
 class ScreensFixture {
 public:
     /// `screen2Button`: extra components of a button on screen 2 (made its extension); `inputScript`:

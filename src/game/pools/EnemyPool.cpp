@@ -18,7 +18,8 @@ EnemyPool::EnemyPool(int capacityPool, const platform::scene::Prefab& prefab, ec
     _rootPool = &root.GetTransform();
     _enemy.resize(static_cast<std::size_t>(capacityPool > 0 ? capacityPool : 0));
     for (int i = 0; i < capacityPool; ++i) {
-        GameObject& copy = scenes.Instantiate(prefab.GetRoot(), glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        GameObject& copy =
+            scenes.Instantiate(prefab.GetRoot(), glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         auto* element = copy.TryGetComponent<views::ViewElement>();
         if (!element)
             throw std::runtime_error("enemy template \"" + prefab.GetPath() + "\" has no entity template");

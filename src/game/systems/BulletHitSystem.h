@@ -22,8 +22,10 @@ private:
     bool IsBall(const views::Triggered& contact) const;
 
     ecs::World* _world = nullptr;
-    ecs::Filter<ecs::Inc<views::Triggered, Navigation, EnemyAnimator, EnemyParticle>, ecs::Exc<HealthPoint>> trigger;
-    ecs::Filter<ecs::Inc<views::Triggered, Navigation, HealthPoint, EnemyAnimator, EnemyParticle, RagDoll>> triggerFat;
+    ecs::Filter<ecs::Inc<views::Triggered, Navigation, EnemyAnimator, EnemyParticle>, ecs::Exc<HealthPoint>>
+        trigger;
+    ecs::Filter<ecs::Inc<views::Triggered, Navigation, HealthPoint, EnemyAnimator, EnemyParticle, RagDoll>>
+        triggerFat;
     ecs::Filter<ecs::Inc<states::GamePlayState>> _gamePlayState;
 };
 

@@ -17,7 +17,8 @@ public:
         for (ecs::Entity e : _agent) {
             if (auto* agent = _agent.Get<Navigation>(e).Agent.TryGet()) {
                 platform::scene::GameObject& object = agent->GetGameObject();
-                if (auto* body = object.TryGetComponent<platform::physics::Rigidbody>()) body->SetKinematic(false);
+                if (auto* body = object.TryGetComponent<platform::physics::Rigidbody>())
+                    body->SetKinematic(false);
                 if (auto* capsule = object.TryGetComponent<platform::physics::CapsuleCollider>())
                     capsule->SetTrigger(false);
             }

@@ -13,7 +13,12 @@ void CreatePools::Init() {
         }
     }
 
-    // The enemy pool is built here, after the balls.
+    if (_poolEnemy.IsEmpty() && _configEnemy && _scenes) {
+        if (const platform::scene::Prefab* enemy = _configEnemy->DefaultEnemy.TryGet()) {
+            _poolE = std::make_unique<EnemyPool>(EnemyCapacity, *enemy, *_world, *_scenes);
+            _world->Get<PoolEnemy>(_world->CreateEntity()).EnemyPool = _poolE.get();
+        }
+    }
 }
 
 } // namespace game

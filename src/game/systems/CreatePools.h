@@ -5,6 +5,7 @@
 #include "game/config/ConfigBullet.h"
 #include "game/config/EnemyPrefabConfig.h"
 #include "game/pools/BulletPool.h"
+#include "game/pools/EnemyPool.h"
 #include "platform/app/Engine.h"
 #include "platform/ecs/Systems.h"
 #include "platform/scene/SceneManager.h"
@@ -40,6 +41,7 @@ private:
     platform::scene::SceneManager* _scenes = nullptr;
     platform::app::Engine* _engine = nullptr;
     std::unique_ptr<BulletPool> _poolB;
+    std::unique_ptr<EnemyPool> _poolE;
 };
 
 } // namespace game

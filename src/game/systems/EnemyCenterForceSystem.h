@@ -10,7 +10,9 @@ namespace game {
 /// Pulls the crowd's kinematic members towards its centre, `Force` times their distance from it.
 class EnemyCenterForceSystem final : public ecs::IRunSystem {
 public:
-    void Inject(ecs::Injector& in) override { in.Filter(_crowd).Filter(_gamePlayState).Service(_enemyPrefab); }
+    void Inject(ecs::Injector& in) override {
+        in.Filter(_crowd).Filter(_gamePlayState).Service(_enemyPrefab);
+    }
     void Run() override {
         if (_gamePlayState.IsEmpty() || _crowd.IsEmpty() || !_enemyPrefab) return;
         const float force = static_cast<float>(_enemyPrefab->Force);

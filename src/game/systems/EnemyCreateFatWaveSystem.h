@@ -11,9 +11,12 @@ namespace game {
 /// reaches its entry; entries are taken strictly in order, one per frame at most.
 class EnemyCreateFatWaveSystem final : public ecs::IRunSystem {
 public:
-    void Inject(ecs::Injector& in) override { in.World(_world).Filter(_waves).Filter(_gamePlayState).Service(_scenes); }
+    void Inject(ecs::Injector& in) override {
+        in.World(_world).Filter(_waves).Filter(_gamePlayState).Service(_scenes);
+    }
     void Run() override;
-    platform::scene::GameObject* CreateSpawner(const platform::scene::AssetRef<platform::scene::Prefab>& prefab);
+    platform::scene::GameObject*
+    CreateSpawner(const platform::scene::AssetRef<platform::scene::Prefab>& prefab);
 
 private:
     ecs::World* _world = nullptr;

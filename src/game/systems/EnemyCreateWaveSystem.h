@@ -14,12 +14,18 @@ namespace game {
 class EnemyCreateWaveSystem final : public ecs::IRunSystem {
 public:
     void Inject(ecs::Injector& in) override {
-        in.World(_world).Filter(_waves).Filter(_gamePlayState).Filter(_enemies).Filter(_signals).Service(_time).Service(
-            _scenes);
+        in.World(_world)
+            .Filter(_waves)
+            .Filter(_gamePlayState)
+            .Filter(_enemies)
+            .Filter(_signals)
+            .Service(_time)
+            .Service(_scenes);
     }
     void Run() override;
     /// A plain copy of the spawner template: its own position and rotation, no parent.
-    platform::scene::GameObject* CreateSpawner(const platform::scene::AssetRef<platform::scene::Prefab>& prefab);
+    platform::scene::GameObject*
+    CreateSpawner(const platform::scene::AssetRef<platform::scene::Prefab>& prefab);
 
 private:
     void StartWave(EnemyWaves& waves);

@@ -24,7 +24,8 @@ inline void TraceEnemy(std::string_view op, bool fat) {
 /// `round` line with the 1-based number of the level being played.
 inline void TraceRound(std::string_view result) {
     if (platform::Trace::Get().IsOpen())
-        platform::Trace::Get().Emit("round", {{"result", result}, {"level", levels::ProgressionInfo::CurrentLevel + 1}});
+        platform::Trace::Get().Emit(
+            "round", {{"result", result}, {"level", levels::ProgressionInfo::CurrentLevel + 1}});
 }
 
 } // namespace game

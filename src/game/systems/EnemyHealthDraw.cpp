@@ -14,7 +14,9 @@ const platform::render::components::Camera* EnemyHealthDraw::FindCamera() {
     return _camera.TryGet();
 }
 
-void EnemyHealthDraw::Init() { FindCamera(); }
+void EnemyHealthDraw::Init() {
+    FindCamera();
+}
 
 void EnemyHealthDraw::DisableHPBar(const HealthBarViewRef& bar) {
     for (const auto* part : {&bar.View, &bar.Empty, &bar.Outline})

@@ -10,7 +10,8 @@ void EnemySpawnAmountDraw::Run() {
         if (!label) continue;
         // Written into the label's own buffer: a counter changing every frame allocates nothing.
         char digits[16];
-        const auto end = std::to_chars(digits, digits + sizeof digits, _spawn.Get<EnemyCountSpawn>(e).EnemyCount).ptr;
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, _spawn.Get<EnemyCountSpawn>(e).EnemyCount).ptr;
         const std::string_view text(digits, static_cast<std::size_t>(end - digits));
         if (label->Value != text) label->Value.assign(text);
     }

@@ -14,14 +14,12 @@ void GateMoveSystem::Run() {
         if (!transform) continue;
         const glm::vec3 right{gate.position.x + gate.Distance * 0.5f, gate.position.y, gate.position.z};
         const glm::vec3 left{gate.position.x - gate.Distance * 0.5f, gate.position.y, gate.position.z};
-        ecs::World* world = _world;
+        // The handle alone (two words) is captured, so the callback is stored without allocating.
         const ecs::Entity entity = e;
         tweens->CreateSequence()
             .Append(tweens->DoMove(*transform, right, gate.Speed))
             .Append(tweens->DoMove(*transform, left, gate.Speed))
-            .OnComplete([world, entity] {
-                if (world->IsAlive(entity)) world->Remove<Tween>(entity);
-            });
+            .OnComplete([entity] { entity.Remove<Tween>(); });
         _world->Get<Tween>(e);
     }
 }

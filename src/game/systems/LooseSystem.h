@@ -14,8 +14,13 @@ namespace game {
 class LooseSystem final : public ecs::IRunSystem {
 public:
     void Inject(ecs::Injector& in) override {
-        in.World(_world).Filter(_navigation).Filter(_gamePlayState).Filter(_arrow).Filter(_bullet).Filter(_waves).Filter(
-            _signal);
+        in.World(_world)
+            .Filter(_navigation)
+            .Filter(_gamePlayState)
+            .Filter(_arrow)
+            .Filter(_bullet)
+            .Filter(_waves)
+            .Filter(_signal);
     }
     void Run() override;
 

@@ -13,7 +13,12 @@ namespace game {
 class SetDestinationSystem final : public ecs::IRunSystem {
 public:
     void Inject(ecs::Injector& in) override {
-        in.World(_world).Filter(enemy).Filter(fatEnemy).Filter(_signal).Filter(_gamePlayState).Service(_configEnemy);
+        in.World(_world)
+            .Filter(enemy)
+            .Filter(fatEnemy)
+            .Filter(_signal)
+            .Filter(_gamePlayState)
+            .Service(_configEnemy);
     }
     void Run() override;
 

@@ -16,7 +16,9 @@ namespace game {
 namespace {
 // Room for every pooled enemy to appear several times in one round; past it newcomers are not
 // listed, so a long round never grows the lists in play.
-std::size_t CrowdListCapacity(const EnemyPool& pool) { return static_cast<std::size_t>(pool.GetCapacity()) * 8; }
+std::size_t CrowdListCapacity(const EnemyPool& pool) {
+    return static_cast<std::size_t>(pool.GetCapacity()) * 8;
+}
 } // namespace
 
 void SpawnSignalSystem::Run() {
@@ -74,7 +76,8 @@ SpawnSignalSystem::Take SpawnSignalSystem::TakeOne(ecs::Entity signal, ecs::Enti
     Navigation& navigation = _world->Get<Navigation>(e);
     auto* nav = _engine ? _engine->TryGetSubsystem<platform::nav::NavigationSystem>() : nullptr;
     const auto point =
-        nav ? nav->FindNearestPoint(waves.SpawnPosition + glm::vec3(0.0f, 0.0f, -1.0f), 20.0f, 1u) : std::nullopt;
+        nav ? nav->FindNearestPoint(waves.SpawnPosition + glm::vec3(0.0f, 0.0f, -1.0f), 20.0f, 1u)
+            : std::nullopt;
     if (!point) {
         _world->Get<EnemyDestroy>(e);
         --count.EnemyCount;
@@ -85,7 +88,8 @@ SpawnSignalSystem::Take SpawnSignalSystem::TakeOne(ecs::Entity signal, ecs::Enti
     object->SetActive(true);
     platform::nav::NavMeshAgent* agent = navigation.Agent.TryGet();
     glm::vec3 destination(0.0f);
-    if (auto* direction = _world->Get<Arrow>(arrow).Direction.TryGet()) destination = direction->GetPosition();
+    if (auto* direction = _world->Get<Arrow>(arrow).Direction.TryGet())
+        destination = direction->GetPosition();
     destination.x += platform::random::Random::Shared().Range(-0.9f, 0.9f);
     if (agent) {
         agent->SetEnabled(true);
@@ -110,8 +114,9 @@ SpawnSignalSystem::Take SpawnSignalSystem::TakeOne(ecs::Entity signal, ecs::Enti
     if (c.Transforms.size() < c.Transforms.capacity()) {
         c.Transforms.emplace_back(navigation.Transform);
         platform::physics::Rigidbody* body =
-            navigation.Transform ? navigation.Transform->GetGameObject().TryGetComponent<platform::physics::Rigidbody>()
-                                 : nullptr;
+            navigation.Transform
+                ? navigation.Transform->GetGameObject().TryGetComponent<platform::physics::Rigidbody>()
+                : nullptr;
         c.Rigidbodies.emplace_back(body);
     }
 

@@ -51,7 +51,8 @@ void EnemyFatTemplate::OnSpawn(ecs::Entity entity, ecs::World& world) {
     std::vector<platform::physics::Rigidbody*> parts;
     object.GetComponentsInChildren(parts, true);
     std::vector<platform::physics::CapsuleCollider*> capsules;
-    if (platform::scene::GameObject* holder = _object.TryGet()) holder->GetComponentsInChildren(capsules, true);
+    if (platform::scene::GameObject* holder = _object.TryGet())
+        holder->GetComponentsInChildren(capsules, true);
     RagDoll& ragDoll = world.Get<RagDoll>(entity);
     for (auto* body : parts)
         ragDoll.PartsOfBodies.emplace_back(body);

@@ -73,8 +73,8 @@ void EnemySpawnerTemplate::Spawner(platform::scene::GameObject& enemy, ecs::Worl
     auto* fat = enemy.TryGetComponent<EnemyFatTemplate>();
     auto* agent = enemy.TryGetComponent<platform::nav::NavMeshAgent>();
     if (!fat || !agent) {
-        platform::log::Log::Error("fat enemy template \"{}\" needs a navigation agent and an EnemyFatTemplate",
-                                  enemy.GetName());
+        platform::log::Log::Error(
+            "fat enemy template \"{}\" needs a navigation agent and an EnemyFatTemplate", enemy.GetName());
         enemy.Destroy();
         return;
     }
@@ -84,7 +84,8 @@ void EnemySpawnerTemplate::Spawner(platform::scene::GameObject& enemy, ecs::Worl
     const ecs::Entity e = world.CreateEntity();
     fat->_hp = hp;
     fat->OnSpawn(e, world);
-    if (platform::Trace::Get().IsOpen()) platform::Trace::Get().Emit("enemy", {{"op", "spawned"}, {"fat", true}});
+    if (platform::Trace::Get().IsOpen())
+        platform::Trace::Get().Emit("enemy", {{"op", "spawned"}, {"fat", true}});
 }
 
 void EnemySpawnerTemplate::SpawnEnemy(int fatAmount, const glm::vec3& spawnPosition, ecs::Entity entity,

@@ -5,9 +5,13 @@
 
 namespace game {
 
-void NavMeshBaker::Fields(platform::scene::FieldVisitor& v) { v.Field("agent", agent); }
+void NavMeshBaker::Fields(platform::scene::FieldVisitor& v) {
+    v.Field("agent", agent);
+}
 
-void NavMeshBaker::Methods(platform::scene::MethodList& methods) { methods.Add("Build", &NavMeshBaker::Build); }
+void NavMeshBaker::Methods(platform::scene::MethodList& methods) {
+    methods.Add("Build", &NavMeshBaker::Build);
+}
 
 void NavMeshBaker::Awake() {
     Build();

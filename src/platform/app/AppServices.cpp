@@ -12,7 +12,12 @@
 
 namespace platform::app {
 
-void HapticsSubsystem::EndFrame() {
+AppServicesSubsystem::~AppServicesSubsystem() {
+    haptics::Haptics::Get().SetBackEnd(nullptr);
+    analytics::Analytics::Get().SetBackEnd(nullptr);
+}
+
+void AppServicesSubsystem::EndFrame() {
     haptics::Haptics::Get().Update();
 }
 
@@ -25,7 +30,7 @@ void InstallAppServices(Engine& engine) {
     reports.DataDir =
         engine.GetSettings().DataDir.empty() ? prefs::DefaultDataDir() : engine.GetSettings().DataDir;
     analytics::Analytics::Get().SetBackEnd(std::make_unique<analytics::JsonLinesAnalytics>(reports));
-    engine.AddSubsystem(std::make_unique<HapticsSubsystem>());
+    engine.AddSubsystem(std::make_unique<AppServicesSubsystem>());
 }
 
 } // namespace platform::app

@@ -8,16 +8,18 @@ namespace platform::app {
 
 class Engine;
 
-/// Plays haptic patterns on: the back end needs a tick each frame to start the pulses that come due.
-class HapticsSubsystem final : public ISubsystem {
+/// Keeps the services running for the engine's life: haptic patterns need a tick each frame to start
+/// the pulses that come due, and the back ends (an open device, an open file) go with the engine.
+class AppServicesSubsystem final : public ISubsystem {
 public:
+    ~AppServicesSubsystem() override;
     void EndFrame() override;
 };
 
 /// Sets the process-wide back ends for `engine`'s run: haptics on the SDL device in a window
 /// (silent when there is none) or recorded in a headless run; analytics appended as JSON lines to
 /// "analytics.jsonl" in the run's data folder (and, as always, to the trace). Adds the
-/// HapticsSubsystem. Call once the engine knows whether it is headless.
+/// AppServicesSubsystem. Call once the engine knows whether it is headless.
 void InstallAppServices(Engine& engine);
 
 } // namespace platform::app

@@ -56,10 +56,8 @@ public:
     template <class T>
     T& Get(Entity e) const {
         Pool<T>& pool = *std::get<Pool<T>*>(_pools);
-        if (!_world->IsAlive(e)) [[unlikely]]
-            detail::ThrowNotAlive(_world, e, detail::TypeNameOf<T>(), "Filter::Get");
-        if (!pool.Has(e.Id)) [[unlikely]]
-            detail::ThrowMissing(e, detail::TypeNameOf<T>());
+        if (!(_world->IsAlive(e) && pool.Has(e.Id))) [[unlikely]]
+            Refuse<T>(e);
         return pool.At(e.Id);
     }
 
@@ -88,6 +86,12 @@ public:
     Sentinel end() const { return {}; }
 
 private:
+    template <class T>
+    [[noreturn, gnu::cold, gnu::noinline]] void Refuse(Entity e) const {
+        if (!_world->IsAlive(e)) detail::ThrowNotAlive(_world, e, detail::TypeNameOf<T>(), "Filter::Get");
+        detail::ThrowMissing(e, detail::TypeNameOf<T>());
+    }
+
     FilterData* _data = nullptr;
     World* _world = nullptr;
     std::tuple<Pool<I>*...> _pools{};

@@ -319,7 +319,9 @@ void World::RemoveAll() {
 }
 
 // Entity conveniences: the handle finds its world by serial number.
-inline World* Entity::GetWorld() const { return World::Find(WorldSerial); }
+inline World* Entity::GetWorld() const {
+    return World::Find(WorldSerial);
+}
 inline bool Entity::IsAlive() const {
     const World* w = GetWorld();
     return w && w->IsAlive(*this);

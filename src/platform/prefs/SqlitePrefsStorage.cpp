@@ -119,8 +119,23 @@ std::string WritableHint(const std::filesystem::path& folder) {
 // (not even the journal mode in its header) changes before it is known to be ours. True for our
 // own table or an empty database.
 bool IsOurs(const std::filesystem::path& path) {
+    // Without a journal beside it the file alone holds the schema: read it as immutable, so not even
+    // the side files of a read-only connection appear next to another program's database.
+    std::string uri = "file:";
+    for (char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char hex[] = "0123456789abcdef";
+            uri += '%';
+            uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            uri += hex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    std::error_code ec;
+    uri += std::filesystem::exists(path.string() + "-wal", ec) ? "?mode=ro" : "?mode=ro&immutable=1";
     sqlite3* db = nullptr;
-    const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const int code = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     struct Closer {
         sqlite3* Db;
         ~Closer() { sqlite3_close_v2(Db); }

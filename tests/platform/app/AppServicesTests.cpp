@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -31,7 +32,8 @@ TEST(AppServicesTest, AHeadlessRunRecordsHapticsTicksThemEachFrameAndWritesAnaly
     app::EngineSettings settings;
     settings.AssetsRoot = files.GetRoot();
     settings.DataDir = data.Path() / "bx";
-    app::Engine engine(settings);
+    auto owned = std::make_unique<app::Engine>(settings);
+    app::Engine& engine = *owned;
     app::InstallAppServices(engine);
     engine.Start(0);
 
@@ -53,8 +55,10 @@ TEST(AppServicesTest, AHeadlessRunRecordsHapticsTicksThemEachFrameAndWritesAnaly
     EXPECT_EQ(nlohmann::json::parse(line)["report"], "level_started");
     EXPECT_EQ(nlohmann::json::parse(line)["level"], "1");
 
-    haptics::Haptics::Get().SetBackEnd(nullptr);
-    analytics::Analytics::Get().SetBackEnd(nullptr);
+    // The back ends (a device, an open file) go with the engine.
+    owned.reset();
+    EXPECT_EQ(dynamic_cast<CountingHaptics*>(haptics::Haptics::Get().GetBackEnd()), nullptr);
+    EXPECT_EQ(analytics::Analytics::Get().GetBackEnd(), nullptr);
 }
 
 } // namespace

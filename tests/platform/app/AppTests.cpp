@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sys/wait.h>
 
@@ -19,10 +20,11 @@ struct RunResult {
     std::string Out;
 };
 
-RunResult RunBx(const std::string& args, const std::filesystem::path& folder = {}) {
+RunResult RunBx(const std::string& args, const std::filesystem::path& folder = {},
+                const std::string& env = {}) {
     RunResult r;
     const std::string cd = folder.empty() ? std::string() : "cd '" + folder.string() + "' && ";
-    const std::string cmd = cd + std::string(BX_EXECUTABLE) + " " + args + " 2>&1";
+    const std::string cmd = cd + env + std::string(BX_EXECUTABLE) + " " + args + " 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 512> buf{};
@@ -98,6 +100,7 @@ TEST(AppTest, EveryBadCommandLineValueIsOneClearErrorWithADocumentedStatus) {
         {"--headless --frames 5 --screenshot 10:shot.png" + data, 64, "past the end"},
         {"--headless --seconds 0.05 --screenshot 100:shot.png" + data, 3,
          "screenshot 100:shot.png was not written"},
+        {"--headless --frames 3 --screenshot 1:/proc/self/no/shot.png" + data, 3, "was not written"},
         {"--headless --frames 1 --data-dir /proc/self --assets " + kAssets, 3, "--data-dir"},
         {"--headless --frames 1 --trace /proc/self/no/trace.jsonl" + data, 3, "trace"},
         {"--headless --frames 1 --scene 9" + data, 2, "build.json#/scenes: no scene with build index 9"},
@@ -108,7 +111,9 @@ TEST(AppTest, EveryBadCommandLineValueIsOneClearErrorWithADocumentedStatus) {
         const RunResult r = RunBx(c.Args);
         EXPECT_EQ(r.Status, c.Status) << r.Out;
         EXPECT_NE(r.Out.find(c.Says), std::string::npos) << r.Out;
-        if (c.Status != 0) EXPECT_LT(r.Out.size(), 400u) << "one short message: " << r.Out;
+        if (c.Status != 0) {
+            EXPECT_LT(r.Out.size(), 400u) << "one short message: " << r.Out;
+        }
     }
 }
 
@@ -121,6 +126,37 @@ TEST(AppTest, BxStartedFromAnotherFolderFindsTheAssetsOfItsBuild) {
     // Without a build tree or assets anywhere near, the message says what to pass.
     EXPECT_EQ(platform::app::FindAssets("", dir / "bin" / "bx"), std::filesystem::path());
     EXPECT_EQ(platform::app::FindAssets("mine", dir / "bin" / "bx"), std::filesystem::path("mine"));
+}
+
+TEST(AppTest, AHeadlessScreenshotRunPrintsOnlyOurOwnMessages) {
+    support::TempAssets files;
+    files.WriteBuildList({{"Startup", "scenes/Startup.json"}});
+    files.Write("scenes/Startup.json", R"({"objects": []})");
+    // No display at all: the display library must not be left to probe for one and complain.
+    const RunResult r =
+        RunBx("--headless --frames 2 --screenshot 1:" + (files.GetRoot() / "shot.png").string() +
+                  " --data-dir " + files.GetRoot().string() + " --assets " + files.GetRoot().string(),
+              {}, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR= ");
+    EXPECT_EQ(r.Out.find("XDG_RUNTIME_DIR"), std::string::npos) << r.Out;
+    // Where no off-screen context exists the run says so and fails; it never claims success.
+    EXPECT_EQ(r.Status == 0, std::filesystem::exists(files.GetRoot() / "shot.png")) << r.Out;
+}
+
+TEST(AppTest, EscapeQuitsAWindowedRun) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (xvfb-run -a ctest)";
+    support::TempAssets files;
+    files.WriteBuildList({{"Startup", "scenes/Startup.json"}});
+    files.Write("scenes/Startup.json", R"({"objects": []})");
+    files.Write("quit.txt", "5f key Escape\n");
+    const std::filesystem::path late = files.GetRoot() / "late.png";
+    // A run that did not quit would reach frame 300 and write its picture.
+    const RunResult r =
+        RunBx("--frames 400 --screenshot 300:" + late.string() + " --input " +
+              (files.GetRoot() / "quit.txt").string() + " --data-dir " + files.GetRoot().string() +
+              " --assets " + files.GetRoot().string() + " --log-level error");
+    EXPECT_EQ(r.Status, 3) << r.Out;
+    EXPECT_FALSE(std::filesystem::exists(late)) << r.Out;
+    EXPECT_NE(r.Out.find("screenshot 300:"), std::string::npos) << r.Out;
 }
 
 TEST(AppTest, AStartUpSceneWhoseContainerLostItsComponentsEndsWithStatus2InsteadOfLooping) {

@@ -171,7 +171,7 @@ TEST(SystemsTests, AServiceReachesFieldsOfItsBaseTypes) {
     };
     const Case cases[] = {
         {"derived registered, base field", 0, 5, false, 5},
-        {"outer wins among assignable services", 7, 5, false, 7},
+        {"the outer group wins for the same type", 7, 5, false, 7},
         {"an exact registration beats an assignable one", 7, 5, true, 5},
         {"nothing registered", 0, 0, false, 0},
     };

@@ -185,6 +185,7 @@ TEST(SqlitePrefsStorageTests, AnUnreadableOrForeignFileIsAnErrorThatTouchesNothi
         "'v', 'o')",
         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL); CREATE TABLE notes (t "
         "TEXT)",
+        "PRAGMA journal_mode=WAL; CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER)",
     };
     for (const char* schema : foreign) {
         SCOPED_TRACE(schema);
@@ -207,13 +208,16 @@ TEST(SqlitePrefsStorageTests, AnUnreadableOrForeignFileIsAnErrorThatTouchesNothi
 }
 
 TEST(SqlitePrefsStorageTests, AStoreThisGameMadeIsOursAndAFolderItCannotWriteSaysWhatToDo) {
-    support::ScratchDir dir;
+    support::ScratchDir scratch;
+    // Characters that mean something in a database address are plain in a folder name.
+    const std::filesystem::path dir = scratch / "a%20b?c#d";
+    auto open = [&] { return Prefs(std::make_unique<SqlitePrefsStorage>(PrefsSettings{.DataDir = dir})); };
     {
-        Prefs prefs = OpenPrefs(dir);
+        Prefs prefs = open();
         prefs.SetInt("k", 1);
         ASSERT_TRUE(prefs.Flush());
     }
-    EXPECT_EQ(OpenPrefs(dir).GetInt("k"), 1);
+    EXPECT_EQ(open().GetInt("k"), 1);
 
     // A folder that cannot take a new file, even for root.
     for (const char* folder : {"/proc/self", "/proc/self/bx-data"}) {

@@ -28,13 +28,13 @@ TEST(ComponentTest, DelayedCallsByNameRunInScaledTimeAndNeverReachADestroyedComp
     auto& a = scene.CreateObject("A").AddComponent<Probe>();
     auto& b = scene.CreateObject("B").AddComponent<Probe>();
     EXPECT_FALSE(a.Invoke("NoSuchMethod", 0.1f));
-    ASSERT_TRUE(a.Invoke("Fire", 0.5f));
-    ASSERT_TRUE(b.Invoke("Fire", 0.5f));
+    ASSERT_TRUE(a.Invoke("Fire", 0.3f));
+    ASSERT_TRUE(b.Invoke("Fire", 0.3f));
     EXPECT_TRUE(a.IsInvoking());
     b.GetGameObject().Destroy();
-    engine.Step(29);
+    engine.Step(17);
     EXPECT_EQ(a.Fired, 0);
-    engine.Step(2);
+    engine.Step(1); // 0.3 s is 18 frames exactly, not one more
     EXPECT_EQ(a.Fired, 1);
     EXPECT_FALSE(a.IsInvoking());
 

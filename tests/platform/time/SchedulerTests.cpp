@@ -85,6 +85,33 @@ TEST_F(SchedulerTest, RoutinesWaitForFramesScaledAndRealSeconds) {
     EXPECT_EQ(scheduler.GetRoutineCount(), 0u);
 }
 
+Routine WaitOnce(WaitForTime wait, bool& done) {
+    co_await wait;
+    done = true;
+}
+
+TEST_F(SchedulerTest, AWaitOfAWholeNumberOfFramesTakesExactlyThatMany) {
+    struct Case {
+        float Seconds;
+        int Frames; // of 1/60 s
+    };
+    // Float durations such as 0.3f lie above their decimal value, which the double clock reaches
+    // exactly at the frame; they must not spill into the next one.
+    const Case cases[] = {{0.3f, 18}, {0.1f, 6}, {0.7f, 42}, {1.0f, 60}, {2.35f, 141}, {0.0f, 1}};
+    for (const bool unscaled : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.Seconds) + (unscaled ? " unscaled" : " scaled"));
+            Frame(7); // a start part-way through the clock
+            bool done = false;
+            scheduler.Start(WaitOnce({c.Seconds, unscaled}, done));
+            Frame(c.Frames - 1);
+            EXPECT_FALSE(done);
+            Frame(1);
+            EXPECT_TRUE(done);
+        }
+    }
+}
+
 Routine Forever(int& count) {
     for (;;) {
         ++count;

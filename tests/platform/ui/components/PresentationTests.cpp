@@ -3,6 +3,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/input/components/InputSystem.h"
+#include "platform/log/LogRecorder.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/components/Camera.h"
@@ -382,4 +383,18 @@ TEST_F(PresentationTest, ATapReachesAColliderThroughThePhysicsRayCast) {
         _engine->Step();
     EXPECT_EQ(probe->Downs, 1); // the tap beside it hit nothing
     EXPECT_EQ(probe->Clicks, 1);
+}
+
+TEST_F(PresentationTest, RenderingProblemsGoThroughTheGameLog) {
+    log::LogRecorder log; // sees only what goes through the game's log (level, trace)
+    Start({});
+    auto& mesh = _engine->GetScenes()
+                     .GetActiveScene()
+                     .CreateObject("Odd")
+                     .AddComponent<render::components::MeshRenderer>();
+    mesh.Mesh = "Blob";
+    EXPECT_EQ(mesh.GetMeshKind(), render::MeshKind::Box);
+    const auto errors = log.Messages(log::Level::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("unknown mesh \"Blob\""), std::string::npos) << errors[0];
 }

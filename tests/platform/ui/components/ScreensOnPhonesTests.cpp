@@ -73,7 +73,9 @@ int Check(const scene::GameObject& o, const Rect& display, const Rect* safe, con
         const Rect& r = rt->GetScreenRect();
         seen += r.Width > 0 && r.Height > 0;
         EXPECT_TRUE(Inside(r, display)) << path << " " << Describe(r) << " leaves the display";
-        if (safe) EXPECT_TRUE(Inside(r, *safe)) << path << " " << Describe(r) << " leaves the safe area";
+        if (safe) {
+            EXPECT_TRUE(Inside(r, *safe)) << path << " " << Describe(r) << " leaves the safe area";
+        }
     }
     for (const scene::Transform* c : o.GetTransform().GetChildren())
         seen += Check(c->GetGameObject(), display, safe, path);

@@ -1,0 +1,97 @@
+// Multipliers through the real frame loop: a straight shot through pads and gates, with real physics.
+#include "game/components/GameComponents.h"
+#include "support/TraceCapture.h"
+
+#include "ShotLevels.h"
+#include "ShotWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace shot_test {
+namespace {
+
+// The first click, then a straight shot at frame 10 (the ball flies from frame 11).
+const std::string StraightShot = "5f press 540 960\n6f release 540 960\n9f press 540 960\n10f release 540 960\n";
+
+TEST(MultiplyTests, APadShowingMAddsMMinusTwoBalls) {
+    struct Case {
+        const char* Pad;
+        int Amount;
+        std::size_t Balls;
+    } cases[] = {{"prefabs/PadX2.json", 2, 1}, {"prefabs/PadX3.json", 3, 2}, {"prefabs/PadX5.json", 5, 4}};
+    for (const Case& c : cases) {
+        support::TraceCapture trace;
+        ShotWorld world(Field(At(c.Pad, 0.0f, 5.0f, "Pad")), StraightShot);
+        world.Play();
+        world.StepTo(12);
+        ASSERT_EQ(world.BallsInPlay().size(), 1u);
+        world.BallsInPlay()[0].Get<game::Ricochet>().Count = 2;
+        world.StepTo(30);
+        EXPECT_EQ(world.BallsInPlay().size(), c.Balls) << c.Pad;
+        for (ecs::Entity ball : world.BallsInPlay())
+            EXPECT_EQ(ball.Get<game::Ricochet>().Count, 2) << "copies inherit the source's ricochets";
+        const auto events = trace.Events("multiply");
+        ASSERT_EQ(events.size(), 1u) << c.Pad;
+        EXPECT_EQ(events[0]["by"], "pad");
+        EXPECT_EQ(events[0]["amount"], c.Amount);
+        EXPECT_EQ(events[0]["copies"], c.Amount > 2 ? c.Amount - 2 : 0);
+        // Copies fly on in the source's direction, spread sideways, and slow to the ball speed.
+        world.StepTo(50);
+        for (ecs::Entity ball : world.BallsInPlay()) {
+            const glm::vec3 v = ball.Get<game::Bullet>().RB->GetVelocity();
+            EXPECT_GT(v.z, 0.0f);
+            EXPECT_LE(glm::length(v), world.Bullets().BulletSpeed / 10.0f + 1e-3f);
+            EXPECT_FALSE(ball.Has<game::AfterMultiplyTime>());
+        }
+    }
+}
+
+TEST(MultiplyTests, NothingMultipliesOnceTwentyBallsAreOutButNineteenAreStillServed) {
+    struct Case {
+        int Parked;
+        std::size_t Balls;
+    } cases[] = {{18, 19 + 3}, {19, 20}};
+    for (const Case& c : cases) {
+        ShotWorld world(Field(At("prefabs/PadX5.json", 0.0f, 5.0f, "Pad")), StraightShot);
+        world.Play();
+        world.Step(1);
+        for (int i = 0; i < c.Parked; ++i)
+            world.PlaceBall({-4.5f + 0.45f * static_cast<float>(i % 20), 0.0f, 22.0f});
+        world.StepTo(30);
+        EXPECT_EQ(world.BallsInPlay().size(), c.Balls) << c.Parked << " parked";
+    }
+}
+
+TEST(MultiplyTests, ACopyCannotMultiplyInItsFirstFifthOfASecondButItsSourceCan) {
+    // Two pads close together: the source ball multiplies at both, its first copy reaches the
+    // second pad while still boosted and does not.
+    ShotWorld world(Field(At("prefabs/PadX3.json", 0.0f, 5.0f, "PadA") + "," +
+                          At("prefabs/PadX3.json", 0.0f, 6.6f, "PadB")),
+                    StraightShot);
+    world.Play();
+    world.StepTo(35);
+    EXPECT_EQ(world.BallsInPlay().size(), 3u);
+}
+
+TEST(MultiplyTests, AGateSwingsBetweenTheEndsOfItsTravelForEver) {
+    ShotWorld world(Field(At("prefabs/GateX3.json", 0.0f, 12.0f, "Gate")), "");
+    world.Play();
+    world.Step(1);
+    platform::scene::Transform& gate = world.Find("Gate").GetTransform();
+    const ecs::Entity gateEntity = world.Find("Gate").GetComponent<views::EntityRef>().Entity;
+    const game::Gate swing = gateEntity.Get<game::Gate>();
+    float minX = 0.0f, maxX = 0.0f;
+    const int legFrames = static_cast<int>(swing.Speed * 60.0f);
+    for (int i = 0; i < legFrames * 5; ++i) {
+        world.Step(1);
+        minX = std::min(minX, gate.GetPosition().x);
+        maxX = std::max(maxX, gate.GetPosition().x);
+        EXPECT_FLOAT_EQ(gate.GetPosition().z, 12.0f);
+    }
+    EXPECT_NEAR(maxX, swing.Distance * 0.5f, 0.05f);
+    EXPECT_NEAR(minX, -swing.Distance * 0.5f, 0.05f);
+    EXPECT_TRUE(gateEntity.Has<game::Tween>()) << "the swing goes on after its first sequence";
+}
+
+} // namespace
+} // namespace shot_test
