@@ -1,11 +1,11 @@
 #include "game/BXProvider.h"
 
 #include "core/AppContainer.h"
-#include "game/components/BulletComponents.h"
-#include "game/components/CommonComponents.h"
 #include "game/EnemySystems.h"
 #include "game/FlowSystems.h"
 #include "game/ShotSystems.h"
+#include "game/components/BulletComponents.h"
+#include "game/components/CommonComponents.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/log/Log.h"
 #include "platform/scene/FieldVisitor.h"
@@ -29,7 +29,8 @@ void BXProvider::OnLoaded() {
     if (!ConfigBullet.TryGet())
         platform::scene::ThrowLoadError(GetPath(), "/ConfigBullet", "expected a ConfigBullet asset path");
     if (!PrefabConfig.TryGet())
-        platform::scene::ThrowLoadError(GetPath(), "/PrefabConfig", "expected an EnemyPrefabConfig asset path");
+        platform::scene::ThrowLoadError(GetPath(), "/PrefabConfig",
+                                        "expected an EnemyPrefabConfig asset path");
 }
 
 std::unique_ptr<ecs::Systems> BXProvider::GetSystems(ecs::World& world, ecs::Systems& endFrame,

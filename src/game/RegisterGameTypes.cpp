@@ -1,12 +1,14 @@
 #include "game/RegisterGameTypes.h"
 
 #include "game/BXProvider.h"
+#include "game/RegisterEnemyTypes.h"
+#include "game/RegisterFlowTypes.h"
 #include "game/config/ConfigBullet.h"
 #include "game/config/ConfigControl.h"
 #include "game/config/EnemyPrefabConfig.h"
-#include "game/templates/DeadBall.h"
 #include "game/templates/BulletLevelTemplate.h"
 #include "game/templates/BulletTemplate.h"
+#include "game/templates/DeadBall.h"
 #include "game/templates/DestroyingObstacle.h"
 #include "game/templates/DestructiveNonDestroyObstaclesTemplate.h"
 #include "game/templates/DestructiveObstaclesTemplate.h"
@@ -15,8 +17,6 @@
 #include "game/templates/MultiplyTemplate.h"
 #include "game/templates/TriTemplate.h"
 #include "game/templates/WallTemplate.h"
-#include "game/RegisterEnemyTypes.h"
-#include "game/RegisterFlowTypes.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace game {
@@ -30,7 +30,8 @@ void RegisterGameTypes(platform::scene::TypeRegistry& registry) {
     registry.RegisterComponent<BulletLevelTemplate>("BulletLevelTemplate");
     registry.RegisterComponent<BulletTemplate>("BulletTemplate");
     registry.RegisterComponent<DestroyingObstacle>("DestroyingObstacle");
-    registry.RegisterComponent<DestructiveNonDestroyObstaclesTemplate>("DestructiveNonDestroyObstaclesTemplate");
+    registry.RegisterComponent<DestructiveNonDestroyObstaclesTemplate>(
+        "DestructiveNonDestroyObstaclesTemplate");
     registry.RegisterComponent<DestructiveObstaclesTemplate>("DestructiveObstaclesTemplate");
     registry.RegisterComponent<GateTemplate>("GateTemplate");
     registry.RegisterComponent<GunTemplate>("GunTemplate");

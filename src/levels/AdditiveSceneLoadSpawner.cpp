@@ -13,7 +13,8 @@ namespace levels {
 
 using platform::scene::Scene;
 
-AdditiveSceneLoadSpawner::AdditiveSceneLoadSpawner(AdditiveSceneModeSpawnConfig& config, LevelLoadingView* view,
+AdditiveSceneLoadSpawner::AdditiveSceneLoadSpawner(AdditiveSceneModeSpawnConfig& config,
+                                                   LevelLoadingView* view,
                                                    platform::scene::SceneManager& scenes)
     : _config(&config), _loadingView(view), _loadingViewPresents(view != nullptr),
       _sceneSwitchMode(config.SwitchMode), _scenes(&scenes) {
@@ -69,7 +70,8 @@ void AdditiveSceneLoadSpawner::HandleLoadingOp() {
 }
 
 void AdditiveSceneLoadSpawner::ClearStep(AdditiveSceneLoadOperation& op) {
-    for (ecs::Entity e : _levelEntities) e.Destroy();
+    for (ecs::Entity e : _levelEntities)
+        e.Destroy();
     op.EntitiesCleared = true;
     if (!lastLoadedScene.empty()) {
         op.CurrentOp = _scenes->UnloadSceneAsync(lastLoadedScene);
@@ -95,8 +97,8 @@ void AdditiveSceneLoadSpawner::FinishStep(ecs::Entity request, AdditiveSceneLoad
     TraceLevelSpawned(level, "scene", lastLoadedScene);
 }
 
-std::shared_ptr<platform::scene::AsyncOperation> AdditiveSceneLoadSpawner::LoadTargetScene(
-    const std::string& sceneName) {
+std::shared_ptr<platform::scene::AsyncOperation>
+AdditiveSceneLoadSpawner::LoadTargetScene(const std::string& sceneName) {
     return _scenes->LoadSceneAsync(sceneName);
 }
 

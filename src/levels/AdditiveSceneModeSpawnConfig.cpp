@@ -13,7 +13,8 @@ void AdditiveSceneModeSpawnConfig::Fields(platform::scene::FieldVisitor& v) {
 }
 
 void AdditiveSceneModeSpawnConfig::OnLoaded() {
-    if (SceneNames.empty()) platform::scene::ThrowLoadError("", "/SceneNames", "the level list must not be empty");
+    if (SceneNames.empty())
+        platform::scene::ThrowLoadError("", "/SceneNames", "the level list must not be empty");
 }
 
 void AdditiveSceneModeSpawnConfig::Init() {

@@ -28,9 +28,10 @@ void AddressableLevelSpawner::Run() {
         auto& asset = _currentAsset.Get<AddressableLevelAsset>(e);
         const float elapsed = (_time->Time - asset.StartTime) / MinimumTime;
         if (asset.Handle.GetStatus() == AsyncStatus::Failed) {
-            platform::log::Log::Error(
-                "<color=darkblue>LevelSpawner:</color> Addresables load operation failed <color=red>FailedAdress: " +
-                asset.TargetAddres + "</color>\nLOOK AT: " + std::string(FailureArticle) + " \n\n");
+            platform::log::Log::Error("<color=darkblue>LevelSpawner:</color> Addresables load operation "
+                                      "failed <color=red>FailedAdress: " +
+                                      asset.TargetAddres +
+                                      "</color>\nLOOK AT: " + std::string(FailureArticle) + " \n\n");
         } else if (asset.Handle.IsDone() && _time->Time - asset.StartTime > MinimumTime) {
             Spawn(e, asset);
         } else if (asset.Handle.IsDone()) {
@@ -41,17 +42,20 @@ void AddressableLevelSpawner::Run() {
     }
 
     if (_signal.IsEmpty()) return;
-    for (ecs::Entity e : _prevAsset) _world->Get<CleanEntityTag>(e);
+    for (ecs::Entity e : _prevAsset)
+        _world->Get<CleanEntityTag>(e);
     const ecs::Entity assetEntity = _world->CreateEntity();
-    const int level = CheckedLevelNumber(_signal.Get<SpawnLevelSignal>(_signal.GetEntity(_signal.Count() - 1)).LevelID,
-                                         _levelsCollection->GetPath());
+    const int level =
+        CheckedLevelNumber(_signal.Get<SpawnLevelSignal>(_signal.GetEntity(_signal.Count() - 1)).LevelID,
+                           _levelsCollection->GetPath());
     TraceLevelRequested(level);
     auto& asset = _world->Get<AddressableLevelAsset>(assetEntity);
     asset.TargetAddres = _levelsCollection->Get(level);
     asset.Handle = _assets->LoadPrefabAsync(asset.TargetAddres);
     asset.StartTime = _time->Time;
     asset.SpawnedLevel = level;
-    for (ecs::Entity e : _levelEntity) _world->Get<CleanEntityTag>(e);
+    for (ecs::Entity e : _levelEntity)
+        _world->Get<CleanEntityTag>(e);
     if (auto* view = _loadingView.TryGet()) view->Show();
 }
 

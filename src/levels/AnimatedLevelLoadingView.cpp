@@ -37,6 +37,8 @@ void AnimatedLevelLoadingView::Enable() {
     if (auto* slider = _progress.TryGet()) slider->SetValue(0.0f);
 }
 
-void AnimatedLevelLoadingView::Disable() { GetGameObject().SetActive(false); }
+void AnimatedLevelLoadingView::Disable() {
+    GetGameObject().SetActive(false);
+}
 
 } // namespace levels

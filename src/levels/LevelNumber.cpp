@@ -7,8 +7,9 @@ namespace levels {
 
 int CheckedLevelNumber(int level, const std::string& configPath) {
     if (level >= 0) return level;
-    platform::log::Log::Error("{}: level number {} is not a level (numbers start at 0); the first level is loaded",
-                              configPath.empty() ? std::string("level list") : "assets/" + configPath, level);
+    platform::log::Log::Error(
+        "{}: level number {} is not a level (numbers start at 0); the first level is loaded",
+        configPath.empty() ? std::string("level list") : "assets/" + configPath, level);
     return 0;
 }
 

@@ -3,9 +3,9 @@
 #include "levels/AdditiveSceneLoadSpawner.h"
 #include "levels/AddressableLevelSpawner.h"
 #include "levels/SpawnedLevelCleanupSystem.h"
+#include "platform/log/Log.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
-#include "platform/log/Log.h"
 
 namespace levels {
 
@@ -18,7 +18,8 @@ void LevelSpawnerProvider::Fields(platform::scene::FieldVisitor& v) {
 
 namespace {
 // A scene whose level list for its mode is empty cannot play a level: said once, at start.
-bool Present(const platform::scene::AssetRefBase& ref, const platform::scene::GameObject& object, const char* field) {
+bool Present(const platform::scene::AssetRefBase& ref, const platform::scene::GameObject& object,
+             const char* field) {
     if (ref.TryGetObject()) return true;
     platform::log::Log::Error("LevelSpawnerProvider on \"{}\": {} is empty, so no level can be loaded",
                               object.GetName(), field);
@@ -26,7 +27,8 @@ bool Present(const platform::scene::AssetRefBase& ref, const platform::scene::Ga
 }
 } // namespace
 
-std::unique_ptr<ecs::Systems> LevelSpawnerProvider::GetSystems(ecs::World& world, ecs::Systems&, ecs::Systems&) {
+std::unique_ptr<ecs::Systems> LevelSpawnerProvider::GetSystems(ecs::World& world, ecs::Systems&,
+                                                               ecs::Systems&) {
     auto group = std::make_unique<ecs::Systems>(world, std::string(GroupName));
     InitSpawnerConfigByMode(_spawnerMode);
     group->OneFrame<LevelSpawnedSignal>();
@@ -49,7 +51,8 @@ void LevelSpawnerProvider::InitSpawnerConfigByMode(LevelSpawnerMode mode) {
 std::unique_ptr<ecs::IRunSystem> LevelSpawnerProvider::GetSystemsByMode(LevelSpawnerMode mode) {
     if (mode == LevelSpawnerMode::sceneAdditive) {
         if (!_additiveSceneSpawnerConfig) return nullptr;
-        return std::make_unique<AdditiveSceneLoadSpawner>(*_additiveSceneSpawnerConfig.TryGet(), _levelLoadingView.TryGet(),
+        return std::make_unique<AdditiveSceneLoadSpawner>(*_additiveSceneSpawnerConfig.TryGet(),
+                                                          _levelLoadingView.TryGet(),
                                                           GetGameObject().GetSceneManager());
     }
     if (!_levels) return nullptr;

@@ -16,7 +16,8 @@ void LevelsCollection::OnLoaded() {
     if (Levels.empty()) platform::scene::ThrowLoadError("", "/Levels", "the level list must not be empty");
     for (std::size_t i = 0; i < Levels.size(); ++i)
         if (Levels[i].empty())
-            platform::scene::ThrowLoadError("", "/Levels/" + std::to_string(i), "a level address must not be empty");
+            platform::scene::ThrowLoadError("", "/Levels/" + std::to_string(i),
+                                            "a level address must not be empty");
 }
 
 void LevelsCollection::Init() {

@@ -13,7 +13,8 @@ public:
     void Inject(ecs::Injector& in) override { in.Filter(_signal).Filter(_prevEntities).Filter(_prevLevel); }
     void Run() override {
         if (_signal.IsEmpty()) return;
-        for (ecs::Entity e : _prevEntities) e.Destroy();
+        for (ecs::Entity e : _prevEntities)
+            e.Destroy();
         for (ecs::Entity e : _prevLevel) {
             _prevLevel.Get<AddressableLevelAsset>(e).Handle.Release();
             e.Destroy();

@@ -7,7 +7,8 @@ namespace states {
 void OnRestartRoundEnter::Run() {
     if (_signal.IsEmpty()) return;
     StateFactory::CreateState<NextLevelState>(*_world);
-    for (ecs::Entity e : _signal) e.Destroy();
+    for (ecs::Entity e : _signal)
+        e.Destroy();
 }
 
 } // namespace states

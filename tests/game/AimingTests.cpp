@@ -18,10 +18,6 @@ namespace shot_test {
 namespace {
 using platform::haptics::HapticKind;
 
-
-
-constexpr float DegToRad = 0.017453292f;
-
 TEST(AimingTests, AngleIsZeroAtTheCentreUsesTheLowerHalfOfAnOddWidthAndStopsAt85Degrees) {
     struct Case {
         float Sensitivity, X;
@@ -46,7 +42,7 @@ TEST(AimingTests, PressDragAndReleaseTurnTheLauncherDrawTheLineAndFireExactlyOne
     HapticsRecording haptics(true);
     support::TraceCapture trace;
     ShotWorld world(Field(), "5f press 540 960\n6f release 540 960\n"
-                                    "10f press 700 960\n12f move 900 960\n30f release 900 960\n");
+                             "10f press 700 960\n12f move 900 960\n30f release 900 960\n");
     world.Play();
 
     world.StepTo(6);
@@ -56,7 +52,8 @@ TEST(AimingTests, PressDragAndReleaseTurnTheLauncherDrawTheLineAndFireExactlyOne
 
     world.StepTo(20);
     ASSERT_EQ(world.Count<game::SecondPoint>(), 1u);
-    const float angle = game::ArrowDirectionSystem::AngleFor(world.Control().SensitivityOfControl, 900.0f, 1080);
+    const float angle =
+        game::ArrowDirectionSystem::AngleFor(world.Control().SensitivityOfControl, 900.0f, 1080);
     const glm::vec3 aim{std::sin(angle * DegToRad), 0.0f, std::cos(angle * DegToRad)};
     platform::scene::Transform& launcher = world.Find("Launcher").GetTransform();
     EXPECT_NEAR(glm::dot(-launcher.GetForward(), aim), 1.0f, 1e-5f) << "the barrel points along the aim";
@@ -85,6 +82,8 @@ TEST(AimingTests, PressDragAndReleaseTurnTheLauncherDrawTheLineAndFireExactlyOne
     ASSERT_EQ(balls.size(), 1u);
     const glm::vec3 velocity = balls[0].Get<game::Bullet>().RB->GetVelocity();
     EXPECT_NEAR(glm::dot(glm::normalize(velocity), aim), 1.0f, 1e-4f);
+    const platform::physics::Rigidbody& body = *balls[0].Get<game::Bullet>().RB.TryGet();
+    EXPECT_NEAR(glm::length(velocity), world.Bullets().BulletSpeed / body.GetMass(), 1e-3f) << "an impulse";
     EXPECT_EQ(world.Count<game::Recharge>(), 1u);
     EXPECT_EQ(world.Count<game::ForceDirection>(), 0u);
 
@@ -99,8 +98,9 @@ TEST(AimingTests, PressDragAndReleaseTurnTheLauncherDrawTheLineAndFireExactlyOne
 TEST(AimingTests, APressDuringTheReloadIsIgnoredEvenWhenHeldPastItAndVibrationOffStaysSilent) {
     HapticsRecording haptics(false);
     support::TraceCapture trace;
-    ShotWorld world(Field(), "5f press 540 960\n6f release 540 960\n10f press 540 960\n11f release 540 960\n"
-                                    "15f press 300 960\n80f release 300 960\n90f press 540 960\n92f release 540 960\n");
+    ShotWorld world(Field(),
+                    "5f press 540 960\n6f release 540 960\n10f press 540 960\n11f release 540 960\n"
+                    "15f press 300 960\n80f release 300 960\n90f press 540 960\n92f release 540 960\n");
     world.Play();
     const int reloadFrames = static_cast<int>(std::ceil(world.Bullets().RechargeTime * 60.0f));
     ASSERT_LT(12 + reloadFrames, 78) << "the held press must outlast the reload for this test";
@@ -120,7 +120,7 @@ TEST(AimingTests, APressDuringTheReloadIsIgnoredEvenWhenHeldPastItAndVibrationOf
 TEST(AimingTests, AShotFromAnEmptyPoolGivesNoBallNoReloadAndOneWarningPerRound) {
     platform::log::LogRecorder log;
     ShotWorld world(Field(), "5f press 540 960\n6f release 540 960\n10f press 540 960\n11f release 540 960\n"
-                                    "20f press 540 960\n21f release 540 960\n");
+                             "20f press 540 960\n21f release 540 960\n");
     world.Play();
     world.Step(1);
     const int capacity = world.GetPool().GetCapacity();

@@ -1,4 +1,9 @@
 #include "game/BXProvider.h"
+#include "game/RegisterAllTypes.h"
+#include "game/components/BulletComponents.h"
+#include "game/components/CommonComponents.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/scene/LoadError.h"
 
 #include "core/AppContainer.h"
 #include "core/EcsHost.h"
@@ -76,11 +81,52 @@ TEST(BXProviderTests, WithTheApplicationContainerEntersTheFirstStateAndDropsItsE
     entered.Bind(world);
     EXPECT_EQ(entered.Count(), 1u);
 
+    // The game's one-frame deletions close the frame, in this order.
+    auto& endFrame = dynamic_cast<ecs::Systems&>(host.GetSystems()->At(2));
+    ASSERT_EQ(endFrame.Size(), 3u);
+    EXPECT_NE(dynamic_cast<ecs::OneFrameSystem<game::Destroy>*>(&endFrame.At(0)), nullptr);
+    EXPECT_NE(dynamic_cast<ecs::OneFrameSystem<game::MultiplyBullet>*>(&endFrame.At(1)), nullptr);
+    EXPECT_NE(dynamic_cast<ecs::OneFrameSystem<states::StateEnter>*>(&endFrame.At(2)), nullptr);
+
     host.Update();
     EXPECT_TRUE(entered.IsEmpty());
     ecs::Filter<ecs::Inc<states::NextLevelState>> state;
     state.Bind(world);
     EXPECT_EQ(state.Count(), 1u); // the state stays; only its entry marker goes
+}
+
+TEST(BXProviderTests, EachOfTheThreeConfigurationAssetsIsRequired) {
+    const std::string control = R"("ConfigControl": "config/Control.json")";
+    const std::string bullet = R"("ConfigBullet": "config/Bullet.json")";
+    const std::string enemies = R"("PrefabConfig": "config/Enemies.json")";
+    struct Case {
+        std::string Fields;
+        std::string Pointer;
+    } cases[] = {
+        {bullet + "," + enemies, "/ConfigControl"},
+        {control + "," + enemies, "/ConfigBullet"},
+        {control + "," + bullet, "/PrefabConfig"},
+        {R"("ConfigControl": "config/Bullet.json",)" + bullet + "," + enemies, "/ConfigControl"},
+    };
+    for (const Case& c : cases) {
+        support::TempAssets files;
+        files.WriteBuildList({});
+        files.Write("prefabs/Ball.json", R"({"name": "Ball"})");
+        files.Write("config/Control.json", R"({"type": "ConfigControl"})");
+        files.Write(
+            "config/Bullet.json",
+            R"({"type": "ConfigBullet", "BulletPrefab": "prefabs/Ball.json", "DeadVFX": "prefabs/Ball.json"})");
+        files.Write("config/Enemies.json", R"({"type": "EnemyPrefabConfig"})");
+        files.Write("config/BXProvider.json", R"({"type": "BXProvider", )" + c.Fields + "}");
+        support::HeadlessEngine engine{{.Assets = files.GetRoot(), .RegisterTypes = game::RegisterAllTypes}};
+        try {
+            engine.GetEngine().GetAssets().LoadConfig("config/BXProvider.json");
+            ADD_FAILURE() << c.Pointer << " was not required";
+        } catch (const platform::scene::LoadException& e) {
+            EXPECT_NE(e.GetError().File.find("BXProvider.json"), std::string::npos) << e.what();
+            EXPECT_EQ(e.GetError().Pointer, c.Pointer) << e.what();
+        }
+    }
 }
 
 } // namespace

@@ -20,8 +20,7 @@ struct BadConfig {
 TEST(EnemyConfigTests, ConfigurationsBreakingTheWaveRulesAreLoadErrorsNamingFileAndField) {
     const BadConfig cases[] = {
         {"fewer fat amounts than fat waves",
-         R"({"type": "ConfigEnemyWave", "EnemyWaveAmount": 3, "EnemyFatWave": [2, 1], "EnemyFatAmount": [1],
-             "EnemySpawnPrefab": "prefabs/EnemySpawner.json"})",
+         R"({"type": "ConfigEnemyWave", "EnemyWaveAmount": 0, "EnemyFatWave": [2, 1], "EnemyFatAmount": [1]})",
          "/EnemyFatAmount"},
         {"waves without a spawner", R"({"type": "ConfigEnemyWave", "EnemyWaveAmount": 3})", "/EnemySpawnPrefab"},
         {"no destination point", R"({"type": "ConfigEnemy", "EnemyAmount": 4, "DestinationPoints": []})",

@@ -11,7 +11,8 @@ namespace shot_test {
 namespace {
 
 // The first click, then a straight shot at frame 10 (the ball flies from frame 11).
-const std::string StraightShot = "5f press 540 960\n6f release 540 960\n9f press 540 960\n10f release 540 960\n";
+const std::string StraightShot =
+    "5f press 540 960\n6f release 540 960\n9f press 540 960\n10f release 540 960\n";
 
 TEST(MultiplyTests, APadShowingMAddsMMinusTwoBalls) {
     struct Case {

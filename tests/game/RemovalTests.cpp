@@ -60,9 +60,10 @@ TEST(RemovalTests, TheFieldCheckRunsEveryThirtiethFrameAndCountsItsBoundsAsInsid
         glm::vec3 Position;
         bool Removed;
     } cases[] = {
-        {{6.5f, 0.0f, 5.0f}, true},     {{-6.01f, 0.0f, 5.0f}, true}, {{0.0f, 0.0f, 25.5f}, true},
-        {{0.0f, 0.0f, -15.5f}, true},   {{-6.0f, 0.0f, 5.0f}, false}, {{6.0f, 0.0f, 5.0f}, false},
-        {{0.0f, 0.0f, 25.0f}, false},   {{0.0f, 0.0f, -15.0f}, false},
+        {{6.5f, 0.0f, 5.0f}, true},    {{-6.01f, 0.0f, 5.0f}, true},
+        {{0.0f, 0.0f, 25.5f}, true},   {{0.0f, 0.0f, -15.5f}, true},
+        {{-6.0f, 0.0f, 5.0f}, false},  {{6.0f, 0.0f, 5.0f}, false},
+        {{0.0f, 0.0f, 25.0f}, false},  {{0.0f, 0.0f, -15.0f}, false},
         {{3.0f, -50.0f, 5.0f}, false}, // fallen far below, still over the field
     };
     ShotWorld world("[" + Launcher + "]", "");
@@ -72,7 +73,8 @@ TEST(RemovalTests, TheFieldCheckRunsEveryThirtiethFrameAndCountsItsBoundsAsInsid
         balls.push_back(world.PlaceBall(c.Position));
     world.StepTo(59);
     for (ecs::Entity ball : balls)
-        EXPECT_FALSE(ball.Has<game::DestroyBullet>() || ball.Has<game::InPool>()) << "frame 59 is not checked";
+        EXPECT_FALSE(ball.Has<game::DestroyBullet>() || ball.Has<game::InPool>())
+            << "frame 59 is not checked";
     world.StepTo(60);
     world.StepTo(61); // marked in frame 60, returned in frame 61
     for (std::size_t i = 0; i < balls.size(); ++i)

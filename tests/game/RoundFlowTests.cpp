@@ -66,7 +66,8 @@ private:
 /// The flow slice of the game group, in the game group's order.
 class FlowSliceProvider final : public platform::scene::Component, public core::ISystemsProvider {
 public:
-    std::unique_ptr<ecs::Systems> GetSystems(ecs::World& world, ecs::Systems& endFrame, ecs::Systems&) override {
+    std::unique_ptr<ecs::Systems> GetSystems(ecs::World& world, ecs::Systems& endFrame,
+                                             ecs::Systems&) override {
         auto group = std::make_unique<ecs::Systems>(world, "BXGame");
         group->Add<game::GameInit>();
         group->Add<RoundEndSystem>();
@@ -91,11 +92,12 @@ std::string Rect() {
 std::string Screen(const std::string& name, int id, const std::string& button, const std::string& extra = "",
                    const std::string& extensions = "[10]") {
     return R"({"id": 1, "name": ")" + name + R"(", "components": [)" + Rect() +
-           R"(, {"type": "Canvas", "SortOrder": 10}, {"type": "GraphicRaycaster"}, {"type": "ECSUIScreen", "ID": )" + std::to_string(id) +
-           R"(, "Layer": 0, "_extensions": )" + extensions + R"(}], "children": [
+           R"(, {"type": "Canvas", "SortOrder": 10}, {"type": "GraphicRaycaster"}, {"type": "ECSUIScreen", "ID": )" +
+           std::to_string(id) + R"(, "Layer": 0, "_extensions": )" + extensions + R"(}], "children": [
         {"id": 2, "name": ")" +
            name + R"(Button", "components": [)" + Rect() +
-           R"(, {"type": "Image", "RaycastTarget": true}, {"type": "Button"}, )" + button + R"(]})" + extra + "]}";
+           R"(, {"type": "Image", "RaycastTarget": true}, {"type": "Button"}, )" + button + R"(]})" + extra +
+           "]}";
 }
 
 support::HostSceneSettings Settings() {
@@ -115,7 +117,8 @@ support::HostSceneSettings Settings() {
             {"name": "LevelA", "path": "scenes/LevelA.json"}, {"name": "LevelB", "path": "scenes/LevelB.json"}]})"},
         {"scenes/LevelA.json", level},
         {"scenes/LevelB.json", level},
-        {"config/Scenes.json", R"({"type": "AdditiveSceneModeSpawnConfig", "SceneNames": ["LevelA", "LevelB"]})"},
+        {"config/Scenes.json",
+         R"({"type": "AdditiveSceneModeSpawnConfig", "SceneNames": ["LevelA", "LevelB"]})"},
         {"config/CurrencyProvider.json", R"({"type": "CurrencyProvider"})"},
         {"config/Screens.json", R"({"type": "ScreensCollection", "Layers": [{"LayerID": 0, "Screens": [
             {"ID": 0, "Screen": "screens/TTS.json"}, {"ID": 1, "Screen": "screens/Play.json"},
@@ -123,14 +126,16 @@ support::HostSceneSettings Settings() {
         {"screens/TTS.json", Screen("TTS", 0, R"({"type": "TTSButton", "id": 10})", R"(,
             {"id": 20, "name": "Hand", "transform": {"position": [10, 20, 0]}, "components": [
               {"type": "LearningViewSystem", "id": 21, "_transform": 20, "_hand": 20}]})",
-                                  "[10, 21]")},
-        {"screens/Play.json", Screen("Play", 1, R"({"type": "StateTransitionButton", "id": 10, "_state": 4})")},
+                                    "[10, 21]")},
+        {"screens/Play.json",
+         Screen("Play", 1, R"({"type": "StateTransitionButton", "id": 10, "_state": 4})")},
         {"screens/Done.json", Screen("Done", 2, R"({"type": "StateTransitionButton", "id": 10, "_state": 0})",
                                      R"(, {"id": 30, "name": "Burst", "components": [
               {"type": "ParticleSystem", "id": 31, "PlayOnAwake": false, "Bursts": [{"Time": 0, "Count": 20}]},
               {"type": "Confetti", "id": 32, "ParticleSystem": 31}]})",
                                      "[10, 32]")},
-        {"screens/Failed.json", Screen("Failed", 3, R"({"type": "StateTransitionButton", "id": 10, "_state": 4})")},
+        {"screens/Failed.json",
+         Screen("Failed", 3, R"({"type": "StateTransitionButton", "id": 10, "_state": 4})")},
     };
     s.RegisterTypes = [](platform::scene::TypeRegistry& types) {
         game::RegisterAllTypes(types);
@@ -146,8 +151,8 @@ support::HostSceneSettings Settings() {
 void Tap(support::HostScene& host) {
     auto& engine = host.GetEngine();
     const auto frame = engine.GetClock().GetFrameCount() + 1;
-    const std::string script = std::to_string(frame) + "f press 180 320\n" + std::to_string(frame + 1) +
-                               "f release 180 320\n";
+    const std::string script =
+        std::to_string(frame) + "f press 180 320\n" + std::to_string(frame + 1) + "f release 180 320\n";
     std::string error;
     auto source = platform::input::ScriptedInputSource::Parse(script, "tap", error);
     ASSERT_TRUE(source) << error;
@@ -187,7 +192,8 @@ struct Flow {
     }
     std::vector<std::string> Events() {
         std::vector<std::string> road;
-        for (const auto& e : Trace.Events("state")) road.push_back(e["name"]);
+        for (const auto& e : Trace.Events("state"))
+            road.push_back(e["name"]);
         return road;
     }
     void StepUntilScreen(int id) {
@@ -222,7 +228,8 @@ TEST(RoundFlowTests, TheRoadOfALevelAdvancesTheLevelNumberOnlyByWinsAndSurvivesA
                                                        "RestartRoundState", "NextLevelState", "GamePlayState",
                                                        "RoundCompletedState", "NextLevelState"}));
     std::vector<std::pair<std::string, std::string>> reports;
-    for (const auto& r : flow.Reports->Reports) reports.push_back({r.Name, r.Level});
+    for (const auto& r : flow.Reports->Reports)
+        reports.push_back({r.Name, r.Level});
     EXPECT_EQ(reports, (std::vector<std::pair<std::string, std::string>>{{"level_started", "1"},
                                                                          {"level_finished", "0"},
                                                                          {"level_finished", "0"},

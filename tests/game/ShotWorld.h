@@ -29,12 +29,13 @@
 #include "states/StateFactory.h"
 #include "support/HeadlessEngine.h"
 #include "support/ScratchDir.h"
+#include "vibration/VibroSettings.h"
 #include "views/EntityRef.h"
 #include "views/ViewElement.h"
-#include "vibration/VibroSettings.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -228,5 +229,17 @@ private:
     std::unique_ptr<support::HeadlessEngine> _engine;
     platform::scene::Scene* _level = nullptr;
 };
+
+/// Takes every ball out of the pool and sends each across the box on its own heading.
+inline void LaunchWholePool(ShotWorld& world) {
+    const int capacity = world.GetPool().GetCapacity();
+    for (int i = 0; i < capacity; ++i) {
+        const float fi = static_cast<float>(i);
+        const ecs::Entity ball = world.PlaceBall({-4.0f + 0.23f * fi, 0.0f, 2.0f + 0.5f * fi});
+        const float heading = 0.3f + 0.17f * fi;
+        ball.Get<game::Bullet>().RB->SetVelocity(
+            {12.0f * std::cos(heading), 0.0f, 12.0f * std::sin(heading)});
+    }
+}
 
 } // namespace shot_test

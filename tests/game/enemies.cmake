@@ -1,2 +1,8 @@
 # Tests of the enemies: waves, pool, navigation, health, win and loss, cleanup.
 set(BX_GAME_ENEMY_TESTS EnemyRound.cpp EnemyWaveTests.cpp EnemyHitTests.cpp EnemyConfigTests.cpp)
+
+# The allocation count runs the game benchmark's stress round; it needs the counting operator new,
+# so it is a program of its own.
+bx_test(bx_game_allocation_tests SOURCES GameAllocationTests.cpp ${PROJECT_SOURCE_DIR}/bench/game/StressRound.cpp
+  DEPS bx_game_types bx_recast bx_test_allocations LABELS long)
+target_include_directories(bx_game_allocation_tests PRIVATE ${PROJECT_SOURCE_DIR}/bench)

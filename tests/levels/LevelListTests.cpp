@@ -33,7 +33,9 @@ std::unique_ptr<AdditiveSceneModeSpawnConfig> MakeScenes(int count, int shuffleS
     return config;
 }
 
-int Index(const std::string& name) { return std::stoi(name.substr(1)); }
+int Index(const std::string& name) {
+    return std::stoi(name.substr(1));
+}
 
 TEST(LevelListTests, FirstPassInOrderThenEachPassCoversTheShuffledTailOnceAndNeverRepeatsAcrossTheSeam) {
     support::MemoryPrefs prefs;
@@ -123,9 +125,9 @@ TEST(LevelListTests, OverfillStrategiesOfTheAddressList) {
         std::set<std::string> Allowed;
     };
     const Case cases[] = {
-        {OverfillStrategy::Loop, 1, {"b"}},       {OverfillStrategy::Loop, 7, {"b"}},
-        {OverfillStrategy::PureRandom, 2, {"c"}}, {OverfillStrategy::PureRandom, 9, {"a", "b", "c"}},
-        {OverfillStrategy::Shuffled, 0, {"a"}},   {OverfillStrategy::Shuffled, 4, {"a", "b", "c"}},
+        {OverfillStrategy::Loop, 1, {"b"}},           {OverfillStrategy::Loop, 7, {"b"}},
+        {OverfillStrategy::PureRandom, 2, {"c"}},     {OverfillStrategy::PureRandom, 9, {"a", "b", "c"}},
+        {OverfillStrategy::Shuffled, 0, {"a"}},       {OverfillStrategy::Shuffled, 4, {"a", "b", "c"}},
         {static_cast<OverfillStrategy>(9), 4, {"b"}},
     };
     for (const Case& c : cases) {
@@ -155,7 +157,8 @@ TEST(LevelListTests, EmptyListsAreFileErrorsNamingTheFileAndTheList) {
     files.Write("scenes/Main.json", R"({"objects": []})");
     files.Write("config/Scenes.json", R"({"type": "AdditiveSceneModeSpawnConfig", "SceneNames": []})");
     files.Write("config/Addresses.json", R"({"type": "LevelsCollection", "Levels": []})");
-    files.Write("config/Unknown.json", R"({"type": "AdditiveSceneModeSpawnConfig", "SceneNames": ["Nowhere"]})");
+    files.Write("config/Unknown.json",
+                R"({"type": "AdditiveSceneModeSpawnConfig", "SceneNames": ["Nowhere"]})");
     support::HeadlessEngineSettings settings;
     settings.Assets = files.GetRoot();
     settings.RegisterTypes = levels::RegisterLevelsTypes;

@@ -69,7 +69,8 @@ support::HostSceneSettings Settings(int mode) {
         {"scenes/LevelB.json", LevelScene("B")},
         {"levels/A.json", LevelTemplate("A")},
         {"levels/B.json", LevelTemplate("B")},
-        {"config/Scenes.json", R"({"type": "AdditiveSceneModeSpawnConfig", "SceneNames": ["LevelA", "LevelB"]})"},
+        {"config/Scenes.json",
+         R"({"type": "AdditiveSceneModeSpawnConfig", "SceneNames": ["LevelA", "LevelB"]})"},
         {"config/Addresses.json",
          R"({"type": "LevelsCollection", "_overfillStrategy": 2, "Levels": ["levels/A.json", "levels/B.json"]})"},
     };
@@ -124,8 +125,9 @@ TEST(LevelSpawnerTests, AdditiveModeReplacesTheLevelSceneBehindTheLoadingView) {
     EXPECT_EQ(host.Count<LevelSpawnedSignal>(), 0u); // one frame only
 
     // The other mode's list was never prepared, so its keys can never be written.
-    EXPECT_EQ(host.GetEngine().GetAssets().LoadConfig<LevelsCollection>("config/Addresses.json").randomIDShuffle,
-              nullptr);
+    EXPECT_EQ(
+        host.GetEngine().GetAssets().LoadConfig<LevelsCollection>("config/Addresses.json").randomIDShuffle,
+        nullptr);
 
     Request(host, 1);
     ASSERT_GT(StepUntilSpawned(host), 12);
@@ -148,7 +150,8 @@ TEST(LevelSpawnerTests, AdditiveWaitComparesWithGreaterThanAndTheSwitchModeMoves
     support::HostScene host(Settings(1));
     auto& scenes = host.GetEngine().GetScenes();
     platform::scene::Scene& main = scenes.GetActiveScene();
-    auto& config = host.GetEngine().GetAssets().LoadConfig<AdditiveSceneModeSpawnConfig>("config/Scenes.json");
+    auto& config =
+        host.GetEngine().GetAssets().LoadConfig<AdditiveSceneModeSpawnConfig>("config/Scenes.json");
     config.SwitchMode = SceneSwitchMode::SetLevelSceneAsActive;
 
     // A group of our own over a time record we set by hand, so the boundary is exact.
@@ -227,8 +230,9 @@ TEST(LevelSpawnerTests, AddressableModeCopiesTheTemplateAndTheCleanupRemovesTheP
 TEST(LevelSpawnerTests, AddressableFailureIsLoggedEveryFrameAndTheLevelOnScreenStays) {
     support::MemoryPrefs prefs;
     auto settings = Settings(0);
-    settings.Files.push_back({"config/Addresses.json",
-                              R"({"type": "LevelsCollection", "Levels": ["levels/A.json", "levels/Missing.json"]})"});
+    settings.Files.push_back(
+        {"config/Addresses.json",
+         R"({"type": "LevelsCollection", "Levels": ["levels/A.json", "levels/Missing.json"]})"});
     support::HostScene host(settings);
     Request(host, 0);
     ASSERT_GT(StepUntilSpawned(host), 0);
@@ -239,8 +243,9 @@ TEST(LevelSpawnerTests, AddressableFailureIsLoggedEveryFrameAndTheLevelOnScreenS
     host.Step(10);
     const auto errors = log.Messages(platform::log::Level::Error);
     ASSERT_GE(errors.size(), 5u);
-    EXPECT_EQ(errors.back(), "<color=darkblue>LevelSpawner:</color> Addresables load operation failed "
-                             "<color=red>FailedAdress: levels/Missing.json</color>\nLOOK AT: README.md#levels \n\n");
+    EXPECT_EQ(errors.back(),
+              "<color=darkblue>LevelSpawner:</color> Addresables load operation failed "
+              "<color=red>FailedAdress: levels/Missing.json</color>\nLOOK AT: README.md#levels \n\n");
     EXPECT_EQ(LevelObjects(host), (std::vector<std::string>{"A(Clone)", "A-wall"}));
     EXPECT_EQ(host.Get<RecordingLoadingView>("Loading").Calls.back(), "show");
 }

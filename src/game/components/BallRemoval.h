@@ -14,11 +14,16 @@ struct DestroyBulletReason {
 /// The trace's name of a removal reason: "ricochets", "field", "obstacle", "slow" or "cleared".
 constexpr const char* BallRemovalName(BallRemoval reason) {
     switch (reason) {
-    case BallRemoval::Ricochets: return "ricochets";
-    case BallRemoval::Field: return "field";
-    case BallRemoval::Obstacle: return "obstacle";
-    case BallRemoval::Slow: return "slow";
-    case BallRemoval::Cleared: break;
+    case BallRemoval::Ricochets:
+        return "ricochets";
+    case BallRemoval::Field:
+        return "field";
+    case BallRemoval::Obstacle:
+        return "obstacle";
+    case BallRemoval::Slow:
+        return "slow";
+    case BallRemoval::Cleared:
+        break;
     }
     return "cleared";
 }

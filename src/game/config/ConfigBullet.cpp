@@ -24,7 +24,8 @@ void ConfigBullet::OnLoaded() {
         ThrowLoadError(GetPath(), "/BulletSpeed", "expected a number greater than 0");
     if (!std::isfinite(MultiplyForce))
         ThrowLoadError(GetPath(), "/MultiplyForce", "expected a finite number");
-    if (RicocheteCount < 1) ThrowLoadError(GetPath(), "/RicocheteCount", "expected a whole number, 1 or more");
+    if (RicocheteCount < 1)
+        ThrowLoadError(GetPath(), "/RicocheteCount", "expected a whole number, 1 or more");
     if (!BulletPrefab.TryGet()) ThrowLoadError(GetPath(), "/BulletPrefab", "expected the ball prefab's path");
     if (!DeadVFX.TryGet()) ThrowLoadError(GetPath(), "/DeadVFX", "expected the removal effect prefab's path");
 }

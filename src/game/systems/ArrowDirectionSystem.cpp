@@ -26,7 +26,8 @@ void ArrowDirectionSystem::Run() {
     const int width = GetDisplayWidth(_engine);
     if (_configControl && width > 0)
         for (ecs::Entity e : points)
-            _angle = AngleFor(_configControl->SensitivityOfControl, points.Get<SecondPoint>(e).Point.x, width);
+            _angle =
+                AngleFor(_configControl->SensitivityOfControl, points.Get<SecondPoint>(e).Point.x, width);
 
     const glm::quat turn = glm::angleAxis((_angle + 180.0f) * DegToRad, glm::vec3(0.0f, 1.0f, 0.0f));
     for (ecs::Entity e : arrows)
@@ -36,7 +37,8 @@ void ArrowDirectionSystem::Run() {
     if (!input || !input->GetPointerUp()) return;
     for (ecs::Entity e : points) {
         const ecs::Entity shot = _world->CreateEntity();
-        _world->Get<ForceDirection>(shot).Direction = {std::sin(_angle * DegToRad), 0.0f, std::cos(_angle * DegToRad)};
+        _world->Get<ForceDirection>(shot).Direction = {std::sin(_angle * DegToRad), 0.0f,
+                                                       std::cos(_angle * DegToRad)};
         _world->DestroyEntity(e);
     }
 }

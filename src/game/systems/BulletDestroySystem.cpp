@@ -21,7 +21,8 @@ void BulletDestroySystem::Run() {
             platform::physics::Rigidbody* rb = bullet.Get<Bullet>(ball).RB.TryGet();
             if (_scenes && _bullet && rb)
                 if (const platform::scene::Prefab* effect = _bullet->DeadVFX.TryGet())
-                    _scenes->Instantiate(effect->GetRoot(), rb->GetPosition(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+                    _scenes->Instantiate(effect->GetRoot(), rb->GetPosition(),
+                                         glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
             if (rb) rb->SetVelocity(glm::vec3(0.0f));
             bullet.Get<Ricochet>(ball).Count = 0;
             const DestroyBulletReason* reason = _world->TryGet<DestroyBulletReason>(ball);

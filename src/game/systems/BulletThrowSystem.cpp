@@ -18,7 +18,8 @@ void BulletThrowSystem::Run() {
             const float length = glm::length(d);
             if (length > 0.0f)
                 if (auto* rb = bullet.Get<Bullet>(ball).RB.TryGet())
-                    rb->AddForce(d / length * _configBullet->BulletSpeed, platform::physics::ForceMode::Impulse);
+                    rb->AddForce(d / length * _configBullet->BulletSpeed,
+                                 platform::physics::ForceMode::Impulse);
             _world->Get<BulletAfterForce>(ball);
             _world->DestroyEntity(shot);
             _world->Get<Recharge>(_world->CreateEntity()).Time = _configBullet->RechargeTime;

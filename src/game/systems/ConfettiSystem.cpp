@@ -9,7 +9,8 @@ void ConfettiSystem::Run() {
     for (ecs::Entity e : _confetti)
         if (Confetti* view = _confetti.Get<ConfettiView>(e).View.TryGet())
             if (auto* particles = view->ParticleSystem.TryGet()) particles->Play();
-    for (ecs::Entity e : _call) e.Remove<CallConfetti>();
+    for (ecs::Entity e : _call)
+        e.Remove<CallConfetti>();
 }
 
 } // namespace game

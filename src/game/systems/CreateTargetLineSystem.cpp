@@ -33,7 +33,8 @@ void CreateTargetLineSystem::Run() {
         if (_hasPoint && glm::length(hit->Point - point) < 0.00001f) continue;
         ClearLine();
         const std::string& sprite = _configControl->TargetSprite;
-        const platform::scene::GameObject* target = hit->HitCollider ? &hit->HitCollider->GetGameObject() : nullptr;
+        const platform::scene::GameObject* target =
+            hit->HitCollider ? &hit->HitCollider->GetGameObject() : nullptr;
         platform::scene::GameObject* line = nullptr;
         if (target && target->CompareTag("Tris"))
             line = &TargetFactory::CreateTrisTarget(*_scenes, sprite, hit->Point, start);

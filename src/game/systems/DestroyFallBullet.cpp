@@ -10,7 +10,8 @@ void DestroyFallBullet::Run() {
         const platform::scene::Transform* transform = _bullet.Get<BulletTag>(ball).Transform.TryGet();
         if (!transform) continue;
         const glm::vec3 p = transform->GetPosition();
-        if (p.x < MinX || p.x > MaxX || p.z < MinZ || p.z > MaxZ) RequestBallRemoval(*_world, ball, BallRemoval::Field);
+        if (p.x < MinX || p.x > MaxX || p.z < MinZ || p.z > MaxZ)
+            RequestBallRemoval(*_world, ball, BallRemoval::Field);
     }
 }
 

@@ -22,7 +22,8 @@ void MultiplyBulletSystem::Run() {
         int copies = 0;
         for (int i = 1; i <= amount - 2; ++i) {
             if (static_cast<std::size_t>(i) >= source.MultiplyPoints.size()) break;
-            const platform::scene::Transform* point = source.MultiplyPoints[static_cast<std::size_t>(i)].TryGet();
+            const platform::scene::Transform* point =
+                source.MultiplyPoints[static_cast<std::size_t>(i)].TryGet();
             if (!point || !sourceTransform) break;
             for (ecs::Entity p : _pool) {
                 BulletPool* pool = _pool.Get<PoolBullet>(p).BulletPool;

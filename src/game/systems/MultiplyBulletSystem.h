@@ -22,7 +22,8 @@ public:
     void Run() override;
 
 private:
-    ecs::Filter<ecs::Inc<views::Triggered, BulletTag, Ricochet, BulletVFX>, ecs::Exc<AfterMultiplyTime>> _bullet;
+    ecs::Filter<ecs::Inc<views::Triggered, BulletTag, Ricochet, BulletVFX>, ecs::Exc<AfterMultiplyTime>>
+        _bullet;
     ecs::Filter<ecs::Inc<BulletTag>, ecs::Exc<InPool>> _bulletAmount;
     ecs::Filter<ecs::Inc<states::GamePlayState>> _gamePlayState;
     ecs::Filter<ecs::Inc<PoolBullet>> _pool;

@@ -15,8 +15,8 @@ namespace {
 constexpr float DegToRad = 0.017453292f;
 constexpr float RadToDeg = 57.29578f;
 
-void AddDot(platform::scene::SceneManager& scenes, platform::scene::Transform& container, const std::string& sprite,
-            const glm::vec3& position) {
+void AddDot(platform::scene::SceneManager& scenes, platform::scene::Transform& container,
+            const std::string& sprite, const glm::vec3& position) {
     platform::scene::GameObject& dot = scenes.GetActiveScene().CreateObject("target");
     dot.GetTransform().SetParent(&container, true);
     dot.GetTransform().SetPosition(position);
@@ -40,13 +40,15 @@ platform::scene::GameObject& TargetFactory::CreateTrisTarget(platform::scene::Sc
 }
 
 platform::scene::GameObject& TargetFactory::CreateObstacleTarget(platform::scene::SceneManager& scenes,
-                                                                 const std::string& sprite, const glm::vec3& end,
+                                                                 const std::string& sprite,
+                                                                 const glm::vec3& end,
                                                                  const glm::vec3& start) {
     return Build(scenes, sprite, end, start, Bounce::Obstacle);
 }
 
-platform::scene::GameObject& TargetFactory::Build(platform::scene::SceneManager& scenes, const std::string& sprite,
-                                                  const glm::vec3& end, const glm::vec3& start, Bounce bounce) {
+platform::scene::GameObject& TargetFactory::Build(platform::scene::SceneManager& scenes,
+                                                  const std::string& sprite, const glm::vec3& end,
+                                                  const glm::vec3& start, Bounce bounce) {
     // Only the start's z counts: the line always starts on the world line x = 0.
     const glm::vec3 v{end.x, end.y, end.z - start.z};
     const float length = glm::length(v);

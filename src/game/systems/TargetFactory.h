@@ -14,8 +14,9 @@ namespace game {
 /// named "targetContainer" in the active scene; the caller owns it.
 class TargetFactory {
 public:
-    static platform::scene::GameObject& CreateTarget(platform::scene::SceneManager& scenes, const std::string& sprite,
-                                                     const glm::vec3& end, const glm::vec3& start);
+    static platform::scene::GameObject& CreateTarget(platform::scene::SceneManager& scenes,
+                                                     const std::string& sprite, const glm::vec3& end,
+                                                     const glm::vec3& start);
     /// Ends at a "Tris" object: no bounce dots.
     static platform::scene::GameObject& CreateTrisTarget(platform::scene::SceneManager& scenes,
                                                          const std::string& sprite, const glm::vec3& end,
@@ -27,8 +28,9 @@ public:
 
 private:
     enum class Bounce { None, Plain, Obstacle };
-    static platform::scene::GameObject& Build(platform::scene::SceneManager& scenes, const std::string& sprite,
-                                              const glm::vec3& end, const glm::vec3& start, Bounce bounce);
+    static platform::scene::GameObject& Build(platform::scene::SceneManager& scenes,
+                                              const std::string& sprite, const glm::vec3& end,
+                                              const glm::vec3& start, Bounce bounce);
 };
 
 } // namespace game

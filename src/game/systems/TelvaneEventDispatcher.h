@@ -13,7 +13,10 @@ namespace game {
 class TelvaneEventDispatcher final : public ecs::IRunSystem {
 public:
     void Inject(ecs::Injector& in) override {
-        in.Filter(_enterGamePlay).Filter(_roundCompletedEnter).Filter(_roundFailedEnter).Filter(_roundRestartEnter);
+        in.Filter(_enterGamePlay)
+            .Filter(_roundCompletedEnter)
+            .Filter(_roundFailedEnter)
+            .Filter(_roundRestartEnter);
     }
     void Run() override;
 

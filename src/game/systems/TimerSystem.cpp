@@ -9,7 +9,8 @@ namespace game {
 namespace {
 
 /// Waits, then scales `target` to `to`; a target destroyed meanwhile ends the sequence quietly.
-void StartShrink(platform::tween::TweenSystem* tweens, platform::scene::Transform& target, const glm::vec3& to) {
+void StartShrink(platform::tween::TweenSystem* tweens, platform::scene::Transform& target,
+                 const glm::vec3& to) {
     if (!tweens) return;
     tweens->CreateSequence()
         .AppendInterval(TimerSystem::ShrinkDelay)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "views/ViewElement.h"
 #include "game/config/ConfigBullet.h"
 #include "platform/scene/AssetRef.h"
+#include "views/ViewElement.h"
 
 namespace game {
 

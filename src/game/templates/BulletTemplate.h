@@ -1,9 +1,9 @@
 #pragma once
 
-#include "views/ViewElement.h"
 #include "platform/render/components/ParticleSystem.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
+#include "views/ViewElement.h"
 
 namespace game {
 

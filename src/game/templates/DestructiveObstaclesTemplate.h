@@ -1,8 +1,8 @@
 #pragma once
 
-#include "views/ViewElement.h"
 #include "platform/render/components/ParticleSystem.h"
 #include "platform/scene/Object.h"
+#include "views/ViewElement.h"
 
 namespace game {
 

@@ -8,7 +8,6 @@ namespace game {
 class TriTemplate final : public views::ViewElement {
 public:
     void OnSpawn(ecs::Entity entity, ecs::World& world) override;
-
 };
 
 } // namespace game

@@ -11,9 +11,13 @@ void Confetti::Init(ecs::World& world, ecs::Entity screen) {
     world.Get<ConfettiView>(screen).View = this;
 }
 
-void Confetti::Fields(platform::scene::FieldVisitor& v) { v.Field("ParticleSystem", ParticleSystem); }
+void Confetti::Fields(platform::scene::FieldVisitor& v) {
+    v.Field("ParticleSystem", ParticleSystem);
+}
 
-void Confetti::Methods(platform::scene::MethodList& m) { m.Add("Play", &Confetti::Play); }
+void Confetti::Methods(platform::scene::MethodList& m) {
+    m.Add("Play", &Confetti::Play);
+}
 
 void Confetti::Play() {
     if (auto* particles = ParticleSystem.TryGet()) particles->Play();

@@ -13,15 +13,17 @@ void CurrentLevelPanel::Fields(platform::scene::FieldVisitor& v) {
     v.Field("_levelPrefix", _levelPrefix);
 }
 
-void CurrentLevelPanel::Methods(platform::scene::MethodList& m) { m.Add("UpdateView", &CurrentLevelPanel::UpdateView); }
+void CurrentLevelPanel::Methods(platform::scene::MethodList& m) {
+    m.Add("UpdateView", &CurrentLevelPanel::UpdateView);
+}
 
 void CurrentLevelPanel::UpdateView() {
     auto* text = _view.TryGet();
     if (!text) return;
     char digits[16];
-    const auto end =
-        std::to_chars(digits, digits + sizeof digits, static_cast<long long>(levels::ProgressionInfo::CurrentLevel) + 1)
-            .ptr;
+    const auto end = std::to_chars(digits, digits + sizeof digits,
+                                   static_cast<long long>(levels::ProgressionInfo::CurrentLevel) + 1)
+                         .ptr;
     _buffer.assign(_levelPrefix);
     _buffer.append(digits, end);
     text->SetText(_buffer);

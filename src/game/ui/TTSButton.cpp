@@ -4,7 +4,9 @@
 
 namespace game {
 
-void TTSButton::Init(ecs::World& world, ecs::Entity) { _world = &world; }
+void TTSButton::Init(ecs::World& world, ecs::Entity) {
+    _world = &world;
+}
 
 void TTSButton::OnPointerDown(const platform::scene::PointerEventData&) {
     // A press before the screen was set up, or after its world ended, has no game to start.

@@ -18,6 +18,7 @@ struct Exc {
     static_assert(sizeof...(T) <= 2, "a filter excludes at most two types");
 };
 
+// Declared in World.h (a friend of the world); `Exc<>` is the default exclusion list.
 template <class IncList, class ExcList = Exc<>>
 class Filter;
 
@@ -56,7 +57,9 @@ public:
     template <class T>
     T& Get(Entity e) const {
         Pool<T>& pool = *std::get<Pool<T>*>(_pools);
-        if (!(_world->IsAlive(e) && pool.Has(e.Id))) [[unlikely]]
+        // A pool only holds ids of existing slots, so once it holds this one the generation can be
+        // read without a bounds test.
+        if (!(pool.Has(e.Id) && _world->IsAliveSlot(e))) [[unlikely]]
             Refuse<T>(e);
         return pool.At(e.Id);
     }

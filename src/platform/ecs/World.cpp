@@ -46,14 +46,16 @@ void ThrowMissing(Entity e, std::string_view type) {
 } // namespace detail
 
 // ---------------------------------------------------------------- FilterData
+// The membership steps run for every filter an attach or remove concerns; inlined into the world's
+// attach and detach they cost about an eighth less (bx_bench_ecs, *GameShaped).
 
-void FilterData::Add(Entity e) {
+[[gnu::always_inline]] inline void FilterData::Add(Entity e) {
     if (e.Id >= _sparse.size()) _sparse.resize(std::size_t(e.Id) + 1 + (e.Id >> 1), None);
     _sparse[e.Id] = std::uint32_t(_dense.size());
     _dense.push_back(e);
 }
 
-void FilterData::Erase(std::uint32_t id) {
+[[gnu::always_inline]] inline void FilterData::Erase(std::uint32_t id) {
     const std::uint32_t index = _sparse[id];
     const std::uint32_t last = std::uint32_t(_dense.size() - 1);
     if (index != last) {
@@ -66,7 +68,7 @@ void FilterData::Erase(std::uint32_t id) {
 
 // Outside a loop membership always equals the match, so a change of one named type can only move
 // an entity one way: in when it gains an included type or loses an excluded one, out otherwise.
-void FilterData::GainedIncluded(std::uint32_t id, const Mask& m) {
+[[gnu::always_inline]] inline void FilterData::GainedIncluded(std::uint32_t id, const Mask& m) {
     if (_locks > 0) {
         _pending.push_back(id);
     } else if (Matches(m) && !Contains(id)) {
@@ -74,7 +76,7 @@ void FilterData::GainedIncluded(std::uint32_t id, const Mask& m) {
     }
 }
 
-void FilterData::LostIncluded(std::uint32_t id) {
+[[gnu::always_inline]] inline void FilterData::LostIncluded(std::uint32_t id) {
     if (_locks > 0) {
         _pending.push_back(id);
     } else if (Contains(id)) {
@@ -82,11 +84,11 @@ void FilterData::LostIncluded(std::uint32_t id) {
     }
 }
 
-void FilterData::GainedExcluded(std::uint32_t id) {
+[[gnu::always_inline]] inline void FilterData::GainedExcluded(std::uint32_t id) {
     LostIncluded(id);
 }
 
-void FilterData::LostExcluded(std::uint32_t id, const Mask& m) {
+[[gnu::always_inline]] inline void FilterData::LostExcluded(std::uint32_t id, const Mask& m) {
     GainedIncluded(id, m);
 }
 

@@ -47,6 +47,9 @@ inline std::vector<LiveWorld> LiveWorlds;
 [[noreturn, gnu::cold]] void ThrowMissing(Entity e, std::string_view type);
 } // namespace detail
 
+template <class IncList, class ExcList>
+class Filter;
+
 /// Membership of one filter signature, shared by every `Filter` field that names it.
 class FilterData {
 public:
@@ -184,6 +187,10 @@ public:
 
 private:
     friend class FilterData;
+    template <class, class>
+    friend class Filter;
+    // IsAlive for an id known to be a slot of this world (a pool holds it), without the bounds test.
+    bool IsAliveSlot(Entity e) const { return e.WorldSerial == _serial && _gens[e.Id] == e.Gen; }
     // Set in the generation word of a dead slot; generations stay below it.
     static constexpr std::uint32_t DeadBit = 0x80000000u;
     struct EntityData {

@@ -1,0 +1,127 @@
+// The game's heaviest frame, headless: the stress level (500 default enemies walking towards the
+// launcher from twenty wave points, 35 balls kept bouncing through them) run by the game's own
+// group, prefabs and level data, timed per frame and split into game systems, physics and
+// navigation, with the work done beside the times so that two runs can be compared for equal work.
+// In the same run the bare libraries (Bullet and DetourCrowd with the same colliders, balls,
+// agents and crowd settings, copied from the running game) do the same frames; the last line is
+// `ratio R`, the whole game frame's median over the bare frame's median.
+//
+// Run: build/release/bench/bx_bench_game [--benchmark_filter=...]
+
+#include "BareWorld.h"
+#include "StressRound.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int WarmupLimit = 60 * 20; // frames to fill the field
+constexpr int SettleFrames = 120;
+constexpr int MeasuredFrames = 600;
+constexpr double FrameSeconds = 1.0 / 60.0;
+
+struct Series {
+    std::vector<double> Game, Physics, Navigation, Total;
+    double Enemies = 0, Balls = 0, Samples = 0, Hits = 0, Arrivals = 0;
+};
+
+double Percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+}
+
+std::unique_ptr<bench::StressRound> gRound;
+Series gGame;
+Series gBare;
+
+bench::StressRound& Round() {
+    if (!gRound) {
+        gRound = std::make_unique<bench::StressRound>(std::filesystem::path(BX_SOURCE_DIR) / "assets");
+        for (int i = 0; i < WarmupLimit && gRound->CountEnemies() < 490; ++i)
+            gRound->Frame();
+        for (int i = 0; i < SettleFrames; ++i)
+            gRound->Frame();
+    }
+    return *gRound;
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    bench::StressRound& round = Round();
+    for (auto _ : state) {
+        round.Frame();
+        const bench::FrameSplit& s = round.GetSplit();
+        gGame.Game.push_back(s.Game);
+        gGame.Physics.push_back(s.Physics);
+        gGame.Navigation.push_back(s.Navigation);
+        gGame.Total.push_back(s.Total);
+        gGame.Enemies += round.CountEnemies();
+        gGame.Balls += round.CountBalls();
+        gGame.Samples += round.GetAvoidanceSamples();
+        gGame.Hits += round.GetHits();
+        gGame.Arrivals += round.GetArrivals();
+        state.SetIterationTime(s.Total * 1e-6);
+    }
+    if (!round.IsPlaying()) state.SkipWithError("the stress round ended during the measured frames");
+}
+
+void BM_BareFrame(benchmark::State& state) {
+    bench::BareWorld bare(Round().GetEngine());
+    for (auto _ : state) {
+        double nav = 0.0, physics = 0.0;
+        bare.Frame(nav, physics);
+        gBare.Navigation.push_back(nav);
+        gBare.Physics.push_back(physics);
+        gBare.Total.push_back(nav + physics);
+        gBare.Enemies += bare.GetAgentCount();
+        gBare.Balls += bare.GetBallCount();
+        gBare.Samples += bare.GetAvoidanceSamples();
+        state.SetIterationTime((nav + physics) * 1e-6);
+    }
+}
+
+BENCHMARK(BM_GameFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void PrintRow(const char* name, const std::vector<double>& v) {
+    std::printf("  %-12s p50 %8.1f   p95 %8.1f\n", name, Percentile(v, 0.5), Percentile(v, 0.95));
+}
+
+void Report() {
+    if (gGame.Total.empty() || gBare.Total.empty()) return;
+    const double frames = static_cast<double>(gGame.Total.size());
+    const double bareFrames = static_cast<double>(gBare.Total.size());
+    std::printf("\ngame frame, microseconds (%zu frames after the field filled)\n", gGame.Total.size());
+    PrintRow("game", gGame.Game);
+    PrintRow("physics", gGame.Physics);
+    PrintRow("navigation", gGame.Navigation);
+    PrintRow("whole frame", gGame.Total);
+    std::printf("  work: enemies %.0f, balls %.0f, avoidance samples/frame %.0f, ball hits/s %.1f, arrivals/s %.2f\n",
+                gGame.Enemies / frames, gGame.Balls / frames, gGame.Samples / frames,
+                gGame.Hits / (frames * FrameSeconds), gGame.Arrivals / (frames * FrameSeconds));
+    std::printf("bare Bullet + DetourCrowd, microseconds (%zu frames)\n", gBare.Total.size());
+    PrintRow("physics", gBare.Physics);
+    PrintRow("navigation", gBare.Navigation);
+    PrintRow("whole frame", gBare.Total);
+    std::printf("  work: agents %.0f, balls %.0f, avoidance samples/frame %.0f\n", gBare.Enemies / bareFrames,
+                gBare.Balls / bareFrames, gBare.Samples / bareFrames);
+    std::printf("ratio %.3f\n", Percentile(gGame.Total, 0.5) / Percentile(gBare.Total, 0.5));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Report();
+    gRound.reset();
+    return 0;
+}

@@ -1,0 +1,204 @@
+#include "StressRound.h"
+
+#include "game/RegisterAllTypes.h"
+#include "game/components/GameComponents.h"
+#include "game/pools/BulletPool.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/app/ISubsystem.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/prefs/MemoryPrefsStorage.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/tween/TweenSystem.h"
+#include "core/EcsStartup.h"
+#include "states/StateComponents.h"
+#include "states/StateFactory.h"
+#include "views/EntityRef.h"
+#include "views/ViewElement.h"
+
+#include <DetourCrowd.h>
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+namespace bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Micros(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+}
+
+// The game scene as the round needs it: the application container, the host with the game's
+// provider and the physics and view bridges, and the camera. The level spawner's place is taken
+// by the round itself, which loads the stress level.
+const char* GameScene = R"({"objects": [
+  {"id": 1, "name": "AppContainer", "components": [
+    {"type": "AppContainer", "_soInstallers": ["config/VibroSettingsInstaller.json"]}]},
+  {"id": 2, "name": "EcsStartup", "components": [{"type": "EcsStartup",
+    "_systemProviders": ["config/BXProvider.json", "config/UPhysicsProvider.json", "config/ViewHubProvider.json"],
+    "_fixedStepSystemProviders": []}]},
+  {"id": 3, "name": "Main Camera", "tag": "MainCamera",
+   "transform": {"position": [0, 26, -12], "rotation": [56, 0, 0]},
+   "components": [{"type": "Camera", "FieldOfView": 55, "FarClip": 200}]}
+]})";
+
+} // namespace
+
+/// Marks the time where it stands in the engine's subsystem order.
+class StressRound::Probe final : public platform::app::ISubsystem {
+public:
+    enum class At { Updates, FixedStep, LateFrame };
+    Probe(At at, Probe* opening, double* total) : _at(at), _opening(opening), _total(total) {}
+    void DispatchEvents() override {
+        if (_at == At::Updates) _start = Clock::now();
+    }
+    void FixedStep(float) override {
+        if (_at == At::FixedStep) Mark();
+    }
+    void LateFrame(float) override {
+        if (_at == At::Updates) *_total += Micros(_start, Clock::now());
+        if (_at == At::LateFrame) Mark();
+    }
+
+private:
+    void Mark() {
+        if (!_opening) {
+            _start = Clock::now();
+            return;
+        }
+        *_total += Micros(_opening->_start, Clock::now());
+    }
+    At _at;
+    Probe* _opening;
+    double* _total;
+    Clock::time_point _start;
+};
+
+StressRound::StressRound(const std::filesystem::path& assets) {
+    platform::prefs::Prefs::Get().Open(std::make_unique<platform::prefs::MemoryPrefsStorage>());
+    platform::app::EngineSettings settings;
+    settings.AssetsRoot = assets;
+    settings.Headless = true;
+    settings.Seed = 1;
+    _engine = std::make_unique<platform::app::Engine>(settings);
+    game::RegisterAllTypes(_engine->GetTypes());
+    platform::app::Engine& engine = *_engine;
+    // Probes around the subsystems they time; the first one's LateFrame ends the updates.
+    auto add = [&](Probe::At at, Probe* opening, double* total) {
+        auto probe = std::make_unique<Probe>(at, opening, total);
+        Probe* raw = probe.get();
+        engine.AddSubsystem(std::move(probe));
+        return raw;
+    };
+    _gameProbe = add(Probe::At::Updates, nullptr, &_split.Game);
+    _physicsOpen = add(Probe::At::FixedStep, nullptr, nullptr);
+    engine.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
+    _physicsClose = add(Probe::At::FixedStep, _physicsOpen, &_split.Physics);
+    engine.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(engine.GetClock()));
+    engine.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(engine.GetClock()));
+    _navOpen = add(Probe::At::LateFrame, nullptr, nullptr);
+    engine.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
+    _navClose = add(Probe::At::LateFrame, _navOpen, &_split.Navigation);
+
+    platform::scene::SceneManager& scenes = engine.GetScenes();
+    scenes.SetBuildList({{"Game", ""}, {"Stress", "levels/Stress.json"}});
+    platform::scene::Scene& gameScene = scenes.BuildScene(nlohmann::json::parse(GameScene), {.Name = "Game"});
+    scenes.SetActiveScene(gameScene);
+    engine.Step();
+    auto* host = gameScene.TryFindRoot("EcsStartup")->TryGetComponent<core::EcsStartup>();
+    _world = host ? host->TryGetWorld() : nullptr;
+    if (!_world) throw std::runtime_error("the game host did not start");
+
+    scenes.LoadSceneAsync("Stress");
+    platform::scene::Scene* level = nullptr;
+    for (int i = 0; i < 10 && !level; ++i) {
+        engine.Step();
+        level = scenes.TryGetSceneByName("Stress");
+    }
+    if (!level) throw std::runtime_error("the stress level did not load");
+    if (const auto& fatal = engine.TryGetFatalError()) throw std::runtime_error(fatal->ToString());
+    // As the level spawner does: every template of the level becomes an entity.
+    std::vector<views::ViewElement*> elements;
+    for (platform::scene::GameObject* root : level->GetRootObjects())
+        root->GetComponentsInChildren(elements);
+    for (views::ViewElement* element : elements)
+        element->Spawn(_world->CreateEntity(), *_world);
+    states::StateFactory::CreateState<states::GamePlayState>(*_world);
+}
+
+StressRound::~StressRound() = default;
+
+void StressRound::KeepBallsFlying() {
+    ecs::Filter<ecs::Inc<game::PoolBullet>> pools;
+    pools.Bind(*_world);
+    if (pools.IsEmpty()) return;
+    game::BulletPool* pool = pools.Get<game::PoolBullet>(pools.GetEntity(0)).BulletPool;
+    std::uniform_real_distribution<float> side(-4.0f, 4.0f);
+    std::uniform_real_distribution<float> angle(-0.5f, 0.5f);
+    for (std::uint32_t out = CountBalls(); pool && out < Balls; ++out) {
+        platform::scene::GameObject* ball = pool->GetBullet();
+        if (!ball) return;
+        ball->GetTransform().SetPosition({side(_random), 0.0f, 2.0f});
+        ball->SetActive(true);
+        const ecs::Entity e = ball->GetComponent<views::EntityRef>().Entity;
+        _world->Remove<game::InPool>(e);
+        _world->Get<game::BulletAfterForce>(e);
+        const float a = angle(_random);
+        if (auto* body = _world->Get<game::Bullet>(e).RB.TryGet())
+            body->SetVelocity(glm::vec3(std::sin(a), 0.0f, std::cos(a)) * 18.0f);
+    }
+}
+
+std::uint32_t StressRound::CountEnemies() const {
+    ecs::Filter<ecs::Inc<game::Navigation>, ecs::Exc<game::InPool>> enemies;
+    enemies.Bind(*_world);
+    return enemies.Count();
+}
+
+std::uint32_t StressRound::CountBalls() const {
+    ecs::Filter<ecs::Inc<game::BulletTag>, ecs::Exc<game::InPool>> balls;
+    balls.Bind(*_world);
+    return balls.Count();
+}
+
+bool StressRound::IsPlaying() const {
+    ecs::Filter<ecs::Inc<states::GamePlayState>> play;
+    play.Bind(*_world);
+    return !play.IsEmpty();
+}
+
+int StressRound::GetAvoidanceSamples() const {
+    auto* nav = _engine->TryGetSubsystem<platform::nav::NavigationSystem>();
+    const dtCrowd* crowd = nav ? nav->GetCrowd().GetDetourCrowd() : nullptr;
+    return crowd ? crowd->getVelocitySampleCount() : 0;
+}
+
+void StressRound::Count() {
+    // A hit sets a fresh two-second timer, so this frame's hits are the timers still near two.
+    ecs::Filter<ecs::Inc<game::Kill, game::DestroyTimer>> killed;
+    killed.Bind(*_world);
+    _hits = 0;
+    for (ecs::Entity e : killed)
+        if (killed.Get<game::DestroyTimer>(e).Timer > 2.0f - 1.5f / 60.0f) ++_hits;
+    ecs::Filter<ecs::Inc<states::RoundFailedState, states::StateEnter>> lost;
+    lost.Bind(*_world);
+    _arrivals = static_cast<int>(lost.Count());
+}
+
+void StressRound::Frame() {
+    KeepBallsFlying();
+    _split = {};
+    const auto start = Clock::now();
+    _engine->Step();
+    _split.Total = Micros(start, Clock::now());
+    Count();
+}
+
+} // namespace bench

@@ -1,0 +1,69 @@
+#pragma once
+// The game at its heaviest, headless: the game's own group and prefabs on the stress level
+// (assets/levels/Stress.json), 500 default enemies walking from twenty wave points and 35 balls
+// kept bouncing through the crowd. Shared by the game benchmark and the allocation test, so both
+// measure one and the same round.
+
+#include "platform/app/Engine.h"
+#include "platform/ecs/World.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+namespace bench {
+
+/// Where the last frame's time went, in microseconds.
+struct FrameSplit {
+    double Game = 0.0;    ///< the frame's component updates: the game group's run
+    double Physics = 0.0; ///< the physics subsystem's fixed steps (Bullet and its scene glue)
+    double Navigation = 0.0;
+    double Total = 0.0;
+};
+
+class StressRound {
+public:
+    static constexpr int Balls = 35;
+
+    /// Starts a round on the stress level with the assets under `assets` (the real ones).
+    explicit StressRound(const std::filesystem::path& assets);
+    ~StressRound();
+
+    /// One frame of 1/60 s; the player keeps Balls balls in flight.
+    void Frame();
+    const FrameSplit& GetSplit() const { return _split; }
+
+    platform::app::Engine& GetEngine() { return *_engine; }
+    ecs::World& GetWorld() { return *_world; }
+    /// Enemies in play (not in the pool), dying ones included.
+    std::uint32_t CountEnemies() const;
+    std::uint32_t CountBalls() const;
+    /// Ball hits on enemies in the last frame.
+    int GetHits() const { return _hits; }
+    /// Enemies that came within reach of the launcher in the last frame (the round would be lost).
+    int GetArrivals() const { return _arrivals; }
+    /// Avoidance velocity samples of the last crowd update.
+    int GetAvoidanceSamples() const;
+    bool IsPlaying() const;
+
+private:
+    class Probe;
+    void KeepBallsFlying();
+    void Count();
+
+    std::unique_ptr<platform::app::Engine> _engine;
+    ecs::World* _world = nullptr;
+    FrameSplit _split;
+    Probe* _gameProbe = nullptr;
+    Probe* _physicsOpen = nullptr;
+    Probe* _physicsClose = nullptr;
+    Probe* _navOpen = nullptr;
+    Probe* _navClose = nullptr;
+    std::mt19937 _random{20261224};
+    int _hits = 0;
+    int _arrivals = 0;
+};
+
+} // namespace bench

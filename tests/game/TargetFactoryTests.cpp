@@ -1,0 +1,74 @@
+// The dotted target line's layout: straight dots from the launcher's line, then the bounce.
+#include "game/systems/TargetFactory.h"
+#include "platform/render/components/SpriteRenderer.h"
+#include "platform/scene/Scene.h"
+#include "support/HeadlessEngine.h"
+
+#include "game/RegisterAllTypes.h"
+
+#include "ShotLevels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace shot_test {
+namespace {
+
+enum class Kind { Plain, Tris, Obstacle };
+
+TEST(TargetFactoryTests, DotsRunToTheHitPointAndTheBounceFollowsTheKindOfTarget) {
+    struct Case {
+        Kind Line;
+        float A;      // degrees between +x and the line
+        float Length; // from the launcher's line to the hit point
+        std::size_t Straight;
+        float Bounce; // direction of the bounce dots in degrees; NAN for none
+    } cases[] = {
+        {Kind::Plain, 60.0f, 7.5f, 6, 120.0f},   // to the side: back across
+        {Kind::Plain, 79.9f, 7.5f, 6, 100.1f},   // still a side shot
+        {Kind::Plain, 80.0f, 7.5f, 6, -80.0f},   // straight ahead: back toward the player
+        {Kind::Plain, 100.0f, 7.5f, 6, -100.0f}, //
+        {Kind::Plain, 120.0f, 1.5f, 0, 60.0f},   // closer than 2: no straight dots, still a bounce
+        {Kind::Obstacle, 60.0f, 7.5f, 6, -60.0f}, {Kind::Tris, 60.0f, 7.5f, 6, NAN},
+    };
+    support::HeadlessEngine engine{{.RegisterTypes = game::RegisterAllTypes}};
+    platform::scene::SceneManager& scenes = engine.GetScenes();
+    scenes.SetActiveScene(scenes.CreateScene("Field"));
+    const glm::vec3 start{0.0f, 0.3f, 1.0f};
+    for (const Case& c : cases) {
+        const glm::vec3 end{c.Length * std::cos(c.A * DegToRad), 0.0f,
+                            start.z + c.Length * std::sin(c.A * DegToRad)};
+        platform::scene::GameObject& line =
+            c.Line == Kind::Plain      ? game::TargetFactory::CreateTarget(scenes, "disc", end, start)
+            : c.Line == Kind::Obstacle ? game::TargetFactory::CreateObstacleTarget(scenes, "disc", end, start)
+                                       : game::TargetFactory::CreateTrisTarget(scenes, "disc", end, start);
+        SCOPED_TRACE(testing::Message() << "A " << c.A << ", length " << c.Length);
+        EXPECT_EQ(line.GetName(), "targetContainer");
+        EXPECT_EQ(line.GetTransform().GetPosition(), glm::vec3(0.0f, 0.5f, -2.0f));
+        const std::size_t bounce = std::isnan(c.Bounce) ? 0 : 2;
+        ASSERT_EQ(line.GetTransform().GetChildCount(), c.Straight + bounce);
+        for (std::size_t k = 0; k < c.Straight; ++k) {
+            const glm::vec3 p = line.GetTransform().GetChild(k).GetPosition();
+            const float d = static_cast<float>(k + 1);
+            EXPECT_NEAR(p.x, d * std::cos(c.A * DegToRad), 1e-4f);
+            EXPECT_NEAR(p.y, 0.6f, 1e-5f);
+            EXPECT_NEAR(p.z, start.z + d * std::sin(c.A * DegToRad), 1e-4f);
+        }
+        for (std::size_t j = 0; j < bounce; ++j) {
+            const platform::scene::Transform& dot = line.GetTransform().GetChild(c.Straight + j);
+            const float d = static_cast<float>(j + 1);
+            EXPECT_NEAR(dot.GetPosition().x, end.x + d * std::cos(c.Bounce * DegToRad), 1e-4f);
+            EXPECT_NEAR(dot.GetPosition().z, end.z + d * std::sin(c.Bounce * DegToRad), 1e-4f);
+            EXPECT_EQ(dot.GetGameObject().GetName(), "target");
+            EXPECT_EQ(dot.GetLocalScale(), glm::vec3(0.5f));
+            // Lying flat on the floor.
+            EXPECT_NEAR(std::abs((dot.GetRotation() * glm::vec3(0.0f, 0.0f, 1.0f)).y), 1.0f, 1e-5f);
+            EXPECT_EQ(dot.GetGameObject().GetComponent<platform::render::components::SpriteRenderer>().Sprite,
+                      "disc");
+        }
+    }
+}
+
+} // namespace
+} // namespace shot_test
