@@ -29,14 +29,22 @@ double BareMicros(BareClock::time_point a, BareClock::time_point b) {
     return std::chrono::duration<double, std::micro>(b - a).count();
 }
 
-btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-btQuaternion Bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+btVector3 Bt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion Bt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
 
-float MaxOf(const glm::vec3& v) { return std::max(std::abs(v.x), std::max(std::abs(v.y), std::abs(v.z))); }
+float MaxOf(const glm::vec3& v) {
+    return std::max(std::abs(v.x), std::max(std::abs(v.y), std::abs(v.z)));
+}
 
 } // namespace
 
-void BareWorld::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+void BareWorld::CrowdDeleter::operator()(dtCrowd* crowd) const {
+    dtFreeCrowd(crowd);
+}
 
 BareWorld::BareWorld(platform::app::Engine& engine) {
     using namespace platform;
@@ -52,7 +60,8 @@ BareWorld::BareWorld(platform::app::Engine& engine) {
     dtCrowd* game = nav ? nav->GetCrowd().GetDetourCrowd() : nullptr;
     if (game) {
         _crowd.reset(dtAllocCrowd());
-        _crowd->init(nav::CrowdSettings{}.MaxAgents, nav::CrowdSettings{}.MaxAgentRadius, nav->GetSurface().GetNavMesh());
+        _crowd->init(nav::CrowdSettings{}.MaxAgents, nav::CrowdSettings{}.MaxAgentRadius,
+                     nav->GetSurface().GetNavMesh());
         _crowd->setObstacleAvoidanceParams(0, game->getObstacleAvoidanceParams(0));
         for (int i = 0; i < DT_CROWD_MAX_QUERY_FILTER_TYPE; ++i)
             *_crowd->getEditableFilter(i) = *game->getFilter(i);
@@ -69,6 +78,15 @@ BareWorld::BareWorld(platform::app::Engine& engine) {
         for (scene::GameObject* root : s->GetRootObjects())
             collect(*root, collect);
 
+    // The game's layer matrix, as collision groups: pairs the game never makes are not made here.
+    const physics::PhysicsWorld* gameWorld = nullptr;
+    if (auto* ps = engine.TryGetSubsystem<physics::PhysicsSystem>()) gameWorld = &ps->GetWorld();
+    auto maskOf = [&](int layer) {
+        int mask = 0;
+        for (int b = 0; b < physics::LayerCount; ++b)
+            if (!gameWorld || gameWorld->GetLayerCollision(layer, b)) mask |= 1 << b;
+        return mask;
+    };
     auto addObject = [&](std::unique_ptr<btCollisionShape> shape, const physics::Collider& collider,
                          const glm::vec3& center) -> btCollisionObject* {
         auto& object = _objects.emplace_back(std::make_unique<btCollisionObject>());
@@ -77,8 +95,10 @@ BareWorld::BareWorld(platform::app::Engine& engine) {
         object->setRestitution(collider.GetBounciness());
         object->setFriction(collider.GetFriction());
         if (collider.IsTrigger())
-            object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        _world->addCollisionObject(object.get());
+            object->setCollisionFlags(object->getCollisionFlags() |
+                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        const int layer = collider.GetGameObject().GetLayer();
+        _world->addCollisionObject(object.get(), 1 << layer, maskOf(layer));
         _shapes.push_back(std::move(shape));
         return object.get();
     };
@@ -98,8 +118,8 @@ BareWorld::BareWorld(platform::app::Engine& engine) {
             else if (auto* sphere = dynamic_cast<physics::SphereCollider*>(c))
                 shape = std::make_unique<btSphereShape>(sphere->GetRadius() * MaxOf(scale));
             else if (auto* capsule = dynamic_cast<physics::CapsuleCollider*>(c))
-                shape = std::make_unique<btCapsuleShape>(capsule->GetRadius(),
-                                                         std::max(0.0f, capsule->GetHeight() - 2 * capsule->GetRadius()));
+                shape = std::make_unique<btCapsuleShape>(
+                    capsule->GetRadius(), std::max(0.0f, capsule->GetHeight() - 2 * capsule->GetRadius()));
             if (!shape) continue;
             const bool isBodyShape = body && body->TryGetCollider() == c && body->IsActiveAndEnabled();
             if (isBodyShape && !body->IsKinematic()) {
@@ -108,13 +128,14 @@ BareWorld::BareWorld(platform::app::Engine& engine) {
                     btTransform(Bt(o->GetTransform().GetRotation()), Bt(center))));
                 btVector3 inertia(0, 0, 0);
                 shape->calculateLocalInertia(body->GetMass(), inertia);
-                btRigidBody::btRigidBodyConstructionInfo info(body->GetMass(), motion.get(), shape.get(), inertia);
+                btRigidBody::btRigidBodyConstructionInfo info(body->GetMass(), motion.get(), shape.get(),
+                                                              inertia);
                 info.m_restitution = c->GetBounciness();
                 info.m_friction = c->GetFriction();
                 auto rigid = std::make_unique<btRigidBody>(info);
                 rigid->setLinearVelocity(Bt(body->GetVelocity()));
                 if (!body->GetUseGravity()) rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-                _world->addRigidBody(rigid.get());
+                _world->addRigidBody(rigid.get(), 1 << o->GetLayer(), maskOf(o->GetLayer()));
                 if (!body->GetUseGravity()) rigid->setGravity(btVector3(0, 0, 0));
                 rigid->setAngularFactor(0.0f);
                 _balls.push_back({rigid.get(), nullptr, 0.0f});
@@ -123,19 +144,23 @@ BareWorld::BareWorld(platform::app::Engine& engine) {
                 continue;
             }
             btCollisionObject* object = addObject(std::move(shape), *c, center);
-            if (isBodyShape && agent && agent->IsActiveAndEnabled() && _crowd && !agent->GetHandle().IsNull()) {
+            if (isBodyShape && agent && agent->IsActiveAndEnabled() && _crowd &&
+                !agent->GetHandle().IsNull()) {
                 // An enemy: a kinematic capsule over its agent.
-                object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+                object->setCollisionFlags(object->getCollisionFlags() |
+                                          btCollisionObject::CF_KINEMATIC_OBJECT);
                 object->setActivationState(DISABLE_DEACTIVATION);
                 const glm::vec3 feet = nav->GetCrowd().GetPosition(agent->GetHandle());
                 dtCrowdAgentParams params{};
                 for (int i = 0; i < game->getAgentCount(); ++i) {
                     const dtCrowdAgent* a = game->getAgent(i);
-                    if (a->active && std::abs(a->npos[0] - feet.x) < 1e-4f && std::abs(a->npos[2] - feet.z) < 1e-4f) {
+                    if (a->active && std::abs(a->npos[0] - feet.x) < 1e-4f &&
+                        std::abs(a->npos[2] - feet.z) < 1e-4f) {
                         params = a->params;
                         const float p[3] = {feet.x, feet.y, feet.z};
                         const int slot = _crowd->addAgent(p, &params);
-                        if (slot >= 0 && a->targetRef) _crowd->requestMoveTarget(slot, a->targetRef, a->targetPos);
+                        if (slot >= 0 && a->targetRef)
+                            _crowd->requestMoveTarget(slot, a->targetRef, a->targetPos);
                         _agents.push_back({slot, object, center.y - feet.y});
                         break;
                     }
@@ -153,7 +178,9 @@ BareWorld::~BareWorld() {
         _world->removeCollisionObject(_world->getCollisionObjectArray()[i]);
 }
 
-int BareWorld::GetAvoidanceSamples() const { return _crowd ? _crowd->getVelocitySampleCount() : 0; }
+int BareWorld::GetAvoidanceSamples() const {
+    return _crowd ? _crowd->getVelocitySampleCount() : 0;
+}
 
 void BareWorld::KeepBallMoving(Ball& ball) {
     btRigidBody& body = *ball.Body;

@@ -102,9 +102,10 @@ void Report() {
     PrintRow("physics", gGame.Physics);
     PrintRow("navigation", gGame.Navigation);
     PrintRow("whole frame", gGame.Total);
-    std::printf("  work: enemies %.0f, balls %.0f, avoidance samples/frame %.0f, ball hits/s %.1f, arrivals/s %.2f\n",
-                gGame.Enemies / frames, gGame.Balls / frames, gGame.Samples / frames,
-                gGame.Hits / (frames * FrameSeconds), gGame.Arrivals / (frames * FrameSeconds));
+    std::printf(
+        "  work: enemies %.0f, balls %.0f, avoidance samples/frame %.0f, ball hits/s %.1f, arrivals/s %.2f\n",
+        gGame.Enemies / frames, gGame.Balls / frames, gGame.Samples / frames,
+        gGame.Hits / (frames * FrameSeconds), gGame.Arrivals / (frames * FrameSeconds));
     std::printf("bare Bullet + DetourCrowd, microseconds (%zu frames)\n", gBare.Total.size());
     PrintRow("physics", gBare.Physics);
     PrintRow("navigation", gBare.Navigation);

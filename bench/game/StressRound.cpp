@@ -1,5 +1,6 @@
 #include "StressRound.h"
 
+#include "core/EcsStartup.h"
 #include "game/RegisterAllTypes.h"
 #include "game/components/GameComponents.h"
 #include "game/pools/BulletPool.h"
@@ -14,7 +15,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/TweenSystem.h"
-#include "core/EcsStartup.h"
 #include "states/StateComponents.h"
 #include "states/StateFactory.h"
 #include "views/EntityRef.h"
@@ -131,15 +131,19 @@ StressRound::StressRound(const std::filesystem::path& assets) {
     for (views::ViewElement* element : elements)
         element->Spawn(_world->CreateEntity(), *_world);
     states::StateFactory::CreateState<states::GamePlayState>(*_world);
+    _enemies.Bind(*_world);
+    _balls.Bind(*_world);
+    _pools.Bind(*_world);
+    _play.Bind(*_world);
+    _killed.Bind(*_world);
+    _lost.Bind(*_world);
 }
 
 StressRound::~StressRound() = default;
 
 void StressRound::KeepBallsFlying() {
-    ecs::Filter<ecs::Inc<game::PoolBullet>> pools;
-    pools.Bind(*_world);
-    if (pools.IsEmpty()) return;
-    game::BulletPool* pool = pools.Get<game::PoolBullet>(pools.GetEntity(0)).BulletPool;
+    if (_pools.IsEmpty()) return;
+    game::BulletPool* pool = _pools.Get<game::PoolBullet>(_pools.GetEntity(0)).BulletPool;
     std::uniform_real_distribution<float> side(-4.0f, 4.0f);
     std::uniform_real_distribution<float> angle(-0.5f, 0.5f);
     for (std::uint32_t out = CountBalls(); pool && out < Balls; ++out) {
@@ -157,21 +161,15 @@ void StressRound::KeepBallsFlying() {
 }
 
 std::uint32_t StressRound::CountEnemies() const {
-    ecs::Filter<ecs::Inc<game::Navigation>, ecs::Exc<game::InPool>> enemies;
-    enemies.Bind(*_world);
-    return enemies.Count();
+    return _enemies.Count();
 }
 
 std::uint32_t StressRound::CountBalls() const {
-    ecs::Filter<ecs::Inc<game::BulletTag>, ecs::Exc<game::InPool>> balls;
-    balls.Bind(*_world);
-    return balls.Count();
+    return _balls.Count();
 }
 
 bool StressRound::IsPlaying() const {
-    ecs::Filter<ecs::Inc<states::GamePlayState>> play;
-    play.Bind(*_world);
-    return !play.IsEmpty();
+    return !_play.IsEmpty();
 }
 
 int StressRound::GetAvoidanceSamples() const {
@@ -182,14 +180,10 @@ int StressRound::GetAvoidanceSamples() const {
 
 void StressRound::Count() {
     // A hit sets a fresh two-second timer, so this frame's hits are the timers still near two.
-    ecs::Filter<ecs::Inc<game::Kill, game::DestroyTimer>> killed;
-    killed.Bind(*_world);
     _hits = 0;
-    for (ecs::Entity e : killed)
-        if (killed.Get<game::DestroyTimer>(e).Timer > 2.0f - 1.5f / 60.0f) ++_hits;
-    ecs::Filter<ecs::Inc<states::RoundFailedState, states::StateEnter>> lost;
-    lost.Bind(*_world);
-    _arrivals = static_cast<int>(lost.Count());
+    for (ecs::Entity e : _killed)
+        if (_killed.Get<game::DestroyTimer>(e).Timer > 2.0f - 1.5f / 60.0f) ++_hits;
+    _arrivals = static_cast<int>(_lost.Count());
 }
 
 void StressRound::Frame() {

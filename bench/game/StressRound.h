@@ -4,8 +4,11 @@
 // kept bouncing through the crowd. Shared by the game benchmark and the allocation test, so both
 // measure one and the same round.
 
+#include "game/components/GameComponents.h"
 #include "platform/app/Engine.h"
+#include "platform/ecs/Filter.h"
 #include "platform/ecs/World.h"
+#include "states/StateComponents.h"
 
 #include <chrono>
 #include <cstdint>
@@ -64,6 +67,13 @@ private:
     std::mt19937 _random{20261224};
     int _hits = 0;
     int _arrivals = 0;
+    // Bound once: the round's own bookkeeping must not allocate in the frames it measures.
+    ecs::Filter<ecs::Inc<game::Navigation>, ecs::Exc<game::InPool>> _enemies;
+    ecs::Filter<ecs::Inc<game::BulletTag>, ecs::Exc<game::InPool>> _balls;
+    ecs::Filter<ecs::Inc<game::PoolBullet>> _pools;
+    ecs::Filter<ecs::Inc<states::GamePlayState>> _play;
+    ecs::Filter<ecs::Inc<game::Kill, game::DestroyTimer>> _killed;
+    ecs::Filter<ecs::Inc<states::RoundFailedState, states::StateEnter>> _lost;
 };
 
 } // namespace bench

@@ -2,8 +2,8 @@
 // as the aim makes it at release), real trigger contacts and the frame loop.
 #include "EnemyRound.h"
 
-#include "game/components/GameComponents.h"
 #include "game/components/EnemyViewRefs.h"
+#include "game/components/GameComponents.h"
 #include "game/pools/EnemyPool.h"
 #include "platform/haptics/HapticKind.h"
 #include "platform/log/LogRecorder.h"
@@ -28,7 +28,8 @@ using enemytest::RoundSettings;
 
 RoundSettings HitLevel(const std::string& wave, const std::string& enemy, float waveZ) {
     RoundSettings s;
-    s.LevelObjects = enemytest::FieldObjects() + "," + enemytest::WaveObject("config/TestWave.json", 0, waveZ);
+    s.LevelObjects =
+        enemytest::FieldObjects() + "," + enemytest::WaveObject("config/TestWave.json", 0, waveZ);
     s.Files = {{"config/TestWave.json", wave}, {"config/ConfigEnemy.json", enemy}};
     return s;
 }
@@ -45,17 +46,22 @@ std::size_t CountEnemyEvents(const support::TraceCapture& trace, const char* op,
 }
 
 platform::physics::Rigidbody* BodyOf(EnemyRound& round, ecs::Entity e) {
-    return round.World().Get<game::Navigation>(e).Agent->GetGameObject().TryGetComponent<platform::physics::Rigidbody>();
+    return round.World()
+        .Get<game::Navigation>(e)
+        .Agent->GetGameObject()
+        .TryGetComponent<platform::physics::Rigidbody>();
 }
 
 // Threshold 0 with two waves: the second wave, and with it the win, waits for the one enemy.
 TEST(EnemyHitTests, ABallKillsADefaultEnemyWhichBlocksTheWinUntilItIsBackInThePool) {
     support::TraceCapture trace;
-    EnemyRound round(HitLevel(R"({"type": "ConfigEnemyWave", "EnemyWaveAmount": 2, "PercentOrTime": true,
+    EnemyRound round(HitLevel(
+        R"({"type": "ConfigEnemyWave", "EnemyWaveAmount": 2, "PercentOrTime": true,
         "EnemyWavePercent": 0, "EnemySpawnPrefab": "prefabs/EnemySpawner.json"})",
-                           R"({"type": "ConfigEnemy", "EnemyAmount": 1, "EnemySpeed": 1.5, "DestinationPoints": [[0, 0, 0]]})",
-                           16.0f));
-    ASSERT_TRUE(round.StepUntil([&] { return round.Count<game::Navigation>(ecs::Exc<game::InPool>{}) == 1; }, 30));
+        R"({"type": "ConfigEnemy", "EnemyAmount": 1, "EnemySpeed": 1.5, "DestinationPoints": [[0, 0, 0]]})",
+        16.0f));
+    ASSERT_TRUE(
+        round.StepUntil([&] { return round.Count<game::Navigation>(ecs::Exc<game::InPool>{}) == 1; }, 30));
     ecs::Filter<ecs::Inc<game::Navigation>, ecs::Exc<game::InPool>> live;
     live.Bind(round.World());
     const ecs::Entity enemy = live.GetEntity(0);
@@ -68,8 +74,9 @@ TEST(EnemyHitTests, ABallKillsADefaultEnemyWhichBlocksTheWinUntilItIsBackInThePo
     EXPECT_FALSE(BodyOf(round, enemy)->IsKinematic());
     EXPECT_NEAR(round.World().Get<game::DestroyTimer>(enemy).Timer, 2.0f, 0.02f);
     EXPECT_EQ(CountEnemyEvents(trace, "killed", false), 1u);
-    EXPECT_NE(std::find(round.Haptics().begin(), round.Haptics().end(), platform::haptics::HapticKind::LightImpact),
-              round.Haptics().end());
+    EXPECT_NE(
+        std::find(round.Haptics().begin(), round.Haptics().end(), platform::haptics::HapticKind::LightImpact),
+        round.Haptics().end());
 
     // Dying, it still holds the round; once it is back in the pool the last wave starts and wins.
     round.Step(60);
@@ -89,11 +96,12 @@ TEST(EnemyHitTests, ABallKillsADefaultEnemyWhichBlocksTheWinUntilItIsBackInThePo
 
 TEST(EnemyHitTests, AFatEnemyLosesAHitPointPerHitAndFallsApartAtTheThird) {
     support::TraceCapture trace;
-    EnemyRound round(HitLevel(R"({"type": "ConfigEnemyWave", "EnemyWaveAmount": 2, "EnemyWaveTime": 60,
+    EnemyRound round(
+        HitLevel(R"({"type": "ConfigEnemyWave", "EnemyWaveAmount": 2, "EnemyWaveTime": 60,
         "EnemyFatWave": [1], "EnemyFatAmount": [1], "EnemySpawnPrefab": "prefabs/EnemySpawner.json"})",
-                           R"({"type": "ConfigEnemy", "EnemyAmount": 0, "EnemySpeed": 0.5, "EnemyFatLife": 3,
+                 R"({"type": "ConfigEnemy", "EnemyAmount": 0, "EnemySpeed": 0.5, "EnemyFatLife": 3,
         "SpawnFatPoint": [[0, 0, 14]], "EnemyFatPrefab": "prefabs/EnemyFat.json", "DestinationPoints": [[0, 0, 0]]})",
-                           20.0f));
+                 20.0f));
     ASSERT_TRUE(round.StepUntil([&] { return round.Count<game::HealthPoint>() == 1; }, 10));
     const ecs::Entity fat = round.First<game::HealthPoint>();
     const game::HealthBarViewRef bar = round.World().Get<game::HealthBarViewRef>(fat);
@@ -104,7 +112,8 @@ TEST(EnemyHitTests, AFatEnemyLosesAHitPointPerHitAndFallsApartAtTheThird) {
         return round.StepUntil(
             [&] {
                 if (done()) return true;
-                if (round.Count<game::Recharge>() == 0 && round.Count<game::ForceDirection>() == 0 && shots < 12) {
+                if (round.Count<game::Recharge>() == 0 && round.Count<game::ForceDirection>() == 0 &&
+                    shots < 12) {
                     Shoot(round);
                     ++shots;
                 }
@@ -143,10 +152,11 @@ TEST(EnemyHitTests, AFatEnemyLosesAHitPointPerHitAndFallsApartAtTheThird) {
 }
 
 TEST(EnemyHitTests, AnEmptyPoolPlacesNothingAndTheSignalWaitsWithOneWarning) {
-    EnemyRound round(HitLevel(R"({"type": "ConfigEnemyWave", "EnemyWaveAmount": 2, "EnemyWaveTime": 60,
+    EnemyRound round(HitLevel(
+        R"({"type": "ConfigEnemyWave", "EnemyWaveAmount": 2, "EnemyWaveTime": 60,
         "EnemySpawnPrefab": "prefabs/EnemySpawner.json"})",
-                           R"({"type": "ConfigEnemy", "EnemyAmount": 3, "EnemySpeed": 0.2, "DestinationPoints": [[0, 0, 0]]})",
-                           20.0f));
+        R"({"type": "ConfigEnemy", "EnemyAmount": 3, "EnemySpeed": 0.2, "DestinationPoints": [[0, 0, 0]]})",
+        20.0f));
     // Empty the real pool but for one enemy.
     game::EnemyPool& pool = *round.World().Get<game::PoolEnemy>(round.First<game::PoolEnemy>()).EnemyPool;
     std::vector<platform::scene::GameObject*> taken;

@@ -65,9 +65,9 @@ std::string FieldObjects() {
 }
 
 std::string WaveObject(const std::string& configPath, float x, float z, int enemyCount) {
-    return R"({"name": "EnemyWave", "transform": {"position": [)" + std::to_string(x) + ", 0, " + std::to_string(z) +
-           R"(]}, "components": [{"type": "EnemyWaveTemplate", "_configEnemyWave": ")" + configPath +
-           R"(", "EnemyCount": )" + std::to_string(enemyCount) + "}]}";
+    return R"({"name": "EnemyWave", "transform": {"position": [)" + std::to_string(x) + ", 0, " +
+           std::to_string(z) + R"(]}, "components": [{"type": "EnemyWaveTemplate", "_configEnemyWave": ")" +
+           configPath + R"(", "EnemyCount": )" + std::to_string(enemyCount) + "}]}";
 }
 
 EnemyRound::EnemyRound(const RoundSettings& settings) {

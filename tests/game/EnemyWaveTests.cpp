@@ -41,14 +41,19 @@ std::string EnemyConfig(int amount, float speed, const std::string& fatPoints = 
 RoundSettings Level(const std::string& waveConfig, const std::string& enemyConfig, float waveZ = 30.0f,
                     int enemyCount = 0) {
     RoundSettings s;
-    s.LevelObjects = enemytest::FieldObjects() + "," + enemytest::WaveObject("config/TestWave.json", 0, waveZ, enemyCount);
+    s.LevelObjects =
+        enemytest::FieldObjects() + "," + enemytest::WaveObject("config/TestWave.json", 0, waveZ, enemyCount);
     s.Files = {{"config/TestWave.json", waveConfig}, {"config/ConfigEnemy.json", enemyConfig}};
     return s;
 }
 
-game::EnemyWaves& Waves(EnemyRound& round) { return round.World().Get<game::EnemyWaves>(round.First<game::EnemyWaves>()); }
+game::EnemyWaves& Waves(EnemyRound& round) {
+    return round.World().Get<game::EnemyWaves>(round.First<game::EnemyWaves>());
+}
 
-std::uint32_t LiveEnemies(EnemyRound& round) { return round.Count<game::Navigation>(ecs::Exc<game::InPool>{}); }
+std::uint32_t LiveEnemies(EnemyRound& round) {
+    return round.Count<game::Navigation>(ecs::Exc<game::InPool>{});
+}
 
 TEST(EnemyWaveTests, TimeModeStartsAWaveAtOnceThenSpacesEnemiesAndCountsThemDown) {
     support::TraceCapture trace;
@@ -134,7 +139,8 @@ TEST(EnemyWaveTests, FatWavesFollowTheRegularWavesStillToCome) {
         EXPECT_EQ(round.Count<game::HealthPoint>(), c.FatEnemies);
     }
     // Three in a row along +x one unit apart per point, at height 0 whatever the point's height.
-    EnemyRound round(Level(WaveConfig(4, 0.05f, false, 0.0f, "[2]", "[3]"), EnemyConfig(0, 0.0f, "[[-3, 0.7, 28]]")));
+    EnemyRound round(
+        Level(WaveConfig(4, 0.05f, false, 0.0f, "[2]", "[3]"), EnemyConfig(0, 0.0f, "[[-3, 0.7, 28]]")));
     ASSERT_TRUE(round.StepUntil([&] { return round.Count<game::HealthPoint>() == 3; }, 120));
     ecs::Filter<ecs::Inc<game::HealthPoint, game::Navigation>> fat;
     fat.Bind(round.World());

@@ -4,9 +4,6 @@
 #include "game/StressRound.h"
 
 #include "support/AllocationCounter.h"
-#include "platform/ecs/Filter.h"
-#include "game/components/GameComponents.h"
-#include "views/PhysicsEvents.h"
 
 #include <DetourAlloc.h>
 #include <LinearMath/btAlignedAllocator.h>
@@ -17,24 +14,20 @@
 
 namespace {
 
-void* CountedDetourAlloc(std::size_t size, dtAllocHint) { return support::CountedMalloc(size); }
-void* CountedBulletAlloc(std::size_t size) { return support::CountedMalloc(size); }
+void* CountedDetourAlloc(std::size_t size, dtAllocHint) {
+    return support::CountedMalloc(size);
+}
+void* CountedBulletAlloc(std::size_t size) {
+    return support::CountedMalloc(size);
+}
 
 TEST(GameAllocationTests, ASteadyStretchOfTheStressRoundAllocatesNothing) {
     btAlignedAllocSetCustom(&CountedBulletAlloc, &std::free);
     dtAllocSetCustom(&CountedDetourAlloc, &std::free);
     bench::StressRound round(std::filesystem::path(BX_SOURCE_DIR) / "assets");
     // Until the field is full and every list, pool and cache has met its working size.
-    for (int i = 0; i < 60 * 20 && round.CountEnemies() < 490; ++i) {
+    for (int i = 0; i < 60 * 20 && round.CountEnemies() < 490; ++i)
         round.Frame();
-        if (i % 60 == 0) {
-            ecs::Filter<ecs::Inc<game::Kill>> k; k.Bind(round.GetWorld());
-            ecs::Filter<ecs::Inc<views::Triggered>> t; t.Bind(round.GetWorld());
-            ecs::Filter<ecs::Inc<game::BulletTag>, ecs::Exc<game::InPool>> b; b.Bind(round.GetWorld());
-            float z = 0; for (auto e : b) { z += b.Get<game::BulletTag>(e).Transform->GetPosition().z; }
-            printf("frame %d enemies %u balls %u kills %u triggered %u ballz %f\n", i, round.CountEnemies(), round.CountBalls(), k.Count(), t.Count(), z / std::max(1u, b.Count()));
-        }
-    }
     ASSERT_GE(round.CountEnemies(), 490u);
     for (int i = 0; i < 120; ++i)
         round.Frame();

@@ -285,9 +285,21 @@ TEST(RoundFlowTests, EntryEdgeCases) {
     states.Bind(world);
     ASSERT_EQ(states.Count(), 1u);
     EXPECT_TRUE(world.Has<NextLevelState>(states.GetEntity(0)));
-    const auto levels = flow.Trace.Events("level");
-    EXPECT_EQ(levels.back()["op"], "requested");
-    EXPECT_EQ(levels.back()["level"], 0);
+    auto lastRequest = [&] {
+        const auto levels = flow.Trace.Events("level");
+        EXPECT_EQ(levels.back()["op"], "requested");
+        return levels.back()["level"].get<int>();
+    };
+    EXPECT_EQ(lastRequest(), 0);
+
+    // A win, then a restart (from any screen that offers one), loads the next level.
+    flow.StepUntilScreen(0);
+    Tap(*flow.Host);
+    PendingEnd() = {RoundEnd::Kind::Win};
+    flow.Host->Step();
+    StateFactory::CreateState<RestartRoundState>(world);
+    flow.Host->Step();
+    EXPECT_EQ(lastRequest(), 1);
 }
 
 TEST(RoundFlowTests, TheHandSwaysFromWhereItStoodAndConfettiWaitsForItsScreen) {

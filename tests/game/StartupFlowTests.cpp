@@ -8,10 +8,14 @@
 #include "game/RegisterGameTypes.h"
 #include "input/RegisterInputTypes.h"
 #include "levels/RegisterLevelsTypes.h"
+#include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/App.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/components/UiTypes.h"
 #include "states/StateComponents.h"
 #include "support/HeadlessEngine.h"
@@ -46,6 +50,15 @@ std::vector<SceneLoad> Loads(const support::TraceCapture& trace) {
     return loads;
 }
 
+// The engine services `bx` adds around the scenes: the game's levels need all of them.
+void AddGameSubsystems(support::HeadlessEngine& engine) {
+    platform::app::Engine& e = engine.GetEngine();
+    e.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
+    e.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(e.GetClock()));
+    e.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(e.GetClock()));
+    e.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
+}
+
 bool HasEnteredFirstState(support::HeadlessEngine& engine) {
     platform::scene::GameObject* hostObject = engine.TryFind("EcsStartup");
     if (!hostObject) return false;
@@ -62,6 +75,7 @@ TEST(StartupFlowTests, StartupSceneLoadsTheGameSceneOnceAfter089Seconds) {
     support::TraceCapture trace;
     vibration::VibroSettings::VibroEnabled = false;
     support::HeadlessEngine engine{{.RegisterTypes = RegisterAllTypes}};
+    AddGameSubsystems(engine);
     engine.Start(0);
     engine.Step(120);
 
@@ -89,6 +103,7 @@ TEST(StartupFlowTests, GameSceneOpenedFirstGoesThroughTheStartupSceneOnce) {
     support::MemoryPrefs prefs;
     support::TraceCapture trace;
     support::HeadlessEngine engine{{.RegisterTypes = RegisterAllTypes}};
+    AddGameSubsystems(engine);
     engine.Start(1);
     engine.Step(200);
 

@@ -145,6 +145,22 @@ TEST(LevelSpawnerTests, AdditiveModeReplacesTheLevelSceneBehindTheLoadingView) {
     EXPECT_EQ(events[3]["scene"], "LevelB");
 }
 
+TEST(LevelSpawnerTests, ANegativeLevelNumberIsOneErrorNamingTheListAndTheFirstLevelIsLoaded) {
+    support::MemoryPrefs prefs;
+    for (int mode : {0, 1}) {
+        support::HostScene host(Settings(mode));
+        platform::log::LogRecorder log;
+        Request(host, -3);
+        ASSERT_GT(StepUntilSpawned(host), 0) << "mode " << mode;
+        const auto errors = log.Messages(platform::log::Level::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(mode ? "config/Scenes.json" : "config/Addresses.json"), std::string::npos)
+            << errors[0];
+        EXPECT_NE(errors[0].find("-3"), std::string::npos);
+        EXPECT_EQ(LevelObjects(host).size(), 2u);
+    }
+}
+
 TEST(LevelSpawnerTests, AdditiveWaitComparesWithGreaterThanAndTheSwitchModeMovesTheActiveScene) {
     support::MemoryPrefs prefs;
     support::HostScene host(Settings(1));

@@ -1,5 +1,6 @@
 #include "game/pools/EnemyPool.h"
 
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Scene.h"
@@ -11,7 +12,7 @@
 namespace game {
 
 EnemyPool::EnemyPool(int capacityPool, const platform::scene::Prefab& prefab, ecs::World& world,
-                     platform::scene::SceneManager& scenes)
+                     platform::scene::SceneManager& scenes, platform::physics::PhysicsSystem* physics)
     : _capacityPool(capacityPool) {
     using platform::scene::GameObject;
     GameObject& root = scenes.GetActiveScene().CreateObject("RootEnemyPool");
@@ -28,6 +29,9 @@ EnemyPool::EnemyPool(int capacityPool, const platform::scene::Prefab& prefab, ec
         copy.SetActive(false);
         _enemy[_count++] = &copy;
     }
+    const int layer = prefab.GetRoot().GetLayer();
+    if (physics && layer >= 0 && layer < platform::physics::LayerCount)
+        physics->GetWorld().SetLayerCollision(layer, layer, false);
 }
 
 platform::scene::GameObject* EnemyPool::GetEnemy() {

@@ -13,6 +13,10 @@ class SceneManager;
 class Transform;
 } // namespace platform::scene
 
+namespace platform::physics {
+class PhysicsSystem;
+}
+
 namespace game {
 
 /// Default enemies made once, up front, and handed out and taken back first in, first out. The
@@ -21,8 +25,10 @@ class EnemyPool {
 public:
     /// Makes `capacityPool` copies of `prefab` under a root object "RootEnemyPool" of the active
     /// scene, each spawned as an entity of `world` (its template tags it InPool) and deactivated.
+    /// With `physics`, enemies on the template's layer stop colliding with one another: a crowd
+    /// of triggers touching each other means nothing to the game and costs the most pairs.
     EnemyPool(int capacityPool, const platform::scene::Prefab& prefab, ecs::World& world,
-              platform::scene::SceneManager& scenes);
+              platform::scene::SceneManager& scenes, platform::physics::PhysicsSystem* physics = nullptr);
 
     /// The object at the head of the queue, taken out of it; nullptr when every enemy is out.
     platform::scene::GameObject* GetEnemy();

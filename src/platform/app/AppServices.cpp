@@ -3,6 +3,9 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/JsonLinesAnalytics.h"
 #include "platform/app/Engine.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/MixerAudio.h"
+#include "platform/audio/RecordingAudio.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/haptics/RecordingHaptics.h"
 #include "platform/haptics/SdlHaptics.h"
@@ -14,11 +17,14 @@ namespace platform::app {
 
 AppServicesSubsystem::~AppServicesSubsystem() {
     haptics::Haptics::Get().SetBackEnd(nullptr);
+    audio::Audio::Get().StopMusic();
+    audio::Audio::Get().SetBackEnd(nullptr);
     analytics::Analytics::Get().SetBackEnd(nullptr);
 }
 
 void AppServicesSubsystem::EndFrame() {
     haptics::Haptics::Get().Update();
+    audio::Audio::Get().EndFrame();
 }
 
 void InstallAppServices(Engine& engine) {
@@ -26,6 +32,11 @@ void InstallAppServices(Engine& engine) {
         haptics::Haptics::Get().SetBackEnd(std::make_unique<haptics::RecordingHaptics>());
     else
         haptics::Haptics::Get().SetBackEnd(haptics::SdlHaptics::Create());
+    if (engine.IsHeadless())
+        audio::Audio::Get().SetBackEnd(std::make_unique<audio::RecordingAudio>());
+    else
+        audio::Audio::Get().SetBackEnd(
+            std::make_unique<audio::MixerAudio>(audio::MixerSettings{.AssetsRoot = engine.GetSettings().AssetsRoot}));
     analytics::AnalyticsSettings reports;
     reports.DataDir =
         engine.GetSettings().DataDir.empty() ? prefs::DefaultDataDir() : engine.GetSettings().DataDir;

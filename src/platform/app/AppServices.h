@@ -1,6 +1,7 @@
 #pragma once
-// The services gameplay code calls (haptics, analytics) get their real back ends here, once per
-// run, so a module only ever calls Haptics::Get() or Analytics::Get() and never picks a back end.
+// The services gameplay code calls (haptics, audio, analytics) get their real back ends here, once
+// per run, so a module only ever calls Haptics::Get(), Audio::Get() or Analytics::Get() and never
+// picks a back end.
 
 #include "platform/app/ISubsystem.h"
 
@@ -9,7 +10,8 @@ namespace platform::app {
 class Engine;
 
 /// Keeps the services running for the engine's life: haptic patterns need a tick each frame to start
-/// the pulses that come due, and the back ends (an open device, an open file) go with the engine.
+/// the pulses that come due, audio lets each effect start again once a frame has ended, and the back
+/// ends (an open device, an open file) go with the engine.
 class AppServicesSubsystem final : public ISubsystem {
 public:
     ~AppServicesSubsystem() override;
@@ -17,9 +19,10 @@ public:
 };
 
 /// Sets the process-wide back ends for `engine`'s run: haptics on the SDL device in a window
-/// (silent when there is none) or recorded in a headless run; analytics appended as JSON lines to
-/// "analytics.jsonl" in the run's data folder (and, as always, to the trace). Adds the
-/// AppServicesSubsystem. Call once the engine knows whether it is headless.
+/// (silent when there is none) or recorded in a headless run; audio on the SDL2_mixer device in a
+/// window (opened at the first sound, silent when it cannot open) or recorded in a headless run;
+/// analytics appended as JSON lines to "analytics.jsonl" in the run's data folder (and, as always,
+/// to the trace). Adds the AppServicesSubsystem. Call once the engine knows whether it is headless.
 void InstallAppServices(Engine& engine);
 
 } // namespace platform::app

@@ -16,6 +16,7 @@
 #include "platform/ecs/Pool.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -232,7 +233,7 @@ private:
     std::vector<std::unique_ptr<FilterData>> _filters;
     std::vector<Interested> _filtersByPool;
     std::unordered_map<std::string, FilterData*> _filtersBySignature;
-    std::vector<std::vector<Entity>> _scratch;
+    std::deque<std::vector<Entity>> _scratch; // a deque: a nested sweep's new list moves no outer one
     std::uint32_t _scratchDepth = 0;
 };
 

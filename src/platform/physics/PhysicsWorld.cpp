@@ -133,7 +133,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& collider : _colliders)
-        if (collider->IsAlive && collider->Static && collider->IsInWorld)
+        if (collider->IsAlive && collider->Static && collider->Static->getBroadphaseHandle())
             _world->removeCollisionObject(collider->Static.get());
     for (auto& body : _bodies)
         if (body->IsAlive && body->Rigid->isInWorld()) _world->removeRigidBody(body->Rigid.get());
@@ -288,6 +288,8 @@ void PhysicsWorld::RefreshBody(Body& body) {
     }
     const int group = collides ? static_cast<int>(1u << collider->Layer) : 0;
     const int mask = collides ? static_cast<int>(_layerMatrix[collider->Layer]) : 0;
+    // A body parked while it was switched off must be simulated again.
+    if (rigid.getActivationState() == DISABLE_SIMULATION) rigid.forceActivationState(ACTIVE_TAG);
     _world->addRigidBody(&rigid, group, mask);
     UpdateMassProperties(body); // adding resets gravity on dynamic bodies
     if (collider) _colliders[body.Collider.Index]->IsInWorld = collides;
@@ -404,7 +406,22 @@ void PhysicsWorld::SetActive(BodyHandle handle, bool isActive) {
     if (body.IsActive == isActive) return;
     body.IsActive = isActive;
     if (!body.Collider.IsNull()) ForgetPairs(body.Collider.Index);
-    RefreshBody(body);
+    btRigidBody& rigid = *body.Rigid;
+    if (!rigid.isInWorld()) {
+        RefreshBody(body);
+        return;
+    }
+    Collider* collider = body.Collider.IsNull() ? nullptr : _colliders[body.Collider.Index].get();
+    if (!isActive) {
+        Park(rigid);
+        if (collider) collider->IsInWorld = false;
+        return;
+    }
+    const bool collides = collider && collider->IsEnabled;
+    Unpark(rigid, collides ? static_cast<int>(1u << collider->Layer) : 0,
+           collides ? static_cast<int>(_layerMatrix[collider->Layer]) : 0);
+    UpdateMassProperties(body);
+    if (collider) collider->IsInWorld = collides;
 }
 
 bool PhysicsWorld::IsKinematic(BodyHandle body) const {
@@ -535,8 +552,9 @@ void PhysicsWorld::DestroyCollider(ColliderHandle handle) {
         body.Rigid->setUserIndex(NoCollider);
         PlaceShape(body, pose);
         RefreshBody(body);
-    } else {
-        RemoveFromWorld(collider);
+    } else if (collider.Static && collider.Static->getBroadphaseHandle()) {
+        _world->removeCollisionObject(collider.Static.get());
+        collider.IsInWorld = false;
     }
     ForgetPairs(handle.Index);
     collider.Static.reset();
@@ -553,8 +571,12 @@ void PhysicsWorld::AddToWorld(Collider& collider) {
         return;
     }
     if (collider.IsInWorld || !collider.IsEnabled) return;
-    _world->addCollisionObject(collider.Static.get(), static_cast<int>(1u << collider.Layer),
-                               static_cast<int>(_layerMatrix[collider.Layer]));
+    const int group = static_cast<int>(1u << collider.Layer);
+    const int mask = static_cast<int>(_layerMatrix[collider.Layer]);
+    if (collider.Static->getBroadphaseHandle())
+        Unpark(*collider.Static, group, mask);
+    else
+        _world->addCollisionObject(collider.Static.get(), group, mask);
     collider.IsInWorld = true;
 }
 
@@ -564,8 +586,34 @@ void PhysicsWorld::RemoveFromWorld(Collider& collider) {
         return;
     }
     if (!collider.IsInWorld) return;
-    _world->removeCollisionObject(collider.Static.get());
+    Park(*collider.Static);
     collider.IsInWorld = false;
+}
+
+// Pooled objects are switched off and on all the time. Taking them out of Bullet's world and
+// putting them back allocates a broadphase proxy and tree nodes every time, so a switched-off
+// object stays in the tree, meeting nothing and not simulated.
+void PhysicsWorld::Park(btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    proxy->m_collisionFilterGroup = 0;
+    proxy->m_collisionFilterMask = 0;
+    _world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, _dispatcher.get());
+    object.forceActivationState(DISABLE_SIMULATION);
+}
+
+void PhysicsWorld::Unpark(btCollisionObject& object, int group, int mask) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    proxy->m_collisionFilterGroup = group;
+    proxy->m_collisionFilterMask = mask;
+    object.forceActivationState(ACTIVE_TAG);
+    // The broadphase looks for an object's pairs when its box changes: change it twice, so the
+    // object meets what it overlaps now even where it stands still.
+    btVector3 min, max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    btBroadphaseInterface& broadphase = *_world->getBroadphase();
+    const btVector3 grow(0.01f, 0.01f, 0.01f);
+    broadphase.setAabb(proxy, min - grow, max + grow, _dispatcher.get());
+    broadphase.setAabb(proxy, min, max, _dispatcher.get());
 }
 
 std::uintptr_t PhysicsWorld::GetUserData(ColliderHandle collider) const {

@@ -129,6 +129,8 @@ private:
     btCollisionObject* ObjectOf(const Collider& collider) const;
     void AddToWorld(Collider& collider);
     void RemoveFromWorld(Collider& collider);
+    void Park(btCollisionObject& object);
+    void Unpark(btCollisionObject& object, int group, int mask);
     void RefreshBody(Body& body);
     void UpdateMassProperties(Body& body);
     void ForgetPairs(std::uint32_t colliderIndex);

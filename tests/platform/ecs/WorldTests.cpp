@@ -251,6 +251,14 @@ struct Haunt {
     }
 };
 
+// Its reset step sweeps another type: one-frame sweeps nested in reset steps.
+struct Nest {
+    ecs::Entity Self;
+    void Reset() {
+        if (ecs::World* w = Self.GetWorld()) w->RemoveAll<Phoenix>();
+    }
+};
+
 TEST(WorldTests, ResetStepsThatAttachAgainCannotKeepAnEntityAliveOrASweepRunning) {
     ecs::World world;
     ecs::Filter<ecs::Inc<Position>> positions;
@@ -278,6 +286,17 @@ TEST(WorldTests, ResetStepsThatAttachAgainCannotKeepAnEntityAliveOrASweepRunning
     EXPECT_EQ(Phoenix::Resets, 3) << "the sweep removes each holder once";
     for (const ecs::Entity e : holders)
         EXPECT_TRUE(e.Has<Phoenix>()) << "attached again: kept for the next";
+
+    // Each Nest removal sweeps Phoenix inside the Nest sweep: nested sweeps keep their own lists.
+    for (int i = 0; i < 3; ++i) {
+        const ecs::Entity e = world.CreateEntity();
+        e.Get<Nest>().Self = e;
+        e.Get<Position>();
+    }
+    Phoenix::Resets = 0;
+    world.RemoveAll<Nest>();
+    EXPECT_EQ(world.GetPool<Nest>().Count(), 0u);
+    EXPECT_EQ(Phoenix::Resets, 3 + 3 + 3) << "every nested sweep removed each Phoenix once";
 }
 
 TEST(WorldTests, RemoveAllDropsTheTypeFromEveryEntity) {

@@ -1,0 +1,196 @@
+#include "autoplay/AutoPlayer.h"
+
+#include "autoplay/AimControl.h"
+#include "autoplay/Picture.h"
+#include "core/EcsStartup.h"
+#include "game/BXProvider.h"
+#include "platform/app/Engine.h"
+#include "platform/input/InputState.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/trace/Trace.h"
+#include "platform/ui/components/UiSystem.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace autoplay {
+
+namespace {
+
+// The buttons the player answers, in the words written on them.
+constexpr std::array<const char*, 3> PlayButtons{"TAP TO START", "NEXT", "RETRY"};
+
+// A position that jumps further than this between two looks is a new thing (a pooled enemy sent
+// out again), not a fast one.
+constexpr float MaxStride = 3.0f;
+
+} // namespace
+
+AutoPlayer::AutoPlayer(platform::app::Engine& engine, const AutoPlayerSettings& settings)
+    : _engine(&engine), _settings(settings) {}
+
+float AutoPlayer::FindSensitivity() const {
+    float sensitivity = 0.0f;
+    auto look = [&](platform::scene::GameObject& root) {
+        if (sensitivity != 0.0f) return;
+        auto* host = root.TryGetComponentInChildren<core::EcsStartup>();
+        if (!host) return;
+        for (const auto& entry : host->_systemProviders)
+            if (auto* provider = dynamic_cast<game::BXProvider*>(entry.TryGet()))
+                if (const auto* control = provider->ConfigControl.TryGet())
+                    sensitivity = control->SensitivityOfControl;
+    };
+    auto& scenes = _engine->GetScenes();
+    for (platform::scene::Scene* scene : scenes.GetLoadedScenes())
+        for (platform::scene::GameObject* root : scene->GetRootObjects())
+            look(*root);
+    return sensitivity;
+}
+
+void AutoPlayer::Follow(const Picture& picture, double time) {
+    auto follow = [time](const std::vector<SeenThing>& seen, std::unordered_map<std::uint64_t, Track>& tracks,
+                         float* fastest) {
+        std::unordered_map<std::uint64_t, Track> next;
+        next.reserve(seen.size());
+        for (const SeenThing& thing : seen) {
+            Track track{thing.World, glm::vec3(0.0f), time};
+            if (auto it = tracks.find(thing.Key); it != tracks.end() && time > it->second.Time) {
+                const glm::vec3 step = thing.World - it->second.Position;
+                if (glm::length(step) <= MaxStride) {
+                    const glm::vec3 velocity = step / static_cast<float>(time - it->second.Time);
+                    // Half of the last look and half of this one: steady against one jerky frame.
+                    track.Velocity = 0.5f * (velocity + it->second.Velocity);
+                    if (fastest) *fastest = std::max(*fastest, glm::length(glm::vec3(velocity.x, 0, velocity.z)));
+                }
+            }
+            next.emplace(thing.Key, track);
+        }
+        tracks.swap(next);
+    };
+    follow(picture.Enemies, _enemies, nullptr);
+    follow(picture.Multipliers, _multipliers, nullptr);
+    follow(picture.Balls, _balls, &_ballSpeed);
+}
+
+ShotPlan AutoPlayer::PlanShot(const Picture& picture) const {
+    ShotPlannerSettings settings;
+    // Until a ball has been seen flying, a guess on the slow side: leading too little is the
+    // smaller miss against walkers.
+    if (_ballSpeed > 1.0f) settings.BallSpeed = _ballSpeed;
+    settings.Reach = AimControl(FindSensitivity(), picture.Display.x).GetReach();
+    std::vector<FieldMover> enemies;
+    enemies.reserve(picture.Enemies.size());
+    for (const SeenThing& e : picture.Enemies) {
+        auto it = _enemies.find(e.Key);
+        enemies.push_back({e.World, it != _enemies.end() ? it->second.Velocity : glm::vec3(0.0f)});
+    }
+    std::vector<FieldMultiplier> multipliers;
+    for (const SeenThing& m : picture.Multipliers) {
+        auto it = _multipliers.find(m.Key);
+        multipliers.push_back({{m.World, it != _multipliers.end() ? it->second.Velocity : glm::vec3(0.0f)}, m.Amount});
+    }
+    return ShotPlanner(settings).Plan(picture.Launcher.World, enemies, multipliers);
+}
+
+float AutoPlayer::AimX(const Picture& picture, const ShotPlan& plan) const {
+    return AimControl(FindSensitivity(), picture.Display.x).PointerXFor(plan.Angle);
+}
+
+glm::vec2 AutoPlayer::FreeSpot(const Picture& picture, float x) const {
+    const auto* ui = _engine->TryGetSubsystem<platform::ui::components::UiSystem>();
+    const float h = static_cast<float>(picture.Display.y);
+    for (float fraction : {_settings.AimHeight, 0.2f, 0.4f, 0.5f, 0.15f, 0.6f}) {
+        const glm::vec2 spot{x, h * fraction};
+        platform::scene::GameObject* under = nullptr;
+        if (!ui || (!ui->FindUiTarget(spot, &under) && !under)) return spot;
+    }
+    return {x, h * _settings.AimHeight};
+}
+
+bool AutoPlayer::TapButton(const Picture& picture, std::int64_t frame) {
+    const SeenButton* button = nullptr;
+    for (const char* label : PlayButtons)
+        if ((button = picture.TryGetButton(label))) break;
+    if (!button) {
+        _steadyLabel.clear();
+        return false;
+    }
+    const glm::vec2 centre = button->Rect.GetCenter();
+    if (button->Label != _steadyLabel || glm::length(centre - _steadyCentre) > 0.5f) {
+        _steadyLabel = button->Label;
+        _steadyCentre = centre;
+        _steadySince = frame;
+        return true;
+    }
+    if (frame - _steadySince < _settings.SteadyFrames || frame < _nextTapFrame) return true;
+    _steps.push_back({frame, Gesture::Press, centre, false});
+    _steps.push_back({frame + 1, Gesture::Release, centre, false});
+    _nextTapFrame = frame + 1 + _settings.TapCooldownFrames;
+    ++_taps;
+    platform::Trace::Get().Emit("autoplay", {{"op", "tap"}, {"label", button->Label}});
+    return true;
+}
+
+bool AutoPlayer::Shoot(const Picture& picture, std::int64_t frame) {
+    if (_settings.Mode != AutoPlayMode::Play || !picture.Playing || !picture.HasLauncher || picture.Reloading ||
+        picture.Enemies.empty() || frame <= _shotSettlesAt)
+        return false;
+    const ShotPlan plan = PlanShot(picture);
+    if (!plan.Valid) return false;
+    const float x = AimX(picture, plan);
+    // A person drags from where the thumb rests to the aim; the game reads only where it ends.
+    const glm::vec2 start = FreeSpot(picture, static_cast<float>(picture.Display.x / 2));
+    _steps.push_back({frame, Gesture::Press, start, false});
+    for (int i = 1; i < _settings.HoldFrames; ++i)
+        _steps.push_back({frame + i, Gesture::Move, {x, start.y}, true});
+    _steps.push_back({frame + std::max(1, _settings.HoldFrames), Gesture::Release, {x, start.y}, false});
+    return true;
+}
+
+void AutoPlayer::Poll(platform::input::InputState& state, const platform::input::InputClock& clock) {
+    const Picture picture = Picture::Capture(*_engine);
+    Follow(picture, clock.Time);
+
+    if (_steps.empty() && !TapButton(picture, clock.Frame)) Shoot(picture, clock.Frame);
+
+    while (!_steps.empty() && _steps.front().Frame <= clock.Frame) {
+        Step step = _steps.front();
+        _steps.pop_front();
+        switch (step.What) {
+        case Gesture::Press:
+            state.PressPointer(step.At);
+            break;
+        case Gesture::Move:
+            if (step.Aim && picture.HasLauncher) {
+                // Aim at where things are now: the crowd walked on since the press.
+                const ShotPlan plan = PlanShot(picture);
+                if (plan.Valid) {
+                    step.At.x = AimX(picture, plan);
+                    platform::Trace::Get().Emit("autoplay", {{"op", "aim"},
+                                                             {"angle", plan.Angle},
+                                                             {"kills", plan.ExpectedKills},
+                                                             {"via", plan.ThroughMultiplier ? "multiplier" : "enemy"}});
+                }
+                for (Step& later : _steps)
+                    if (later.What != Gesture::Press) later.At.x = step.At.x;
+            }
+            state.MovePointer(step.At);
+            break;
+        case Gesture::Release:
+            state.ReleasePointer(step.At);
+            if (_settings.Mode == AutoPlayMode::Play && picture.Playing) {
+                ++_releases;
+                _shotSettlesAt = clock.Frame + 2;
+            }
+            break;
+        }
+        _fingerAt = step.At;
+    }
+}
+
+} // namespace autoplay

@@ -1,0 +1,94 @@
+#pragma once
+// The automatic player: an input source like the window's and the script's, which looks at the
+// picture of the game (Picture) and answers only with pointer presses, moves and releases in
+// display pixels, so whatever it does a person could do. It taps TAP TO START, aims at the enemy
+// closest to the launcher (or through a multiplier when that kills more), releases, waits for the
+// reload and presses NEXT or RETRY on the result screens. Idle, it never shoots.
+//
+// Everything it decides follows from the frames it saw, so under a fixed seed and headless frames
+// two runs press the same pixels on the same frames.
+
+#include "autoplay/ShotPlanner.h"
+#include "platform/input/IInputSource.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <unordered_map>
+
+namespace platform::app {
+class Engine;
+}
+
+namespace autoplay {
+
+struct Picture;
+
+enum class AutoPlayMode { Play, Idle };
+
+struct AutoPlayerSettings {
+    AutoPlayMode Mode = AutoPlayMode::Play;
+    /// Frames a button must stand still (its screen sliding in) before it is tapped.
+    int SteadyFrames = 8;
+    /// Frames after a tap before another button is tapped.
+    int TapCooldownFrames = 20;
+    /// Frames the finger stays down on the aim before release.
+    int HoldFrames = 2;
+    /// Height of the aiming finger, as a fraction of the display height from the bottom.
+    float AimHeight = 0.3f;
+};
+
+class AutoPlayer final : public platform::input::IInputSource {
+public:
+    AutoPlayer(platform::app::Engine& engine, const AutoPlayerSettings& settings = {});
+
+    void Poll(platform::input::InputState& state, const platform::input::InputClock& clock) override;
+
+    int GetTaps() const { return _taps; }
+    int GetReleases() const { return _releases; }
+
+private:
+    enum class Gesture { Press, Move, Release };
+    struct Step {
+        std::int64_t Frame = 0;
+        Gesture What = Gesture::Press;
+        glm::vec2 At{0.0f};
+        bool Aim = false; ///< the x is worked out again from the picture of that frame
+    };
+    struct Track {
+        glm::vec3 Position{0.0f};
+        glm::vec3 Velocity{0.0f};
+        double Time = 0.0;
+    };
+
+    void Follow(const Picture& picture, double time);
+    bool TapButton(const Picture& picture, std::int64_t frame);
+    bool Shoot(const Picture& picture, std::int64_t frame);
+    ShotPlan PlanShot(const Picture& picture) const;
+    float AimX(const Picture& picture, const ShotPlan& plan) const;
+    float FindSensitivity() const;
+    glm::vec2 FreeSpot(const Picture& picture, float x) const;
+
+    platform::app::Engine* _engine;
+    AutoPlayerSettings _settings;
+    std::deque<Step> _steps;
+    glm::vec2 _fingerAt{0.0f};
+    // The button about to be tapped and since when it has stood still.
+    std::string _steadyLabel;
+    glm::vec2 _steadyCentre{0.0f};
+    std::int64_t _steadySince = 0;
+    std::int64_t _nextTapFrame = 0;
+    // After a release: until this frame a reload may still show up; then the launcher is free.
+    std::int64_t _shotSettlesAt = -1;
+    bool _sawReload = false;
+    std::unordered_map<std::uint64_t, Track> _enemies;
+    std::unordered_map<std::uint64_t, Track> _multipliers;
+    std::unordered_map<std::uint64_t, Track> _balls;
+    float _ballSpeed = 0.0f;
+    int _taps = 0;
+    int _releases = 0;
+};
+
+} // namespace autoplay

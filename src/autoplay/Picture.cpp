@@ -1,0 +1,161 @@
+#include "autoplay/Picture.h"
+
+#include "core/EcsStartup.h"
+#include "game/components/GameComponents.h"
+#include "platform/app/Engine.h"
+#include "platform/ecs/World.h"
+#include "platform/render/components/Camera.h"
+#include "platform/render/components/RenderSystem.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/components/UiComponents.h"
+#include "platform/ui/components/UiSystem.h"
+#include "states/StateComponents.h"
+#include "views/EngineView.h"
+
+namespace autoplay {
+
+namespace {
+
+using platform::scene::GameObject;
+
+template <class T>
+ecs::Pool<T>* TryGetPool(ecs::World& world) {
+    return static_cast<ecs::Pool<T>*>(world.TryGetPool(ecs::TypeIdOf<T>()));
+}
+
+template <class T>
+bool Has(ecs::World& world, std::uint32_t id) {
+    const ecs::IPool* pool = world.TryGetPool(ecs::TypeIdOf<T>());
+    return pool && pool->Has(id);
+}
+
+template <class T>
+bool Exists(ecs::World& world) {
+    const ecs::IPool* pool = world.TryGetPool(ecs::TypeIdOf<T>());
+    return pool && pool->Count() > 0;
+}
+
+// Where the camera draws a point; false when it is behind the camera or off the display.
+bool Project(const platform::render::CameraView& view, glm::ivec2 display, const glm::vec3& world,
+             glm::vec2& screen) {
+    const glm::vec3 p = view.WorldToScreenPoint(world, glm::vec2(display));
+    screen = {p.x, p.y};
+    return p.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f && p.x <= float(display.x) && p.y <= float(display.y);
+}
+
+void JoinTexts(const GameObject& object, std::string& out) {
+    if (!object.IsActiveInHierarchy()) return;
+    if (const auto* text = object.TryGetComponent<platform::ui::components::Text>(); text && text->IsEnabled()) {
+        if (!out.empty() && !text->GetText().empty()) out += ' ';
+        out += text->GetText();
+    }
+    for (const platform::scene::Transform* child : object.GetTransform().GetChildren())
+        JoinTexts(child->GetGameObject(), out);
+}
+
+void FindButtons(const GameObject& object, const platform::ui::components::UiSystem* ui, Picture& picture) {
+    if (!object.IsActiveInHierarchy()) return;
+    if (const auto* button = object.TryGetComponent<platform::ui::components::Button>();
+        button && button->IsActiveAndEnabled()) {
+        SeenButton seen;
+        JoinTexts(object, seen.Label);
+        if (const auto* rect = object.TryGetComponent<platform::ui::components::RectTransform>())
+            seen.Rect = rect->GetScreenRect();
+        seen.Pressable = button->Interactable && ui && seen.Rect.Width > 0.0f && seen.Rect.Height > 0.0f &&
+                         ui->FindUiTarget(seen.Rect.GetCenter()) == &object;
+        picture.Buttons.push_back(std::move(seen));
+    }
+    for (const platform::scene::Transform* child : object.GetTransform().GetChildren())
+        FindButtons(child->GetGameObject(), ui, picture);
+}
+
+template <class F>
+void ForEachRoot(platform::app::Engine& engine, F&& f) {
+    auto& scenes = engine.GetScenes();
+    for (GameObject* root : scenes.GetKeptScene().GetRootObjects())
+        f(*root);
+    for (platform::scene::Scene* scene : scenes.GetLoadedScenes())
+        for (GameObject* root : scene->GetRootObjects())
+            f(*root);
+}
+
+} // namespace
+
+const SeenButton* Picture::TryGetButton(const std::string& label) const {
+    for (const SeenButton& b : Buttons)
+        if (b.Pressable && b.Label == label) return &b;
+    return nullptr;
+}
+
+ecs::World* Picture::TryFindWorld(platform::app::Engine& engine) {
+    ecs::World* world = nullptr;
+    ForEachRoot(engine, [&](GameObject& root) {
+        if (world) return;
+        if (auto* host = root.TryGetComponentInChildren<core::EcsStartup>()) world = host->TryGetWorld();
+    });
+    return world;
+}
+
+Picture Picture::Capture(platform::app::Engine& engine) {
+    Picture picture;
+    auto* ui = engine.TryGetSubsystem<platform::ui::components::UiSystem>();
+    if (ui) picture.Display = {ui->GetDisplay().GetWidth(), ui->GetDisplay().GetHeight()};
+    ForEachRoot(engine, [&](GameObject& root) { FindButtons(root, ui, picture); });
+
+    ecs::World* world = TryFindWorld(engine);
+    if (!world) return picture;
+    picture.Playing = Exists<states::GamePlayState>(*world);
+    picture.Reloading = Exists<game::Recharge>(*world);
+
+    auto* render = engine.TryGetSubsystem<platform::render::components::RenderSystem>();
+    const auto* camera = render ? render->TryGetMainCamera() : nullptr;
+    if (!camera || picture.Display.x <= 0 || picture.Display.y <= 0) return picture;
+    picture.HasCamera = true;
+    const platform::render::CameraView view = camera->GetView();
+
+    auto see = [&](std::uint32_t id, const platform::scene::Transform* transform, int amount,
+                   std::vector<SeenThing>* into) -> bool {
+        if (!transform || !transform->GetGameObject().IsActiveInHierarchy()) return false;
+        SeenThing thing;
+        thing.Key = id;
+        thing.World = transform->GetPosition();
+        thing.Amount = amount;
+        if (!Project(view, picture.Display, thing.World, thing.Screen)) return false;
+        if (into) into->push_back(thing);
+        else picture.Launcher = thing;
+        return true;
+    };
+
+    if (auto* arrows = TryGetPool<game::Arrow>(*world))
+        for (std::uint32_t i = 0; i < arrows->Count() && !picture.HasLauncher; ++i) {
+            const std::uint32_t id = arrows->Entities()[i];
+            picture.HasLauncher = see(id, arrows->At(id).Direction.TryGet(), 0, nullptr);
+        }
+    if (auto* walkers = TryGetPool<game::Navigation>(*world))
+        for (std::uint32_t i = 0; i < walkers->Count(); ++i) {
+            const std::uint32_t id = walkers->Entities()[i];
+            // A hit enemy is already dying: it fades out and takes no more balls.
+            if (Has<game::InPool>(*world, id) || Has<game::EnemyDestroy>(*world, id) || Has<game::Kill>(*world, id))
+                continue;
+            see(id, walkers->At(id).Transform.TryGet(), 0, &picture.Enemies);
+        }
+    if (auto* balls = TryGetPool<game::BulletTag>(*world))
+        for (std::uint32_t i = 0; i < balls->Count(); ++i) {
+            const std::uint32_t id = balls->Entities()[i];
+            if (Has<game::InPool>(*world, id) || !Has<game::BulletAfterForce>(*world, id)) continue;
+            see(id, balls->At(id).Transform.TryGet(), 0, &picture.Balls);
+        }
+    if (auto* multipliers = TryGetPool<game::Multiply>(*world)) {
+        auto* views = TryGetPool<views::EngineView>(*world);
+        for (std::uint32_t i = 0; i < multipliers->Count() && views; ++i) {
+            const std::uint32_t id = multipliers->Entities()[i];
+            if (auto* link = views->TryAt(id))
+                see(id, link->Transform.TryGet(), multipliers->At(id).MultiplyAmount, &picture.Multipliers);
+        }
+    }
+    return picture;
+}
+
+} // namespace autoplay

@@ -1,0 +1,58 @@
+#pragma once
+// The automatic player's choice of shot: the enemy closest to the launcher, led by where it walks
+// while the ball flies, or a multiplier in front of the crowd when its copies would kill more than
+// the one ball. Positions are on the field (world x, z; y is ignored).
+
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+namespace autoplay {
+
+/// Something seen on the field, with its velocity as measured over the last frames.
+struct FieldMover {
+    glm::vec3 Position{0.0f};
+    glm::vec3 Velocity{0.0f}; ///< units per second
+};
+
+struct FieldMultiplier {
+    FieldMover Where;
+    int Amount = 1; ///< balls that come out of one
+};
+
+struct ShotPlan {
+    bool Valid = false;     ///< false when there is nothing to shoot at
+    float Angle = 0.0f;     ///< degrees, as the launcher measures it (0 along +z, +x positive)
+    glm::vec3 AimPoint{0.0f};
+    int ExpectedKills = 0;
+    bool ThroughMultiplier = false;
+};
+
+struct ShotPlannerSettings {
+    float BallSpeed = 20.0f;      ///< units per second, as observed
+    float HitRadius = 0.8f;       ///< ball and enemy radius together
+    float Reach = 85.0f;          ///< widest angle the finger can give, degrees
+    float UrgentDistance = 7.0f;  ///< an enemy this close is shot directly, whatever a gate offers
+};
+
+class ShotPlanner {
+public:
+    explicit ShotPlanner(const ShotPlannerSettings& settings = {}) : _settings(settings) {}
+
+    /// The best shot from `launcher` at `enemies`, through one of `multipliers` when that pays.
+    ShotPlan Plan(const glm::vec3& launcher, const std::vector<FieldMover>& enemies,
+                  const std::vector<FieldMultiplier>& multipliers) const;
+
+    /// Where `target` will be when a ball from `launcher` reaches it.
+    glm::vec3 Lead(const glm::vec3& launcher, const FieldMover& target) const;
+    /// The launcher's angle (degrees) that sends a ball from `from` over `to`.
+    static float AngleTo(const glm::vec3& from, const glm::vec3& to);
+    const ShotPlannerSettings& GetSettings() const { return _settings; }
+
+private:
+    int CountAlong(const glm::vec3& launcher, float angle, const std::vector<FieldMover>& enemies) const;
+
+    ShotPlannerSettings _settings;
+};
+
+} // namespace autoplay

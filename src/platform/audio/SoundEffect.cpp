@@ -1,0 +1,55 @@
+#include "platform/audio/SoundEffect.h"
+
+#include <cmath>
+
+namespace platform::audio {
+
+std::string_view EffectName(SoundEffect effect) {
+    switch (effect) {
+    case SoundEffect::Shot:
+        return "shot";
+    case SoundEffect::WallBounce:
+        return "wall_bounce";
+    case SoundEffect::Multiply:
+        return "multiply";
+    case SoundEffect::EnemyHit:
+        return "enemy_hit";
+    case SoundEffect::FatDeath:
+        return "fat_death";
+    case SoundEffect::Win:
+        return "win";
+    case SoundEffect::Loss:
+        return "loss";
+    case SoundEffect::Button:
+        return "button";
+    }
+    return "unknown";
+}
+
+std::string_view EffectFile(SoundEffect effect) {
+    switch (effect) {
+    case SoundEffect::Shot:
+        return "audio/shot.wav";
+    case SoundEffect::WallBounce:
+        return "audio/wall_bounce.wav";
+    case SoundEffect::Multiply:
+        return "audio/multiply.wav";
+    case SoundEffect::EnemyHit:
+        return "audio/enemy_hit.wav";
+    case SoundEffect::FatDeath:
+        return "audio/fat_death.wav";
+    case SoundEffect::Win:
+        return "audio/win.wav";
+    case SoundEffect::Loss:
+        return "audio/loss.wav";
+    case SoundEffect::Button:
+        return "audio/button.wav";
+    }
+    return {};
+}
+
+float PitchForSemitones(float semitones) {
+    return std::exp2(semitones / 12.0f);
+}
+
+} // namespace platform::audio

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace platform::audio {
+
+/// The game's sound effects; each has one file under the assets folder, made by scripts/gen-sounds.
+enum class SoundEffect { Shot, WallBounce, Multiply, EnemyHit, FatDeath, Win, Loss, Button };
+
+inline constexpr std::size_t SoundEffectCount = 8;
+
+/// The effect's name as written in traces and logs: "shot", "wall_bounce", ...
+std::string_view EffectName(SoundEffect effect);
+
+/// The effect's file, relative to the assets folder: "audio/shot.wav", ...
+std::string_view EffectFile(SoundEffect effect);
+
+/// The music loop played during a round, relative to the assets folder.
+inline constexpr std::string_view MusicFile = "audio/music.wav";
+
+/// How a start of an effect sounds: `Pitch` is a playback-rate factor (1 as recorded, 2 an octave
+/// up), `Volume` from 0 (silent) to 1 (as recorded).
+struct SoundOptions {
+    float Pitch = 1.0f;
+    float Volume = 1.0f;
+};
+
+/// The pitch `semitones` above the recording (negative: below): 2^(semitones / 12).
+float PitchForSemitones(float semitones);
+
+} // namespace platform::audio

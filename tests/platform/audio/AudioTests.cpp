@@ -1,0 +1,120 @@
+#include "platform/audio/Audio.h"
+#include "platform/app/AppServices.h"
+#include "platform/app/Engine.h"
+#include "platform/audio/RecordingAudio.h"
+
+#include "support/HeadlessEngine.h"
+#include "support/TraceCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace platform::audio;
+
+struct RecordedAudio {
+    RecordedAudio() : Service(std::make_unique<RecordingAudio>()) {
+        Recorded = static_cast<RecordingAudio*>(Service.GetBackEnd());
+        Service.SetEnabled(true);
+    }
+    Audio Service;
+    RecordingAudio* Recorded;
+};
+
+TEST(AudioTests, EachEffectStartsOncePerFrameAndIsTracedWithPitchAndVolumeWhenGiven) {
+    support::TraceCapture trace;
+    RecordedAudio audio;
+    EXPECT_TRUE(audio.Service.Play(SoundEffect::EnemyHit));
+    EXPECT_FALSE(audio.Service.Play(SoundEffect::EnemyHit)) << "a second hit in the same frame stacks";
+    EXPECT_TRUE(audio.Service.Play(SoundEffect::Multiply, {.Pitch = PitchForSemitones(2), .Volume = 0.5f}));
+    audio.Service.EndFrame();
+    EXPECT_TRUE(audio.Service.Play(SoundEffect::EnemyHit));
+
+    ASSERT_EQ(audio.Recorded->Played.size(), 3u);
+    EXPECT_EQ(audio.Recorded->Played[1].Effect, SoundEffect::Multiply);
+    EXPECT_FLOAT_EQ(audio.Recorded->Played[1].Options.Pitch, 1.122462f);
+    EXPECT_EQ(audio.Recorded->Count(SoundEffect::EnemyHit), 2);
+
+    const auto events = trace.Events("sound");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].dump(), R"({"event":"sound","frame":0,"name":"enemy_hit","time":0.0})");
+    EXPECT_EQ(events[1]["name"], "multiply");
+    EXPECT_EQ(events[1]["pitch"], 1.122);
+    EXPECT_EQ(events[1]["volume"], 0.5);
+}
+
+TEST(AudioTests, WithSoundOffNothingPlaysOrIsTracedAndTheMusicWishWaitsForSoundToComeBack) {
+    support::TraceCapture trace;
+    RecordedAudio audio;
+    audio.Service.SetEnabled(false);
+    EXPECT_FALSE(audio.Service.Play(SoundEffect::Shot));
+    audio.Service.PlayMusic();
+    EXPECT_FALSE(audio.Recorded->MusicPlaying);
+    EXPECT_TRUE(audio.Recorded->Played.empty());
+    EXPECT_TRUE(trace.Events("sound").empty());
+
+    audio.Service.SetEnabled(true);
+    EXPECT_TRUE(audio.Recorded->MusicPlaying) << "the round's music comes in when sound is switched on";
+    EXPECT_TRUE(audio.Service.Play(SoundEffect::Shot)) << "an effect refused while off did not use up the frame";
+    audio.Service.PlayMusic(); // asked again while it runs: no restart
+    EXPECT_EQ(audio.Recorded->MusicStarts, 1);
+    audio.Service.SetEnabled(false);
+    EXPECT_FALSE(audio.Recorded->MusicPlaying);
+    audio.Service.StopMusic(); // the round ends while off
+    audio.Service.SetEnabled(true);
+    EXPECT_FALSE(audio.Recorded->MusicPlaying) << "music of an ended round stays off";
+
+    std::vector<std::string> seen;
+    for (const auto& e : trace.Events("sound"))
+        seen.push_back(e["name"].get<std::string>() + (e.contains("action") ? ":" + e["action"].get<std::string>() : ""));
+    EXPECT_EQ(seen, (std::vector<std::string>{"music:play", "shot", "music:stop"}));
+}
+
+TEST(AudioTests, ANewBackEndTakesOverTheRunningMusic) {
+    RecordedAudio audio;
+    audio.Service.PlayMusic();
+    auto next = std::make_unique<RecordingAudio>();
+    RecordingAudio* second = next.get();
+    std::unique_ptr<IAudioBackEnd> first = audio.Service.SetBackEnd(std::move(next));
+    EXPECT_FALSE(static_cast<RecordingAudio*>(first.get())->MusicPlaying);
+    EXPECT_TRUE(second->MusicPlaying);
+    audio.Service.SetBackEnd(nullptr); // silent, not a null to crash on
+    audio.Service.Play(SoundEffect::Win);
+    EXPECT_FALSE(second->MusicPlaying);
+}
+
+TEST(AudioTests, AHeadlessRunRecordsAndEveryFrameEndLetsEffectsStartAgain) {
+    support::TempAssets files;
+    files.WriteBuildList({{"Game", "scenes/Game.json"}});
+    files.Write("scenes/Game.json", R"({"objects": []})");
+    support::ScratchDir data;
+    platform::app::EngineSettings settings;
+    settings.AssetsRoot = files.GetRoot();
+    settings.DataDir = data.Path() / "bx";
+    auto engine = std::make_unique<platform::app::Engine>(settings);
+    platform::app::InstallAppServices(*engine);
+    engine->Start(0);
+    Audio& audio = Audio::Get();
+    audio.SetEnabled(true);
+    auto* recorded = dynamic_cast<RecordingAudio*>(audio.GetBackEnd());
+    ASSERT_NE(recorded, nullptr);
+
+    for (int frame = 0; frame < 3; ++frame) {
+        for (int hit = 0; hit < 5; ++hit)
+            audio.Play(SoundEffect::EnemyHit);
+        engine->Step();
+    }
+    EXPECT_EQ(recorded->Count(SoundEffect::EnemyHit), 3);
+    audio.PlayMusic();
+    EXPECT_TRUE(recorded->MusicPlaying);
+
+    engine.reset(); // the back end goes with the engine, and the round's music with it
+    EXPECT_EQ(dynamic_cast<RecordingAudio*>(audio.GetBackEnd()), nullptr);
+    EXPECT_FALSE(audio.IsMusicPlaying());
+    audio.SetEnabled(false);
+}
+
+} // namespace
