@@ -1,7 +1,10 @@
 // The `bx` executable: every type files may name is registered, the subsystems are added, then the
 // loop runs.
+#include "autoplay/AutoplayOptions.h"
+#include "autoplay/RoundWatch.h"
 #include "core/AppContainer.h"
 #include "game/RegisterAllTypes.h"
+#include "levels/ProgressionInfo.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/app/App.h"
 #include "platform/app/AppServices.h"
@@ -19,6 +22,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -29,8 +33,30 @@ namespace {
 // windowed run CreateWindow adds them; headless, AddSubsystems does, before everything else.
 platform::ui::components::PresentationOptions presentation;
 
+// The automatic player, the round bound and the level to start at.
+autoplay::AutoplayOptions autoplayOptions;
+int startLevel = 0; // 0: wherever the saved progress stands
+autoplay::RoundWatch* roundWatch = nullptr;
+
+constexpr int MaxStartLevel = 1'000'000;
+
+std::string CheckLevel(const std::string& text) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < 1 ||
+        value > MaxStartLevel || (text.size() > 1 && text[0] == '0'))
+        return "expected a level number from 1 to 1000000, got '" + text.substr(0, 24) + "'";
+    return {};
+}
+
 void AddPresentationOptions(CLI::App& cli) {
     platform::ui::components::AddPresentationOptions(cli, presentation);
+    autoplay::AddAutoplayOptions(cli, autoplayOptions);
+    cli.add_option_function<std::string>(
+           "--level", [](const std::string& text) { startLevel = std::stoi(text); },
+           "play from level N (1 = the first): saves N - 1 completed levels in the data folder's store "
+           "before the game starts")
+        ->check(CheckLevel);
 }
 
 // SDL tries every video driver it knows, and the ones for a display that is not there print their
@@ -97,6 +123,11 @@ void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOption
     platform::prefs::PrefsSettings prefs;
     prefs.DataDir = engine.GetSettings().DataDir;
     platform::prefs::Prefs::Get().Open(std::make_unique<platform::prefs::SqlitePrefsStorage>(prefs));
+    if (startLevel > 0) {
+        // The game reads its progress from the store when it starts, as after an earlier session.
+        levels::ProgressionInfo::CurrentLevel = startLevel - 1;
+        levels::ProgressionInfo::Save();
+    }
     platform::app::InstallAppServices(engine);
     // The start-up scene has done its job once the application container is installed.
     engine.GetScenes().SetStartupCheck([] { return core::AppContainer::Instance() != nullptr; },
@@ -110,6 +141,12 @@ void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOption
     engine.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(engine.GetClock()));
     engine.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(engine.GetClock()));
     engine.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
+    // Last: the round watch reads each frame once everything else has ended it.
+    roundWatch = autoplay::InstallAutoplay(engine, autoplayOptions);
+}
+
+std::string CheckRun(platform::app::Engine&) {
+    return roundWatch ? roundWatch->GetFailure() : std::string();
 }
 
 // Every screenshot asked for must exist when the run ends; a missing one fails the run.
@@ -137,5 +174,6 @@ int main(int argc, char** argv) {
     hooks.CreateWindow = CreateWindow;
     hooks.AddSubsystems = AddSubsystems;
     hooks.Finish = Finish;
+    hooks.CheckRun = CheckRun;
     return platform::app::RunMain(argc, argv, hooks);
 }

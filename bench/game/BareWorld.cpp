@@ -14,6 +14,7 @@
 #include <DetourCrowd.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -138,7 +139,7 @@ BareWorld::BareWorld(platform::app::Engine& engine) {
                 _world->addRigidBody(rigid.get(), 1 << o->GetLayer(), maskOf(o->GetLayer()));
                 if (!body->GetUseGravity()) rigid->setGravity(btVector3(0, 0, 0));
                 rigid->setAngularFactor(0.0f);
-                _balls.push_back({rigid.get(), nullptr, 0.0f});
+                _balls.push_back({rigid.get(), nullptr, agent == nullptr});
                 _shapes.push_back(std::move(shape));
                 _objects.push_back(std::move(rigid));
                 continue;
@@ -178,11 +179,16 @@ BareWorld::~BareWorld() {
         _world->removeCollisionObject(_world->getCollisionObjectArray()[i]);
 }
 
+int BareWorld::GetBallCount() const {
+    return static_cast<int>(std::count_if(_balls.begin(), _balls.end(), [](const Ball& b) { return b.KeepMoving; }));
+}
+
 int BareWorld::GetAvoidanceSamples() const {
     return _crowd ? _crowd->getVelocitySampleCount() : 0;
 }
 
 void BareWorld::KeepBallMoving(Ball& ball) {
+    if (!ball.KeepMoving) return;
     btRigidBody& body = *ball.Body;
     const btVector3 p = body.getWorldTransform().getOrigin();
     if (body.getLinearVelocity().length2() > 4.0f && p.y() > -1.0f && p.z() > -2.0f && p.z() < 90.0f) return;

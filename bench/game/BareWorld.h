@@ -32,14 +32,14 @@ public:
     /// One frame of 1/60 s, split as the game's split is.
     void Frame(double& navigationMicros, double& physicsMicros);
     int GetAgentCount() const { return static_cast<int>(_agents.size()); }
-    int GetBallCount() const { return static_cast<int>(_balls.size()); }
+    int GetBallCount() const;
     int GetAvoidanceSamples() const;
 
 private:
     struct Ball {
         btRigidBody* Body = nullptr;
         btCollisionObject* Trigger = nullptr; // the ball's trigger sphere, following it
-        float TriggerLift = 0.0f;
+        bool KeepMoving = true; // a ball is kept in play; a dying enemy's body just falls
     };
     struct Agent {
         int Slot = -1;

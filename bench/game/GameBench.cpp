@@ -44,8 +44,7 @@ Series gBare;
 bench::StressRound& Round() {
     if (!gRound) {
         gRound = std::make_unique<bench::StressRound>(std::filesystem::path(BX_SOURCE_DIR) / "assets");
-        for (int i = 0; i < WarmupLimit && gRound->CountEnemies() < 490; ++i)
-            gRound->Frame();
+        gRound->Fill(bench::StressRound::Enemies, WarmupLimit);
         for (int i = 0; i < SettleFrames; ++i)
             gRound->Frame();
     }

@@ -186,8 +186,14 @@ void StressRound::Count() {
     _arrivals = static_cast<int>(_lost.Count());
 }
 
+void StressRound::Fill(std::uint32_t enemies, int limit) {
+    for (int i = 0; i < limit && CountEnemies() < enemies; ++i)
+        Frame();
+    _shooting = true;
+}
+
 void StressRound::Frame() {
-    KeepBallsFlying();
+    if (_shooting) KeepBallsFlying();
     _split = {};
     const auto start = Clock::now();
     _engine->Step();

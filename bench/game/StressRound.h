@@ -29,13 +29,16 @@ struct FrameSplit {
 class StressRound {
 public:
     static constexpr int Balls = 35;
+    static constexpr std::uint32_t Enemies = 500;
 
     /// Starts a round on the stress level with the assets under `assets` (the real ones).
     explicit StressRound(const std::filesystem::path& assets);
     ~StressRound();
 
-    /// One frame of 1/60 s; the player keeps Balls balls in flight.
+    /// One frame of 1/60 s; once the field has filled the player keeps Balls balls in flight.
     void Frame();
+    /// Frames until at least `enemies` are out (or `limit` frames); then the balls fly.
+    void Fill(std::uint32_t enemies, int limit);
     const FrameSplit& GetSplit() const { return _split; }
 
     platform::app::Engine& GetEngine() { return *_engine; }
@@ -67,6 +70,7 @@ private:
     std::mt19937 _random{20261224};
     int _hits = 0;
     int _arrivals = 0;
+    bool _shooting = false;
     // Bound once: the round's own bookkeeping must not allocate in the frames it measures.
     ecs::Filter<ecs::Inc<game::Navigation>, ecs::Exc<game::InPool>> _enemies;
     ecs::Filter<ecs::Inc<game::BulletTag>, ecs::Exc<game::InPool>> _balls;

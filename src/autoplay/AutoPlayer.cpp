@@ -65,7 +65,8 @@ void AutoPlayer::Follow(const Picture& picture, double time) {
                     const glm::vec3 velocity = step / static_cast<float>(time - it->second.Time);
                     // Half of the last look and half of this one: steady against one jerky frame.
                     track.Velocity = 0.5f * (velocity + it->second.Velocity);
-                    if (fastest) *fastest = std::max(*fastest, glm::length(glm::vec3(velocity.x, 0, velocity.z)));
+                    if (fastest)
+                        *fastest = std::max(*fastest, glm::length(glm::vec3(velocity.x, 0, velocity.z)));
                 }
             }
             next.emplace(thing.Key, track);
@@ -92,9 +93,13 @@ ShotPlan AutoPlayer::PlanShot(const Picture& picture) const {
     std::vector<FieldMultiplier> multipliers;
     for (const SeenThing& m : picture.Multipliers) {
         auto it = _multipliers.find(m.Key);
-        multipliers.push_back({{m.World, it != _multipliers.end() ? it->second.Velocity : glm::vec3(0.0f)}, m.Amount});
+        multipliers.push_back(
+            {{m.World, it != _multipliers.end() ? it->second.Velocity : glm::vec3(0.0f)}, m.Amount});
     }
-    return ShotPlanner(settings).Plan(picture.Launcher.World, enemies, multipliers);
+    std::vector<FieldObstacle> obstacles;
+    for (const SeenThing& o : picture.Obstacles)
+        obstacles.push_back({o.World, o.Radius});
+    return ShotPlanner(settings).Plan(picture.Launcher.World, enemies, multipliers, obstacles);
 }
 
 float AutoPlayer::AimX(const Picture& picture, const ShotPlan& plan) const {
@@ -137,8 +142,8 @@ bool AutoPlayer::TapButton(const Picture& picture, std::int64_t frame) {
 }
 
 bool AutoPlayer::Shoot(const Picture& picture, std::int64_t frame) {
-    if (_settings.Mode != AutoPlayMode::Play || !picture.Playing || !picture.HasLauncher || picture.Reloading ||
-        picture.Enemies.empty() || frame <= _shotSettlesAt)
+    if (_settings.Mode != AutoPlayMode::Play || !picture.Playing || !picture.HasLauncher ||
+        picture.Reloading || picture.Enemies.empty() || frame <= _shotSettlesAt)
         return false;
     const ShotPlan plan = PlanShot(picture);
     if (!plan.Valid) return false;
@@ -171,10 +176,11 @@ void AutoPlayer::Poll(platform::input::InputState& state, const platform::input:
                 const ShotPlan plan = PlanShot(picture);
                 if (plan.Valid) {
                     step.At.x = AimX(picture, plan);
-                    platform::Trace::Get().Emit("autoplay", {{"op", "aim"},
-                                                             {"angle", plan.Angle},
-                                                             {"kills", plan.ExpectedKills},
-                                                             {"via", plan.ThroughMultiplier ? "multiplier" : "enemy"}});
+                    platform::Trace::Get().Emit("autoplay",
+                                                {{"op", "aim"},
+                                                 {"angle", plan.Angle},
+                                                 {"kills", plan.ExpectedKills},
+                                                 {"via", plan.ThroughMultiplier ? "multiplier" : "enemy"}});
                 }
                 for (Step& later : _steps)
                     if (later.What != Gesture::Press) later.At.x = step.At.x;

@@ -5,6 +5,7 @@
 #include "platform/app/Engine.h"
 #include "platform/ecs/World.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/MeshRenderer.h"
 #include "platform/render/components/RenderSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -13,6 +14,9 @@
 #include "platform/ui/components/UiSystem.h"
 #include "states/StateComponents.h"
 #include "views/EngineView.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace autoplay {
 
@@ -47,7 +51,8 @@ bool Project(const platform::render::CameraView& view, glm::ivec2 display, const
 
 void JoinTexts(const GameObject& object, std::string& out) {
     if (!object.IsActiveInHierarchy()) return;
-    if (const auto* text = object.TryGetComponent<platform::ui::components::Text>(); text && text->IsEnabled()) {
+    if (const auto* text = object.TryGetComponent<platform::ui::components::Text>();
+        text && text->IsEnabled()) {
         if (!out.empty() && !text->GetText().empty()) out += ' ';
         out += text->GetText();
     }
@@ -69,6 +74,19 @@ void FindButtons(const GameObject& object, const platform::ui::components::UiSys
     }
     for (const platform::scene::Transform* child : object.GetTransform().GetChildren())
         FindButtons(child->GetGameObject(), ui, picture);
+}
+
+// Half the widest footprint of what is drawn of the object, on the floor.
+float Footprint(const GameObject& object) {
+    std::vector<platform::render::components::MeshRenderer*> meshes;
+    object.GetComponentsInChildren(meshes);
+    float radius = 0.0f;
+    for (const auto* mesh : meshes) {
+        const glm::vec3 scale = mesh->GetGameObject().GetTransform().GetLossyScale();
+        radius = std::max(
+            {radius, 0.5f * std::abs(mesh->Size.x * scale.x), 0.5f * std::abs(mesh->Size.z * scale.z)});
+    }
+    return radius;
 }
 
 template <class F>
@@ -123,8 +141,10 @@ Picture Picture::Capture(platform::app::Engine& engine) {
         thing.World = transform->GetPosition();
         thing.Amount = amount;
         if (!Project(view, picture.Display, thing.World, thing.Screen)) return false;
-        if (into) into->push_back(thing);
-        else picture.Launcher = thing;
+        if (into)
+            into->push_back(thing);
+        else
+            picture.Launcher = thing;
         return true;
     };
 
@@ -137,7 +157,8 @@ Picture Picture::Capture(platform::app::Engine& engine) {
         for (std::uint32_t i = 0; i < walkers->Count(); ++i) {
             const std::uint32_t id = walkers->Entities()[i];
             // A hit enemy is already dying: it fades out and takes no more balls.
-            if (Has<game::InPool>(*world, id) || Has<game::EnemyDestroy>(*world, id) || Has<game::Kill>(*world, id))
+            if (Has<game::InPool>(*world, id) || Has<game::EnemyDestroy>(*world, id) ||
+                Has<game::Kill>(*world, id))
                 continue;
             see(id, walkers->At(id).Transform.TryGet(), 0, &picture.Enemies);
         }
@@ -153,6 +174,16 @@ Picture Picture::Capture(platform::app::Engine& engine) {
             const std::uint32_t id = multipliers->Entities()[i];
             if (auto* link = views->TryAt(id))
                 see(id, link->Transform.TryGet(), multipliers->At(id).MultiplyAmount, &picture.Multipliers);
+        }
+    }
+    if (auto* holes = TryGetPool<game::Obstacle>(*world)) {
+        auto* views = TryGetPool<views::EngineView>(*world);
+        for (std::uint32_t i = 0; i < holes->Count() && views; ++i) {
+            const std::uint32_t id = holes->Entities()[i];
+            auto* link = views->TryAt(id);
+            const platform::scene::Transform* transform = link ? link->Transform.TryGet() : nullptr;
+            if (transform && see(id, transform, 0, &picture.Obstacles))
+                picture.Obstacles.back().Radius = Footprint(transform->GetGameObject());
         }
     }
     return picture;

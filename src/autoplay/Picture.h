@@ -1,8 +1,8 @@
 #pragma once
 // What the automatic player sees in one frame, as a picture of the display would show it: the
-// launcher, the enemies, the balls and the multipliers where the main camera puts them on the
-// display (off-screen things are not seen), the screens' pressable buttons by their labels, and
-// whether the launcher is reloading. It is read from the scene and the game's components and
+// launcher, the enemies, the balls, the multipliers and the obstacles that swallow balls where the main
+// camera puts them on the display (off-screen things are not seen), the screens' pressable buttons by their
+// labels, and whether the launcher is reloading. It is read from the scene and the game's components and
 // changes neither.
 
 #include "platform/ui/Rect.h"
@@ -29,7 +29,8 @@ struct SeenThing {
     std::uint64_t Key = 0;
     glm::vec2 Screen{0.0f};
     glm::vec3 World{0.0f};
-    int Amount = 0; ///< multipliers: the number on them
+    int Amount = 0;      ///< multipliers: the number on them
+    float Radius = 0.0f; ///< obstacles: half the widest footprint drawn, world units
 };
 
 /// A button on a screen with the text written on it.
@@ -49,6 +50,8 @@ struct Picture {
     std::vector<SeenThing> Enemies;
     std::vector<SeenThing> Balls;
     std::vector<SeenThing> Multipliers;
+    /// Obstacles that swallow balls.
+    std::vector<SeenThing> Obstacles;
     std::vector<SeenButton> Buttons;
     bool Playing = false;   ///< a round is under way
     bool Reloading = false; ///< the launcher cannot shoot yet

@@ -29,7 +29,8 @@ glm::vec3 ShotPlanner::Lead(const glm::vec3& launcher, const FieldMover& target)
     return at;
 }
 
-int ShotPlanner::CountAlong(const glm::vec3& launcher, float angle, const std::vector<FieldMover>& enemies) const {
+int ShotPlanner::CountAlong(const glm::vec3& launcher, float angle,
+                            const std::vector<FieldMover>& enemies) const {
     const glm::vec3 d{std::sin(angle * DegToRad), 0.0f, std::cos(angle * DegToRad)};
     int count = 0;
     for (const FieldMover& e : enemies) {
@@ -41,21 +42,50 @@ int ShotPlanner::CountAlong(const glm::vec3& launcher, float angle, const std::v
     return count;
 }
 
+bool ShotPlanner::IsBlocked(const glm::vec3& launcher, float angle, float distance,
+                            const std::vector<FieldObstacle>& obstacles) const {
+    const glm::vec3 d{std::sin(angle * DegToRad), 0.0f, std::cos(angle * DegToRad)};
+    for (const FieldObstacle& o : obstacles) {
+        const glm::vec3 rel{o.Position.x - launcher.x, 0.0f, o.Position.z - launcher.z};
+        const float along = glm::dot(rel, d);
+        if (along <= 0.0f || along - o.Radius >= distance) continue;
+        if (glm::length(rel - d * along) < o.Radius + _settings.BallRadius) return true;
+    }
+    return false;
+}
+
 ShotPlan ShotPlanner::Plan(const glm::vec3& launcher, const std::vector<FieldMover>& enemies,
-                           const std::vector<FieldMultiplier>& multipliers) const {
+                           const std::vector<FieldMultiplier>& multipliers,
+                           const std::vector<FieldObstacle>& obstacles) const {
     ShotPlan best;
     if (enemies.empty()) return best;
-    const FieldMover* closest = &enemies.front();
+    std::vector<const FieldMover*> byDistance;
+    byDistance.reserve(enemies.size());
     for (const FieldMover& e : enemies)
-        if (Flat(launcher, e.Position) < Flat(launcher, closest->Position)) closest = &e;
+        byDistance.push_back(&e);
+    std::stable_sort(byDistance.begin(), byDistance.end(), [&](const FieldMover* a, const FieldMover* b) {
+        return Flat(launcher, a->Position) < Flat(launcher, b->Position);
+    });
 
-    const glm::vec3 led = Lead(launcher, *closest);
-    best.Valid = true;
-    best.AimPoint = led;
-    best.Angle = std::clamp(AngleTo(launcher, led), -_settings.Reach, _settings.Reach);
-    best.ExpectedKills = std::max(1, CountAlong(launcher, best.Angle, enemies));
+    auto aimAt = [&](const FieldMover& target) {
+        const glm::vec3 led = Lead(launcher, target);
+        ShotPlan plan;
+        plan.Valid = true;
+        plan.AimPoint = led;
+        plan.Angle = std::clamp(AngleTo(launcher, led), -_settings.Reach, _settings.Reach);
+        plan.ExpectedKills = std::max(1, CountAlong(launcher, plan.Angle, enemies));
+        return plan;
+    };
+    best = aimAt(*byDistance.front());
+    for (const FieldMover* target : byDistance) {
+        ShotPlan plan = aimAt(*target);
+        if (!IsBlocked(launcher, plan.Angle, Flat(launcher, plan.AimPoint), obstacles)) {
+            best = plan;
+            break;
+        }
+    }
 
-    const float closestDistance = Flat(launcher, closest->Position);
+    const float closestDistance = Flat(launcher, byDistance.front()->Position);
     if (closestDistance < _settings.UrgentDistance) return best;
     for (const FieldMultiplier& m : multipliers) {
         if (m.Amount <= 1) continue;
@@ -64,7 +94,7 @@ ShotPlan ShotPlanner::Plan(const glm::vec3& launcher, const std::vector<FieldMov
         // Copies need room to spread before they meet the crowd.
         if (at.z <= launcher.z || distance + 1.0f >= closestDistance) continue;
         const float angle = AngleTo(launcher, at);
-        if (std::abs(angle) > _settings.Reach) continue;
+        if (std::abs(angle) > _settings.Reach || IsBlocked(launcher, angle, distance, obstacles)) continue;
         int beyond = 0;
         for (const FieldMover& e : enemies)
             if (Flat(launcher, e.Position) > distance) ++beyond;

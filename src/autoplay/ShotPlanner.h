@@ -20,28 +20,38 @@ struct FieldMultiplier {
     int Amount = 1; ///< balls that come out of one
 };
 
+/// Something on the field that swallows a ball that touches it.
+struct FieldObstacle {
+    glm::vec3 Position{0.0f};
+    float Radius = 0.0f;
+};
+
 struct ShotPlan {
-    bool Valid = false;     ///< false when there is nothing to shoot at
-    float Angle = 0.0f;     ///< degrees, as the launcher measures it (0 along +z, +x positive)
+    bool Valid = false; ///< false when there is nothing to shoot at
+    float Angle = 0.0f; ///< degrees, as the launcher measures it (0 along +z, +x positive)
     glm::vec3 AimPoint{0.0f};
     int ExpectedKills = 0;
     bool ThroughMultiplier = false;
 };
 
 struct ShotPlannerSettings {
-    float BallSpeed = 20.0f;      ///< units per second, as observed
-    float HitRadius = 0.8f;       ///< ball and enemy radius together
-    float Reach = 85.0f;          ///< widest angle the finger can give, degrees
-    float UrgentDistance = 7.0f;  ///< an enemy this close is shot directly, whatever a gate offers
+    float BallSpeed = 20.0f; ///< units per second, as observed
+    float HitRadius = 0.8f;  ///< ball and enemy radius together
+    float BallRadius = 0.3f;
+    float Reach = 85.0f;         ///< widest angle the finger can give, degrees
+    float UrgentDistance = 7.0f; ///< an enemy this close is shot directly, whatever a gate offers
 };
 
 class ShotPlanner {
 public:
     explicit ShotPlanner(const ShotPlannerSettings& settings = {}) : _settings(settings) {}
 
-    /// The best shot from `launcher` at `enemies`, through one of `multipliers` when that pays.
+    /// The best shot from `launcher` at `enemies`, through one of `multipliers` when that pays:
+    /// the closest enemy whose path no obstacle blocks (the closest of all when every path is
+    /// blocked), or a multiplier in front of the crowd whose copies promise more kills.
     ShotPlan Plan(const glm::vec3& launcher, const std::vector<FieldMover>& enemies,
-                  const std::vector<FieldMultiplier>& multipliers) const;
+                  const std::vector<FieldMultiplier>& multipliers,
+                  const std::vector<FieldObstacle>& obstacles = {}) const;
 
     /// Where `target` will be when a ball from `launcher` reaches it.
     glm::vec3 Lead(const glm::vec3& launcher, const FieldMover& target) const;
@@ -51,6 +61,8 @@ public:
 
 private:
     int CountAlong(const glm::vec3& launcher, float angle, const std::vector<FieldMover>& enemies) const;
+    bool IsBlocked(const glm::vec3& launcher, float angle, float distance,
+                   const std::vector<FieldObstacle>& obstacles) const;
 
     ShotPlannerSettings _settings;
 };

@@ -12,7 +12,7 @@ void Wallet::SetAmount(int value) {
     _amount = value;
     // The application's facade outlives each game scene's world; a change between two worlds
     // only saves.
-    if (_world && ecs::World::IsLive(_world)) _world->Get<CurrencyChangedSignal>(_world->CreateEntity());
+    if (ecs::World* world = _world.TryGet()) world->Get<CurrencyChangedSignal>(world->CreateEntity());
     platform::Trace::Get().Emit("wallet", {{"index", _id}, {"amount", _amount}});
     Save();
 }

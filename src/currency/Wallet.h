@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ecs/World.h"
+#include "platform/ecs/WorldRef.h"
 
 #include <cstdint>
 #include <limits>
@@ -32,7 +33,7 @@ public:
     void SetAmount(int value);
     /// Binds the world change signals go to (null: none). A world that has since been destroyed
     /// gets nothing.
-    void SetWorld(ecs::World* world) { _world = world; }
+    void SetWorld(ecs::World* world) { _world = ecs::WorldRef(world); }
 
     /// Writes the amount under "c_wallet_<index>" and flushes the store.
     void Save() const;
@@ -45,7 +46,7 @@ public:
 private:
     std::int32_t _amount = 0;
     std::int32_t _id = 0;
-    ecs::World* _world = nullptr;
+    ecs::WorldRef _world;
 };
 
 } // namespace currency

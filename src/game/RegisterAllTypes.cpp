@@ -11,6 +11,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/components/RenderTypes.h"
 #include "platform/ui/components/UiTypes.h"
+#include "sound/RegisterSoundTypes.h"
 #include "ui/UITypes.h"
 #include "utils/RegisterUtilsTypes.h"
 #include "vibration/RegisterVibrationTypes.h"
@@ -28,6 +29,7 @@ void RegisterAllTypes(platform::scene::TypeRegistry& registry) {
     utils::RegisterUtilsTypes(registry);
     levels::RegisterLevelsTypes(registry);
     vibration::RegisterVibrationTypes(registry);
+    sound::RegisterSoundTypes(registry);
     views::RegisterViewTypes(registry);
     input::RegisterInputTypes(registry);
     cameras::RegisterCamerasTypes(registry);

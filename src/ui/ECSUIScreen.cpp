@@ -13,7 +13,7 @@ using platform::scene::Ref;
 ECSUIScreen& ECSUIScreen::Init(ecs::World& world, ecs::Entity entity, int id, int layer) {
     InitChain(_showSwitchersChain);
     InitChain(_hideSwitchersChain);
-    _world = &world;
+    _world = ecs::WorldRef(&world);
     ID = id;
     Layer = layer;
     if (auto* rect = TryGetComponent<platform::ui::components::RectTransform>()) {

@@ -4,6 +4,7 @@
 // (buttons, counters) receive the world and the screen's entity when the screen is created.
 
 #include "platform/ecs/World.h"
+#include "platform/ecs/WorldRef.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
 #include "platform/scene/Object.h"
@@ -55,7 +56,7 @@ public:
     /// The switcher whose timed step is running, or nullptr.
     AScreenSwitcher* TryGetLock() const { return _lock.TryGet(); }
     /// The world given to Init while it exists, else nullptr.
-    ecs::World* TryGetWorld() const { return ecs::World::IsLive(_world) ? _world : nullptr; }
+    ecs::World* TryGetWorld() const { return _world.TryGet(); }
 
     void Fields(platform::scene::FieldVisitor& v) override;
     static void Methods(platform::scene::MethodList& m);
@@ -67,7 +68,7 @@ private:
     platform::scene::Event _onShow;
     platform::scene::Event _onHide;
     platform::scene::Ref<AScreenSwitcher> _lock;
-    ecs::World* _world = nullptr;
+    ecs::WorldRef _world;
 };
 
 } // namespace ui

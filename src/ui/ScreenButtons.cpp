@@ -36,12 +36,13 @@ void ShowScreenButton::Awake() {
 }
 
 void ShowScreenButton::Init(ecs::World& world, ecs::Entity) {
-    _world = &world;
+    _world = ecs::WorldRef(&world);
 }
 
 void ShowScreenButton::Action() {
-    if (!ecs::World::IsLive(_world)) return;
-    _world->Set(_world->CreateEntity(), ShowScreenTag{_targetLayer, _targetID});
+    ecs::World* world = _world.TryGet();
+    if (!world) return;
+    world->Set(world->CreateEntity(), ShowScreenTag{_targetLayer, _targetID});
 }
 
 void ShowScreenButton::Fields(platform::scene::FieldVisitor& v) {
@@ -61,7 +62,7 @@ void WordEventButton::Awake() {
 }
 
 void WordEventButton::Init(ecs::World& world, ecs::Entity screen) {
-    _world = &world;
+    _world = ecs::WorldRef(&world);
     _screen = screen;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ecs/World.h"
+#include "platform/ecs/WorldRef.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/components/UiComponents.h"
 #include "ui/AUIEntity.h"
@@ -26,7 +27,7 @@ public:
     int _targetLayer = 0;
 
 private:
-    ecs::World* _world = nullptr;
+    ecs::WorldRef _world;
 };
 
 } // namespace ui

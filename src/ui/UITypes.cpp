@@ -5,6 +5,7 @@
 #include "ui/CanvasSwitcher.h"
 #include "ui/ECSUIScreen.h"
 #include "ui/EngineAnimScreenSwitch.h"
+#include "ui/FadeScreenSwitch.h"
 #include "ui/MoveScreenSwitch.h"
 #include "ui/RaycasterSwitcher.h"
 #include "ui/SafeArea.h"
@@ -24,6 +25,7 @@ void RegisterUITypes(platform::scene::TypeRegistry& registry) {
     registry.RegisterComponent<MoveScreenSwitch>("MoveScreenSwitch");
     registry.RegisterComponent<SleepSwithcer>("SleepSwithcer");
     registry.RegisterComponent<EngineAnimScreenSwitch>("EngineAnimScreenSwitch");
+    registry.RegisterComponent<FadeScreenSwitch>("FadeScreenSwitch");
     registry.RegisterComponent<ShowScreenButton>("ShowScreenButton");
     registry.RegisterComponent<StateTransitionButton>("StateTransitionButton");
     registry.RegisterComponent<SafeArea>("SafeArea");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ecs/World.h"
+#include "platform/ecs/WorldRef.h"
 #include "platform/ui/components/UiComponents.h"
 #include "ui/AUIEntity.h"
 
@@ -21,9 +22,9 @@ public:
 
 protected:
     /// The world given to Init while it exists, else nullptr.
-    ecs::World* TryGetWorld() const { return ecs::World::IsLive(_world) ? _world : nullptr; }
+    ecs::World* TryGetWorld() const { return _world.TryGet(); }
 
-    ecs::World* _world = nullptr;
+    ecs::WorldRef _world;
     ecs::Entity _screen;
 };
 

@@ -17,17 +17,15 @@ namespace {
 
 TEST(FuzzCorpusTests, EverySeedLoadsWithoutADefect) {
     LLVMFuzzerInitialize(nullptr, nullptr);
+    // The seeds scripts/fuzz starts from: the target's corpus and every JSON file the game ships.
     const std::filesystem::path root(BX_SOURCE_DIR);
     std::vector<std::filesystem::path> seeds;
-    // The seed folders scripts/fuzz starts from.
-    for (const char* dir : {"tests/fuzz/corpus/scene", "assets/scenes", "assets/screens", "assets/levels",
-                            "assets/config", "assets/anim"}) {
-        if (!std::filesystem::is_directory(root / dir)) continue;
-        for (const auto& entry : std::filesystem::directory_iterator(root / dir))
-            if (entry.is_regular_file()) seeds.push_back(entry.path());
+    for (const char* dir : {"tests/fuzz/corpus/scene", "assets"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / dir))
+            if (entry.is_regular_file() && entry.path().extension() == ".json") seeds.push_back(entry.path());
     }
-    // The shipped scenes alone would make this pass over an empty corpus folder.
-    ASSERT_GE(seeds.size(), 5u);
+    // A wrong folder would otherwise pass over no seeds at all.
+    ASSERT_GE(seeds.size(), 10u);
     for (const auto& seed : seeds) {
         SCOPED_TRACE(seed.string());
         std::ifstream in(seed, std::ios::binary);

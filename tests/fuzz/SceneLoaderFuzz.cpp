@@ -114,9 +114,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         scene.Name = "Fuzz";
         platform::scene::Scene& live = engine.GetScenes().BuildScene(AsScene(doc), scene);
         if (!live.GetRootObjects().empty()) engine.GetScenes().Instantiate(*live.GetRootObjects().front());
+        // The scene may load another one in its place (the game scene opened without the start-up
+        // scene does), which ends it: only its handle is safe to keep across frames.
+        const int handle = live.GetHandle();
         engine.Step();
         engine.Step();
-        engine.GetScenes().UnloadSceneAsync(live);
+        if (auto* still = engine.GetScenes().TryGetScene(handle)) engine.GetScenes().UnloadSceneAsync(*still);
         engine.Step();
     } catch (const platform::scene::LoadException&) {
     }

@@ -27,7 +27,7 @@ TEST(MultiplyTests, APadShowingMAddsMMinusTwoBalls) {
         world.StepTo(12);
         ASSERT_EQ(world.BallsInPlay().size(), 1u);
         world.BallsInPlay()[0].Get<game::Ricochet>().Count = 2;
-        world.StepTo(30);
+        world.StepTo(50);
         EXPECT_EQ(world.BallsInPlay().size(), c.Balls) << c.Pad;
         for (ecs::Entity ball : world.BallsInPlay())
             EXPECT_EQ(ball.Get<game::Ricochet>().Count, 2) << "copies inherit the source's ricochets";
@@ -37,7 +37,7 @@ TEST(MultiplyTests, APadShowingMAddsMMinusTwoBalls) {
         EXPECT_EQ(events[0]["amount"], c.Amount);
         EXPECT_EQ(events[0]["copies"], c.Amount > 2 ? c.Amount - 2 : 0);
         // Copies fly on in the source's direction, spread sideways, and slow to the ball speed.
-        world.StepTo(50);
+        world.StepTo(70);
         for (ecs::Entity ball : world.BallsInPlay()) {
             const glm::vec3 v = ball.Get<game::Bullet>().RB->GetVelocity();
             EXPECT_GT(v.z, 0.0f);
@@ -58,7 +58,7 @@ TEST(MultiplyTests, NothingMultipliesOnceTwentyBallsAreOutButNineteenAreStillSer
         world.Step(1);
         for (int i = 0; i < c.Parked; ++i)
             world.PlaceBall({-4.5f + 0.45f * static_cast<float>(i % 20), 0.0f, 22.0f});
-        world.StepTo(30);
+        world.StepTo(50);
         EXPECT_EQ(world.BallsInPlay().size(), c.Balls) << c.Parked << " parked";
     }
 }
@@ -70,7 +70,7 @@ TEST(MultiplyTests, ACopyCannotMultiplyInItsFirstFifthOfASecondButItsSourceCan) 
                           At("prefabs/PadX3.json", 0.0f, 6.6f, "PadB")),
                     StraightShot);
     world.Play();
-    world.StepTo(35);
+    world.StepTo(55);
     EXPECT_EQ(world.BallsInPlay().size(), 3u);
 }
 

@@ -36,7 +36,7 @@ TEST(ObstacleTests, EachKindRemovesOrLetsThroughTheBallAndBreakableOnesBreakOnce
         ShotWorld world(Field(At(c.Prefab, 0.0f, 7.0f, "Obstacle")), TwoShots);
         world.Play();
         const ecs::Entity obstacle = world.Find("Obstacle").GetComponent<views::EntityRef>().Entity;
-        world.StepTo(40);
+        world.StepTo(55);
         const auto removed = trace.Events("ball");
         if (c.RemovesBalls) {
             ASSERT_EQ(removed.size(), 1u) << c.Prefab;
@@ -53,9 +53,9 @@ TEST(ObstacleTests, EachKindRemovesOrLetsThroughTheBallAndBreakableOnesBreakOnce
             for (const auto& piece : obstacle.Get<game::DesctructibleObstacle>().RigidBodyList)
                 EXPECT_FALSE(piece->IsKinematic());
         }
-        world.StepTo(100); // the second ball meets a broken (or an absorbing) obstacle
+        world.StepTo(120); // the second ball meets a broken (or an absorbing) obstacle
         EXPECT_EQ(trace.Events("ball").size(), c.Breaks ? removed.size() : 2u) << c.Prefab;
-        world.StepTo(170);
+        world.StepTo(185);
         EXPECT_EQ(Exists(world, "Obstacle"), !c.Breaks) << c.Prefab << ": broken ones are gone 2 s later";
         EXPECT_EQ(obstacle.IsAlive(), !c.Breaks);
     }

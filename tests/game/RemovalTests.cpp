@@ -1,6 +1,7 @@
 // Ball removal through the real frame loop: ricochets, the field check, the pool's reset, the effect.
 #include "game/components/GameComponents.h"
 #include "game/pools/BulletPool.h"
+#include "game/systems/BulletDestroySystem.h"
 #include "support/TraceCapture.h"
 
 #include "ShotLevels.h"
@@ -11,11 +12,12 @@
 namespace shot_test {
 namespace {
 
-std::size_t CountRoots(ShotWorld& world, std::string_view name) {
+// Removal effects now showing.
+std::size_t PlayingEffects(ShotWorld& world) {
     std::size_t n = 0;
-    for (platform::scene::Scene* s : world.GetScenes().GetLoadedScenes())
-        for (platform::scene::GameObject* root : s->GetRootObjects())
-            if (root->GetName().starts_with(name) && !root->IsDestroyPending()) ++n;
+    for (const platform::scene::Transform* effect :
+         world.Find(game::BulletDestroySystem::EffectRootName).GetTransform().GetChildren())
+        if (effect->GetGameObject().IsActiveSelf()) ++n;
     return n;
 }
 
@@ -31,14 +33,21 @@ TEST(RemovalTests, ABallLeavesAtItsLastRicochetAndComesBackToThePoolReset) {
     const ecs::Entity ball = balls[0];
 
     int lastCount = 0;
+    glm::vec3 lastPosition{0.0f};
     for (int frame = 0; frame < 600 && !ball.Has<game::InPool>(); ++frame) {
         lastCount = std::max(lastCount, ball.Get<game::Ricochet>().Count);
+        lastPosition = ball.Get<game::BulletTag>().Transform->GetPosition();
         world.Step(1);
-        if (CountRoots(world, "BallDeadVFX") == 1u) break;
+        if (PlayingEffects(world) == 1u) break;
     }
     EXPECT_EQ(lastCount, world.Bullets().RicocheteCount);
     ASSERT_TRUE(ball.Has<game::InPool>());
-    EXPECT_EQ(CountRoots(world, "BallDeadVFX"), 1u) << "one effect where the ball was";
+    EXPECT_EQ(PlayingEffects(world), 1u) << "one effect where the ball was";
+    for (const platform::scene::Transform* effect :
+         world.Find(game::BulletDestroySystem::EffectRootName).GetTransform().GetChildren())
+        if (effect->GetGameObject().IsActiveSelf()) {
+            EXPECT_LT(glm::distance(effect->GetPosition(), lastPosition), 0.5f);
+        }
     EXPECT_EQ(ball.Get<game::Ricochet>().Count, 0);
     EXPECT_FALSE(ball.Has<game::BulletAfterForce>());
     EXPECT_EQ(glm::length(ball.Get<game::Bullet>().RB->GetVelocity()), 0.0f);
@@ -52,7 +61,7 @@ TEST(RemovalTests, ABallLeavesAtItsLastRicochetAndComesBackToThePoolReset) {
     EXPECT_EQ(trace.Events("haptic").size(), 0u);
 
     world.Step(90);
-    EXPECT_EQ(CountRoots(world, "BallDeadVFX"), 0u) << "the effect removes itself once played";
+    EXPECT_EQ(PlayingEffects(world), 0u) << "the effect goes once played";
 }
 
 TEST(RemovalTests, TheFieldCheckRunsEveryThirtiethFrameAndCountsItsBoundsAsInside) {

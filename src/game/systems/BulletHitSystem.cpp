@@ -9,7 +9,8 @@ namespace {
 constexpr float DeathDelay = 2.0f; // seconds from the fatal hit to the enemy's removal
 
 void Play(const platform::scene::Ref<platform::render::components::ParticleSystem>& effect) {
-    if (auto* ps = effect.TryGet()) ps->Play();
+    // An effect switched off in its prefab stays quiet.
+    if (auto* ps = effect.TryGet(); ps && ps->IsActiveAndEnabled()) ps->Play();
 }
 
 template <class F>

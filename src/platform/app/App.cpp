@@ -209,8 +209,13 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     if (options.Hash)
         std::printf("world-hash %016llx\n", static_cast<unsigned long long>(engine->ComputeHash()));
     const std::string unfinished = hooks.Finish ? hooks.Finish(*engine, options) : std::string();
+    const std::string fault = hooks.CheckRun ? hooks.CheckRun(*engine) : std::string();
     engine.reset();
     platform::Trace::Get().Close();
+    if (!fault.empty()) {
+        std::fprintf(stderr, "error: %s\n", fault.c_str());
+        return ExitFailure;
+    }
     if (!unfinished.empty()) {
         std::fprintf(stderr, "error: %s\n", unfinished.c_str());
         return ExitOutputProblem;

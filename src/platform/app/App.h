@@ -52,6 +52,9 @@ struct AppHooks {
     /// After the last frame: one line naming what the run was asked for and did not deliver (a
     /// screenshot not written), or "" when all is well. A problem ends the run with ExitOutputProblem.
     std::function<std::string(Engine&, const AppOptions&)> Finish;
+    /// After the last frame: one line naming a fault the run found in the game itself (a leak
+    /// check that failed), or "". A fault ends the run with ExitFailure.
+    std::function<std::string(Engine&)> CheckRun;
 };
 
 /// The assets folder of a run: `given` when not empty; otherwise "assets" in the working folder,

@@ -35,8 +35,8 @@ void InstallAppServices(Engine& engine) {
     if (engine.IsHeadless())
         audio::Audio::Get().SetBackEnd(std::make_unique<audio::RecordingAudio>());
     else
-        audio::Audio::Get().SetBackEnd(
-            std::make_unique<audio::MixerAudio>(audio::MixerSettings{.AssetsRoot = engine.GetSettings().AssetsRoot}));
+        audio::Audio::Get().SetBackEnd(std::make_unique<audio::MixerAudio>(
+            audio::MixerSettings{.AssetsRoot = engine.GetSettings().AssetsRoot}));
     analytics::AnalyticsSettings reports;
     reports.DataDir =
         engine.GetSettings().DataDir.empty() ? prefs::DefaultDataDir() : engine.GetSettings().DataDir;

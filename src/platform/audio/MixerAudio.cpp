@@ -104,8 +104,9 @@ Mix_Chunk* MixerAudio::ChunkFor(Effect& effect, float pitch) {
         const std::span<const std::int16_t> samples(reinterpret_cast<const std::int16_t*>(base->abuf),
                                                     base->alen / sizeof(std::int16_t));
         variant.Samples = detail::Resample(samples, _channels, PitchForSemitones(static_cast<float>(step)));
-        variant.Chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(variant.Samples.data()),
-                                              static_cast<Uint32>(variant.Samples.size() * sizeof(std::int16_t))));
+        variant.Chunk.reset(
+            Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(variant.Samples.data()),
+                              static_cast<Uint32>(variant.Samples.size() * sizeof(std::int16_t))));
         if (!variant.Chunk) return base;
         variant.Chunk->volume = base->volume;
     }

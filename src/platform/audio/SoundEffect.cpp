@@ -1,5 +1,6 @@
 #include "platform/audio/SoundEffect.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::audio {
@@ -50,6 +51,14 @@ std::string_view EffectFile(SoundEffect effect) {
 
 float PitchForSemitones(float semitones) {
     return std::exp2(semitones / 12.0f);
+}
+
+float RisingPitch(int count, int octaveAt) {
+    if (count <= 1) return 1.0f;
+    if (octaveAt <= 1 || count >= octaveAt) return 2.0f;
+    const float semitones =
+        std::round(12.0f * static_cast<float>(count - 1) / static_cast<float>(octaveAt - 1));
+    return PitchForSemitones(std::clamp(semitones, 0.0f, 12.0f));
 }
 
 } // namespace platform::audio

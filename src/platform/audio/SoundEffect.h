@@ -29,4 +29,8 @@ struct SoundOptions {
 /// The pitch `semitones` above the recording (negative: below): 2^(semitones / 12).
 float PitchForSemitones(float semitones);
 
+/// A pitch that climbs a whole semitone at a time with `count`: the recording at 1 or less, an
+/// octave up at `octaveAt` and beyond, so a volley of copies rises instead of repeating one note.
+float RisingPitch(int count, int octaveAt);
+
 } // namespace platform::audio

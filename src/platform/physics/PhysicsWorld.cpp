@@ -56,6 +56,19 @@ void NextGeneration(std::uint32_t& generation) {
 // and the layer in the second user index, so ray filtering needs no lookup.
 constexpr int NoCollider = -1;
 
+// The solver's scratch arrays only grow, each time a step meets more contacts than any before;
+// sizing them for the expected pairs up front keeps a busy round's steps from allocating.
+class ReservedSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    explicit ReservedSolver(int pairs) {
+        m_tmpSolverBodyPool.reserve(pairs * 2);
+        m_tmpSolverContactConstraintPool.reserve(pairs * 4);
+        m_tmpSolverContactFrictionConstraintPool.reserve(pairs * 8);
+        m_orderTmpConstraintPool.reserve(pairs * 4);
+        m_orderFrictionConstraintPool.reserve(pairs * 8);
+    }
+};
+
 struct LayeredRayCallback : btCollisionWorld::ClosestRayResultCallback {
     LayeredRayCallback(const btVector3& from, const btVector3& to, LayerMask mask, bool hitTriggers)
         : ClosestRayResultCallback(from, to), Mask(mask), HitTriggers(hitTriggers) {}
@@ -117,7 +130,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
-    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _solver = std::make_unique<ReservedSolver>(std::max(settings.ExpectedContactPairs, 16));
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _configuration.get());
     _world->setGravity(ToBt(settings.Gravity));
@@ -262,10 +275,13 @@ ColliderHandle PhysicsWorld::GetCollider(BodyHandle body) const {
 // broadphase caches (shape, layer, enabled), never in a plain step.
 void PhysicsWorld::RefreshBody(Body& body) {
     btRigidBody& rigid = *body.Rigid;
-    if (rigid.isInWorld()) _world->removeRigidBody(&rigid);
     const Collider* collider = body.Collider.IsNull() ? nullptr : _colliders[body.Collider.Index].get();
     const bool collides = collider && collider->IsEnabled;
-    rigid.setCollisionShape(collider ? collider->WorldShape() : _emptyShape.get());
+    btCollisionShape* shape = collider ? collider->WorldShape() : _emptyShape.get();
+    // A new shape needs a new broadphase proxy; every other change is made in place, since taking
+    // a body out and putting it back allocates (a killed enemy changes flags in the middle of play).
+    if (rigid.getCollisionShape() != shape && rigid.isInWorld()) _world->removeRigidBody(&rigid);
+    rigid.setCollisionShape(shape);
     int flags = rigid.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (!collider || collider->IsTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rigid.setCollisionFlags(flags);
@@ -283,14 +299,22 @@ void PhysicsWorld::RefreshBody(Body& body) {
     }
     UpdateMassProperties(body);
     if (!body.IsActive) {
+        if (rigid.isInWorld() && rigid.getActivationState() != DISABLE_SIMULATION) Park(rigid);
         if (collider) _colliders[body.Collider.Index]->IsInWorld = false;
         return;
     }
     const int group = collides ? static_cast<int>(1u << collider->Layer) : 0;
     const int mask = collides ? static_cast<int>(_layerMatrix[collider->Layer]) : 0;
-    // A body parked while it was switched off must be simulated again.
-    if (rigid.getActivationState() == DISABLE_SIMULATION) rigid.forceActivationState(ACTIVE_TAG);
-    _world->addRigidBody(&rigid, group, mask);
+    if (rigid.isInWorld()) {
+        // The body's pairs were made under its old flags and filter: drop them, find them again.
+        _world->getBroadphase()->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
+            rigid.getBroadphaseHandle(), _dispatcher.get());
+        Unpark(rigid, group, mask);
+    } else {
+        // A body parked while it was switched off must be simulated again.
+        if (rigid.getActivationState() == DISABLE_SIMULATION) rigid.forceActivationState(ACTIVE_TAG);
+        _world->addRigidBody(&rigid, group, mask);
+    }
     UpdateMassProperties(body); // adding resets gravity on dynamic bodies
     if (collider) _colliders[body.Collider.Index]->IsInWorld = collides;
 }
@@ -597,7 +621,8 @@ void PhysicsWorld::Park(btCollisionObject& object) {
     btBroadphaseProxy* proxy = object.getBroadphaseHandle();
     proxy->m_collisionFilterGroup = 0;
     proxy->m_collisionFilterMask = 0;
-    _world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, _dispatcher.get());
+    _world->getBroadphase()->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
+        proxy, _dispatcher.get());
     object.forceActivationState(DISABLE_SIMULATION);
 }
 

@@ -124,6 +124,41 @@ void main() {
 }
 )";
 
+// A unit square laid on the ground per instance (strip order from the vertex id), shaded as a
+// disc whose darkness falls off smoothly towards the rim.
+const char* ShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 iCenter;
+layout(location = 1) in float iRadius;
+layout(location = 2) in float iOpacity;
+layout(location = 3) in float iSoftness;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out float vOpacity;
+out float vSoftness;
+void main() {
+    vec2 corner = vec2((gl_VertexID & 1) == 0 ? -1.0 : 1.0, (gl_VertexID & 2) == 0 ? -1.0 : 1.0);
+    vUv = corner;
+    vOpacity = iOpacity;
+    vSoftness = iSoftness;
+    // Lifted a hair over the floor so the disc does not flicker against it.
+    vec3 p = iCenter + vec3(corner.x * iRadius, 0.015, corner.y * iRadius);
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+const char* ShadowFragment = R"(#version 330 core
+in vec2 vUv;
+in float vOpacity;
+in float vSoftness;
+out vec4 oColor;
+void main() {
+    float d = length(vUv);
+    float a = vOpacity * (1.0 - smoothstep(1.0 - max(vSoftness, 0.001), 1.0, d));
+    if (a <= 0.002) discard;
+    oColor = vec4(0.0, 0.0, 0.0, a);
+}
+)";
+
 GLint Uniform(unsigned program, const char* name) {
     return glGetUniformLocation(program, name);
 }
@@ -150,6 +185,28 @@ bool Renderer::Init(const RendererSettings& settings, std::string& error) {
     if (_quadProgram == 0) return false;
     _skyProgram = detail::CreateProgram("sky", SkyVertex, SkyFragment, error);
     if (_skyProgram == 0) return false;
+    _shadowProgram = detail::CreateProgram("shadow", ShadowVertex, ShadowFragment, error);
+    if (_shadowProgram == 0) return false;
+
+    glGenVertexArrays(1, &_shadowVao);
+    glGenBuffers(1, &_shadowVbo);
+    glBindVertexArray(_shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _shadowVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BlobShadowInstance),
+                          reinterpret_cast<void*>(offsetof(BlobShadowInstance, Center)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(BlobShadowInstance),
+                          reinterpret_cast<void*>(offsetof(BlobShadowInstance, Radius)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(BlobShadowInstance),
+                          reinterpret_cast<void*>(offsetof(BlobShadowInstance, Opacity)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(BlobShadowInstance),
+                          reinterpret_cast<void*>(offsetof(BlobShadowInstance, Softness)));
+    for (GLuint a = 0; a <= 3; ++a)
+        glVertexAttribDivisor(a, 1);
+    glBindVertexArray(0);
 
     glGenBuffers(1, &_instanceVbo);
     for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
@@ -225,6 +282,9 @@ Renderer::~Renderer() {
     glDeleteProgram(_litProgram);
     glDeleteProgram(_quadProgram);
     glDeleteProgram(_skyProgram);
+    glDeleteProgram(_shadowProgram);
+    glDeleteVertexArrays(1, &_shadowVao);
+    glDeleteBuffers(1, &_shadowVbo);
     glDeleteFramebuffers(1, &_msFbo);
     glDeleteRenderbuffers(1, &_msColor);
     glDeleteRenderbuffers(1, &_msDepth);
@@ -274,6 +334,7 @@ void Renderer::EnsureTargets(glm::ivec2 size) {
 void Renderer::BeginFrame(glm::ivec2 size) {
     _size = glm::max(size, glm::ivec2(1));
     _submitted.clear();
+    _shadows.clear();
     _world.Clear();
     _overlay.Clear();
     _world.SetWhiteSprite(&_builtins.GetWhite());
@@ -370,6 +431,30 @@ void Renderer::DrawQuads(const QuadList& list, const glm::mat4& viewProjection, 
     glDepthMask(GL_TRUE);
 }
 
+void Renderer::DrawShadows(const glm::mat4& viewProjection) {
+    if (_shadows.empty()) return;
+    glBindVertexArray(_shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _shadowVbo);
+    const std::size_t bytes = _shadows.size() * sizeof(BlobShadowInstance);
+    if (bytes > _shadowCapacity) _shadowCapacity = std::max(bytes, _shadowCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_shadowCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _shadows.data());
+    glUseProgram(_shadowProgram);
+    glUniformMatrix4fv(Uniform(_shadowProgram, "uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(_shadows.size()));
+    ++_stats.DrawCalls;
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
 void Renderer::EndFrame() {
     EnsureTargets(_size);
     glBindFramebuffer(GL_FRAMEBUFFER, _samples > 0 ? _msFbo : _resolveFbo);
@@ -451,6 +536,7 @@ void Renderer::EndFrame() {
         glFrontFace(GL_CCW);
     }
 
+    DrawShadows(viewProjection);
     // Sprites, particles and 3D text: blended over the meshes, depth-tested against them.
     DrawQuads(_world, viewProjection, true);
     // The UI overlay in display pixels.

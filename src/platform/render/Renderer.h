@@ -34,6 +34,14 @@ struct RendererSettings {
     float FogEnd = 140.0f;
 };
 
+/// A soft dark disc lying flat on the ground (a blob shadow).
+struct BlobShadowInstance {
+    glm::vec3 Center{0.0f}; ///< on the ground
+    float Radius = 0.5f;    ///< world units
+    float Opacity = 0.35f;  ///< darkness at the centre, 0..1
+    float Softness = 0.6f;  ///< outer part of the radius that fades, 0..1
+};
+
 /// Material pipelines: lit (the sun and sky light flat colours) or unlit (the colour as is).
 enum class Shading : std::uint8_t { Lit, Unlit };
 
@@ -58,6 +66,9 @@ public:
 
     /// One mesh instance; `color` is the material colour (alpha ignored for lit meshes).
     void DrawMesh(MeshKind mesh, const glm::mat4& world, glm::vec4 color, Shading shading = Shading::Lit);
+    /// A blob shadow; every shadow of the frame is drawn in one instanced call, over the opaque
+    /// meshes (depth-tested, so what stands on it hides it) and under sprites and particles.
+    void DrawBlobShadow(const BlobShadowInstance& shadow) { _shadows.push_back(shadow); }
     /// A sprite as a quad in the object's x-y plane, Sprite::Size / PixelsPerUnit units across,
     /// centred on its origin; seen from both sides.
     void DrawSprite(const Sprite& sprite, const glm::mat4& world, glm::vec4 color);
@@ -89,6 +100,7 @@ private:
     bool Init(const RendererSettings& settings, std::string& error);
     void EnsureTargets(glm::ivec2 size);
     void DrawQuads(const QuadList& list, const glm::mat4& viewProjection, bool depthTest);
+    void DrawShadows(const glm::mat4& viewProjection);
 
     struct GpuMesh {
         unsigned Vao = 0, Vbo = 0, Ibo = 0;
@@ -114,10 +126,13 @@ private:
     std::array<GpuMesh, static_cast<std::size_t>(MeshKind::Count)> _meshes{};
     std::vector<Submitted> _submitted;
     std::vector<InstanceData> _instances;
+    std::vector<BlobShadowInstance> _shadows;
     QuadList _world;
     QuadList _overlay;
 
-    unsigned _litProgram = 0, _quadProgram = 0, _skyProgram = 0;
+    unsigned _litProgram = 0, _quadProgram = 0, _skyProgram = 0, _shadowProgram = 0;
+    unsigned _shadowVao = 0, _shadowVbo = 0;
+    std::size_t _shadowCapacity = 0;
     unsigned _instanceVbo = 0;
     std::size_t _instanceCapacity = 0;
     unsigned _quadVao = 0, _quadVbo = 0, _quadIbo = 0;

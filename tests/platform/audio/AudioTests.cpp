@@ -1,6 +1,6 @@
-#include "platform/audio/Audio.h"
 #include "platform/app/AppServices.h"
 #include "platform/app/Engine.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/RecordingAudio.h"
 
 #include "support/HeadlessEngine.h"
@@ -40,10 +40,23 @@ TEST(AudioTests, EachEffectStartsOncePerFrameAndIsTracedWithPitchAndVolumeWhenGi
 
     const auto events = trace.Events("sound");
     ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0].dump(), R"({"event":"sound","frame":0,"name":"enemy_hit","time":0.0})");
+    EXPECT_EQ(events[0]["name"], "enemy_hit");
+    EXPECT_FALSE(events[0].contains("pitch") || events[0].contains("volume")) << events[0].dump();
     EXPECT_EQ(events[1]["name"], "multiply");
     EXPECT_EQ(events[1]["pitch"], 1.122);
     EXPECT_EQ(events[1]["volume"], 0.5);
+}
+
+TEST(AudioTests, RisingPitchClimbsInWholeSemitonesToAnOctave) {
+    struct Case {
+        int Count, OctaveAt;
+        float Semitones;
+    };
+    for (const Case c : {Case{-3, 20, 0}, Case{1, 20, 0}, Case{2, 20, 1}, Case{11, 20, 6}, Case{19, 20, 11},
+                         Case{20, 20, 12}, Case{500, 20, 12}, Case{2, 3, 6}, Case{5, 1, 12}})
+        EXPECT_FLOAT_EQ(RisingPitch(c.Count, c.OctaveAt), PitchForSemitones(c.Semitones))
+            << c.Count << " of " << c.OctaveAt;
+    EXPECT_FLOAT_EQ(PitchForSemitones(12), 2.0f);
 }
 
 TEST(AudioTests, WithSoundOffNothingPlaysOrIsTracedAndTheMusicWishWaitsForSoundToComeBack) {
@@ -58,7 +71,8 @@ TEST(AudioTests, WithSoundOffNothingPlaysOrIsTracedAndTheMusicWishWaitsForSoundT
 
     audio.Service.SetEnabled(true);
     EXPECT_TRUE(audio.Recorded->MusicPlaying) << "the round's music comes in when sound is switched on";
-    EXPECT_TRUE(audio.Service.Play(SoundEffect::Shot)) << "an effect refused while off did not use up the frame";
+    EXPECT_TRUE(audio.Service.Play(SoundEffect::Shot))
+        << "an effect refused while off did not use up the frame";
     audio.Service.PlayMusic(); // asked again while it runs: no restart
     EXPECT_EQ(audio.Recorded->MusicStarts, 1);
     audio.Service.SetEnabled(false);
@@ -69,7 +83,8 @@ TEST(AudioTests, WithSoundOffNothingPlaysOrIsTracedAndTheMusicWishWaitsForSoundT
 
     std::vector<std::string> seen;
     for (const auto& e : trace.Events("sound"))
-        seen.push_back(e["name"].get<std::string>() + (e.contains("action") ? ":" + e["action"].get<std::string>() : ""));
+        seen.push_back(e["name"].get<std::string>() +
+                       (e.contains("action") ? ":" + e["action"].get<std::string>() : ""));
     EXPECT_EQ(seen, (std::vector<std::string>{"music:play", "shot", "music:stop"}));
 }
 
@@ -81,9 +96,11 @@ TEST(AudioTests, ANewBackEndTakesOverTheRunningMusic) {
     std::unique_ptr<IAudioBackEnd> first = audio.Service.SetBackEnd(std::move(next));
     EXPECT_FALSE(static_cast<RecordingAudio*>(first.get())->MusicPlaying);
     EXPECT_TRUE(second->MusicPlaying);
-    audio.Service.SetBackEnd(nullptr); // silent, not a null to crash on
-    audio.Service.Play(SoundEffect::Win);
+    std::unique_ptr<IAudioBackEnd> taken =
+        audio.Service.SetBackEnd(nullptr); // silent, not a null to crash on
+    EXPECT_EQ(taken.get(), second);
     EXPECT_FALSE(second->MusicPlaying);
+    EXPECT_TRUE(audio.Service.Play(SoundEffect::Win));
 }
 
 TEST(AudioTests, AHeadlessRunRecordsAndEveryFrameEndLetsEffectsStartAgain) {

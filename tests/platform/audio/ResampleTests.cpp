@@ -15,7 +15,8 @@ using platform::audio::detail::Resample;
 std::vector<std::int16_t> StereoSine(int frames, int cycles) {
     std::vector<std::int16_t> s;
     for (int f = 0; f < frames; ++f) {
-        const auto v = static_cast<std::int16_t>(std::lround(20000.0 * std::sin(6.283185307 * cycles * f / frames)));
+        const auto v =
+            static_cast<std::int16_t>(std::lround(20000.0 * std::sin(6.283185307 * cycles * f / frames)));
         s.push_back(v);
         s.push_back(static_cast<std::int16_t>(-v));
     }
@@ -48,8 +49,8 @@ TEST(ResampleTests, ARateChangesLengthAndPitchTogetherAndKeepsTheChannelsApart) 
 
 TEST(ResampleTests, UnusableRatesAndShortInputsGiveACopy) {
     const std::vector<std::int16_t> in = StereoSine(64, 2);
-    for (float rate : {1.0f, 0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN(),
-                       std::numeric_limits<float>::infinity()})
+    for (float rate :
+         {1.0f, 0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
         EXPECT_EQ(Resample(in, 2, rate), in) << rate;
     EXPECT_EQ(Resample(in, 0, 2.0f), in);
     const std::vector<std::int16_t> one = {5, -5};

@@ -5,8 +5,11 @@
 #include "platform/render/components/RenderSystem.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
+#include "platform/tween/TweenSystem.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
 
 namespace platform::render::components {
 
@@ -33,11 +36,40 @@ MeshKind MeshRenderer::GetMeshKind() const {
     return _kind;
 }
 
+void MeshRenderer::Flash(float seconds, const scene::Color& color) {
+    auto* tweens = GetEngine().TryGetSubsystem<tween::TweenSystem>();
+    if (!tweens || !(seconds > 0.0f)) return;
+    _flashTween.Kill();
+    const scene::RefBase self(this);
+    auto get = [this] { return _flash; };
+    auto set = [this](const scene::Color& c) { _flash = c; };
+    // A quick rise and a longer fall reads as a flash rather than a blink.
+    scene::Color on = color;
+    on.A = 1.0f;
+    scene::Color off = color;
+    off.A = 0.0f;
+    _flash = off;
+    _flashTween = tweens->CreateSequence();
+    _flashTween.Append(tweens->DoColor(self, get, set, on, seconds * 0.3f).SetEase(tween::Ease::Linear))
+        .Append(tweens->DoColor(self, get, set, off, seconds * 0.7f).SetEase(tween::Ease::OutQuad));
+}
+
+glm::vec4 MeshRenderer::GetDrawColor() const {
+    const glm::vec4 material = SharedMaterial.GetColor();
+    const float k = std::clamp(_flash.A, 0.0f, 1.0f);
+    if (k <= 0.0f) return material;
+    return {material.r + (_flash.R - material.r) * k, material.g + (_flash.G - material.g) * k,
+            material.b + (_flash.B - material.b) * k, material.a};
+}
+
 void MeshRenderer::OnEnable() {
     if (auto* system = GetEngine().TryGetSubsystem<RenderSystem>()) system->Add(*this);
 }
 
 void MeshRenderer::OnDisable() {
+    // A pooled object comes back without the flash it left with.
+    _flashTween.Kill();
+    _flash.A = 0.0f;
     if (auto* system = GetEngine().TryGetSubsystem<RenderSystem>()) system->Remove(*this);
 }
 

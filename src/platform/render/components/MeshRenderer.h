@@ -5,6 +5,7 @@
 #include "platform/scene/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/tween/IColorTarget.h"
+#include "platform/tween/Tween.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -41,6 +42,15 @@ public:
     MeshKind GetMeshKind() const;
     glm::mat4 GetDrawMatrix() const;
 
+    /// Whitens the renderer for a moment (a hit): to `color` and back over `seconds`, through the
+    /// engine's tweens, on top of the material so a running colour tween of the material is left
+    /// alone. A new flash replaces a running one; without the tween subsystem nothing happens.
+    void Flash(float seconds = 0.1f, const scene::Color& color = {1.0f, 1.0f, 1.0f, 1.0f});
+    /// The flash now: its RGB is mixed into the material by its alpha (0 when not flashing).
+    const scene::Color& GetFlash() const { return _flash; }
+    /// The colour drawn: the material colour with the flash mixed in.
+    glm::vec4 GetDrawColor() const;
+
     void OnEnable() override;
     void OnDisable() override;
     void Fields(scene::FieldVisitor& v) override;
@@ -48,6 +58,8 @@ public:
 private:
     mutable MeshKind _kind = MeshKind::Box;
     mutable std::string _parsed; // the Mesh text _kind was read from
+    scene::Color _flash{1.0f, 1.0f, 1.0f, 0.0f};
+    tween::Tween _flashTween;
 };
 
 } // namespace platform::render::components

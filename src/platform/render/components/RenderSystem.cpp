@@ -2,7 +2,9 @@
 
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/render/components/BlobShadow.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/CameraShake.h"
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/components/ParticleSystem.h"
 #include "platform/render/components/SpriteRenderer.h"
@@ -170,25 +172,34 @@ void RenderSystem::PlaceMainCamera(float deltaTime) {
 
 void RenderSystem::LateFrame(float deltaTime) {
     PlaceMainCamera(deltaTime);
+    if (Camera* camera = TryGetMainCamera())
+        if (auto* shake = camera->GetGameObject().TryGetComponent<CameraShake>(); shake && shake->IsEnabled())
+            shake->Advance(deltaTime);
     for (std::size_t i = 0; i < _particles.size(); ++i)
         _particles[i]->Simulate(deltaTime);
+}
+
+CameraView RenderSystem::GetDrawnView() const {
+    Camera* camera = TryGetMainCamera();
+    if (!camera) return CameraView::LookAt({0, 10, -10}, {0, 0, 0});
+    const CameraView view = camera->GetView();
+    const auto* shake = camera->GetGameObject().TryGetComponent<CameraShake>();
+    return shake && shake->IsActiveAndEnabled() ? shake->Apply(view) : view;
 }
 
 void RenderSystem::DrawFrame() {
     if (!_renderer) return;
     Renderer& r = *_renderer;
     r.BeginFrame(_displaySize);
-    if (Camera* camera = TryGetMainCamera())
-        r.SetCamera(camera->GetView());
-    else
-        r.SetCamera(CameraView::LookAt({0, 10, -10}, {0, 0, 0}));
+    r.SetCamera(GetDrawnView());
     const CameraView& view = r.GetCamera();
 
     for (const MeshRenderer* m : _meshes) {
-        const Material& material = m->SharedMaterial;
-        r.DrawMesh(m->GetMeshKind(), m->GetDrawMatrix(), material.GetColor(),
-                   material.Unlit ? Shading::Unlit : Shading::Lit);
+        r.DrawMesh(m->GetMeshKind(), m->GetDrawMatrix(), m->GetDrawColor(),
+                   m->SharedMaterial.Unlit ? Shading::Unlit : Shading::Lit);
     }
+    for (const BlobShadow* s : _shadows)
+        if (const auto shadow = s->GetInstance()) r.DrawBlobShadow(*shadow);
     for (const SpriteRenderer* s : _sprites) {
         const Sprite* sprite = TryGetSprite(s->Sprite);
         if (!sprite) continue;

@@ -20,6 +20,7 @@ class Engine;
 
 namespace platform::render::components {
 
+class BlobShadow;
 class Camera;
 class MeshRenderer;
 class SpriteRenderer;
@@ -80,6 +81,9 @@ public:
     void Remove(Camera& c) { Erase(_cameras, &c); }
     void Add(MeshRenderer& r) { _meshes.push_back(&r); }
     void Remove(MeshRenderer& r) { Erase(_meshes, &r); }
+    void Add(BlobShadow& s) { _shadows.push_back(&s); }
+    void Remove(BlobShadow& s) { Erase(_shadows, &s); }
+    std::size_t GetBlobShadowCount() const { return _shadows.size(); }
     void Add(SpriteRenderer& r) { _sprites.push_back(&r); }
     void Remove(SpriteRenderer& r) { Erase(_sprites, &r); }
     void Add(TextMesh& t) { _texts.push_back(&t); }
@@ -96,6 +100,8 @@ public:
     VirtualCamera* TryGetLiveVirtualCamera() const;
     std::size_t GetMeshRendererCount() const { return _meshes.size(); }
 
+    /// The view drawn this frame: the main camera's (moved by its CameraShake), else a default.
+    CameraView GetDrawnView() const;
     /// Draws the current scene into the renderer's target (needs the GPU side).
     void DrawFrame();
 
@@ -129,6 +135,7 @@ private:
     IOverlayDrawer* _overlay = nullptr;
     std::vector<Camera*> _cameras;
     std::vector<MeshRenderer*> _meshes;
+    std::vector<BlobShadow*> _shadows;
     std::vector<SpriteRenderer*> _sprites;
     std::vector<TextMesh*> _texts;
     std::vector<ParticleSystem*> _particles;

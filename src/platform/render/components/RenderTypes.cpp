@@ -1,6 +1,8 @@
 #include "platform/render/components/RenderTypes.h"
 
+#include "platform/render/components/BlobShadow.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/CameraShake.h"
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/components/ParticleSystem.h"
 #include "platform/render/components/SkinnedMeshRenderer.h"
@@ -13,6 +15,8 @@ namespace platform::render::components {
 
 void RegisterRenderTypes(scene::TypeRegistry& registry) {
     registry.RegisterComponent<Camera>("Camera");
+    registry.RegisterComponent<CameraShake>("CameraShake");
+    registry.RegisterComponent<BlobShadow>("BlobShadow");
     registry.RegisterComponent<MeshRenderer>("MeshRenderer");
     registry.RegisterComponent<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     registry.RegisterComponent<SpriteRenderer>("SpriteRenderer");

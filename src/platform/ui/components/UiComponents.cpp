@@ -19,11 +19,20 @@ void Canvas::OnDisable() {
     if (auto* system = GetEngine().TryGetSubsystem<UiSystem>()) system->Remove(*this);
 }
 
+float Canvas::GetEffectiveAlpha() const {
+    float alpha = std::clamp(Alpha, 0.0f, 1.0f);
+    for (const scene::Transform* t = GetTransform().TryGetParent(); t && alpha > 0.0f; t = t->TryGetParent())
+        if (const auto* above = t->GetGameObject().TryGetComponent<Canvas>())
+            alpha *= std::clamp(above->Alpha, 0.0f, 1.0f);
+    return alpha;
+}
+
 void Canvas::Fields(scene::FieldVisitor& v) {
     v.Field("SortOrder", SortOrder);
     v.Field("ReferenceResolution", Scaler.ReferenceResolution);
     v.Field("ScreenMatchMode", Scaler.Mode);
     v.Field("MatchWidthOrHeight", Scaler.MatchWidthOrHeight);
+    v.Field("Alpha", Alpha, {0.0, 1.0});
 }
 
 void RectTransform::Fields(scene::FieldVisitor& v) {
@@ -51,6 +60,9 @@ void Text::Fields(scene::FieldVisitor& v) {
     v.Field("Alignment", Alignment);
     v.Field("VerticalAlignment", VerticalAlignment);
     v.Field("Shadow", Shadow);
+    v.Field("Outline", Outline);
+    v.Field("OutlineColor", OutlineColor);
+    v.Field("OutlineWidth", OutlineWidth, {0.0, 0.5});
     v.Field("RaycastTarget", RaycastTarget);
 }
 

@@ -24,6 +24,12 @@ class Canvas final : public scene::Component {
 public:
     int SortOrder = 0; ///< higher is drawn later and gets the pointer first
     CanvasScaler Scaler;
+    /// Opacity of everything the canvas draws, 0..1; multiplied by the canvases above it, so a
+    /// screen fades as one piece.
+    float Alpha = 1.0f;
+
+    /// Alpha times the Alpha of every canvas above this one.
+    float GetEffectiveAlpha() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -78,6 +84,11 @@ public:
     /// 0 top, 1 middle, 2 bottom.
     int VerticalAlignment = 1;
     bool Shadow = true; ///< a soft drop shadow, which keeps white text readable on bright art
+    /// A ring of OutlineColor around every glyph: readable on a background that varies (the 3D
+    /// scene behind a HUD), since the glyph then always meets the outline colour.
+    bool Outline = false;
+    scene::Color OutlineColor{0.05f, 0.07f, 0.16f, 1.0f};
+    float OutlineWidth = 0.06f; ///< fraction of the font size
     bool RaycastTarget = false;
 
     /// Replaces the text, reusing storage (no allocation once it is long enough).

@@ -72,6 +72,16 @@ glm::vec4 ToVec(const scene::Color& c) {
     return {c.R, c.G, c.B, c.A};
 }
 
+constexpr float Diagonal = 0.7071f;
+constexpr glm::vec2 OutlineDirections[] = {{1, 0},
+                                           {-1, 0},
+                                           {0, 1},
+                                           {0, -1},
+                                           {Diagonal, Diagonal},
+                                           {-Diagonal, Diagonal},
+                                           {Diagonal, -Diagonal},
+                                           {-Diagonal, -Diagonal}};
+
 } // namespace
 
 UiSystem::UiSystem(app::Engine& engine, glm::ivec2 displaySize) : _engine(&engine), _display(displaySize) {}
@@ -213,6 +223,9 @@ void UiSystem::DrawOverlay(render::QuadList& quads, render::Font* font, glm::ive
     const glm::vec2 size{static_cast<float>(displaySize.x), static_cast<float>(displaySize.y)};
     for (Canvas* canvas : _canvases) {
         const float scale = canvas->Scaler.GetScaleFactor(size);
+        const float alpha = canvas->GetEffectiveAlpha();
+        if (alpha <= 0.0f) continue;
+        const glm::vec4 fade{1.0f, 1.0f, 1.0f, alpha};
         auto draw = [&](GameObject& o, auto& self) -> void {
             if (const Rect* rect = TryGetRect(o)) {
                 Rect r = *rect;
@@ -226,6 +239,7 @@ void UiSystem::DrawOverlay(render::QuadList& quads, render::Font* font, glm::ive
                     glm::vec4 color = ToVec(image->Color);
                     if (pressed) color = glm::vec4(glm::vec3(color) * button->PressedTint, color.a);
                     if (button && !button->Interactable) color *= glm::vec4(0.7f, 0.7f, 0.7f, 0.6f);
+                    color *= fade;
                     const auto type = image->Type == 1   ? render::ImageType::Sliced
                                       : image->Type == 2 ? render::ImageType::Filled
                                                          : render::ImageType::Simple;
@@ -239,16 +253,17 @@ void UiSystem::DrawOverlay(render::QuadList& quads, render::Font* font, glm::ive
                     const render::Sprite* rounded = TryGetSprite("rounded");
                     const auto type = rounded ? render::ImageType::Sliced : render::ImageType::Simple;
                     const float border = std::min(0.5f * scale, r.Height / 64.0f);
-                    quads.AddImage(rounded, r.GetMin(), r.GetMax(), ToVec(slider->TrackColor), type, border);
+                    quads.AddImage(rounded, r.GetMin(), r.GetMax(), ToVec(slider->TrackColor) * fade, type,
+                                   border);
                     const float t = slider->GetNormalizedValue();
                     if (t > 0.0f)
                         quads.AddImage(rounded, r.GetMin(), {r.X + r.Width * t, r.Y + r.Height},
-                                       ToVec(slider->FillColor), type, border);
+                                       ToVec(slider->FillColor) * fade, type, border);
                     if (slider->ShowHandle) {
                         const float d = r.Height * 1.6f;
                         const glm::vec2 c{r.X + r.Width * t, r.Y + r.Height * 0.5f};
                         quads.AddImage(TryGetSprite("disc"), c - d * 0.5f, c + d * 0.5f,
-                                       ToVec(slider->HandleColor), render::ImageType::Simple);
+                                       ToVec(slider->HandleColor) * fade, render::ImageType::Simple);
                     }
                 }
                 if (auto* text = o.TryGetComponent<Text>();
@@ -260,13 +275,24 @@ void UiSystem::DrawOverlay(render::QuadList& quads, render::Font* font, glm::ive
                     const auto vertical = text->VerticalAlignment == 0   ? render::TextVerticalAlign::Top
                                           : text->VerticalAlignment == 2 ? render::TextVerticalAlign::Bottom
                                                                          : render::TextVerticalAlign::Middle;
+                    const glm::vec4 color = ToVec(text->Color) * fade;
                     if (text->Shadow) {
                         const glm::vec2 offset = glm::vec2(0.05f, -0.05f) * px;
                         quads.AddText(*font, text->Value, px, r.GetMin() + offset, r.GetMax() + offset,
-                                      {0.0f, 0.0f, 0.0f, 0.28f * text->Color.A}, align, vertical);
+                                      {0.0f, 0.0f, 0.0f, 0.28f * color.a}, align, vertical);
                     }
-                    quads.AddText(*font, text->Value, px, r.GetMin(), r.GetMax(), ToVec(text->Color), align,
-                                  vertical);
+                    if (text->Outline && text->OutlineWidth > 0.0f) {
+                        // Eight offset copies make a ring even at glyph corners; the glyph's own
+                        // copy goes on top.
+                        const float w = text->OutlineWidth * px;
+                        const glm::vec4 ring = ToVec(text->OutlineColor) * glm::vec4(1, 1, 1, color.a);
+                        for (const glm::vec2 d : OutlineDirections) {
+                            const glm::vec2 offset = d * w;
+                            quads.AddText(*font, text->Value, px, r.GetMin() + offset, r.GetMax() + offset,
+                                          ring, align, vertical);
+                        }
+                    }
+                    quads.AddText(*font, text->Value, px, r.GetMin(), r.GetMax(), color, align, vertical);
                 }
             }
             for (scene::Transform* child : o.GetTransform().GetChildren()) {

@@ -1,0 +1,94 @@
+// The device back end on SDL's dummy audio driver, which mixes in real time without a sound card.
+#include "platform/audio/MixerAudio.h"
+
+#include "platform/log/LogRecorder.h"
+#include "support/HeadlessEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace platform::audio;
+
+struct AudioDriver {
+    explicit AudioDriver(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
+    ~AudioDriver() { unsetenv("SDL_AUDIODRIVER"); }
+};
+
+MixerSettings RealAssets() {
+    MixerSettings settings;
+    settings.AssetsRoot = std::filesystem::path(BX_SOURCE_DIR) / "assets";
+    settings.VoicesPerEffect = 3;
+    return settings;
+}
+
+TEST(MixerAudioTests, OpensAtTheFirstSoundAndCapsTheVoicesOfEachEffect) {
+    AudioDriver driver("dummy");
+    platform::log::LogRecorder log;
+    MixerAudio audio(RealAssets());
+    EXPECT_FALSE(audio.IsOpen()) << "a run that never plays does not open the device";
+
+    for (int i = 0; i < 10; ++i)
+        audio.Play(SoundEffect::FatDeath, {});
+    ASSERT_TRUE(audio.IsOpen());
+    EXPECT_EQ(audio.GetVoiceCount(SoundEffect::FatDeath), 3) << "ten starts, the oldest voices cut";
+    audio.Play(SoundEffect::Multiply, {.Pitch = PitchForSemitones(7)});
+    audio.Play(SoundEffect::Multiply, {.Pitch = 100.0f}); // beyond the variants: the highest one
+    audio.Play(SoundEffect::Shot, {.Pitch = 0.0f, .Volume = -1.0f});
+    EXPECT_EQ(audio.GetVoiceCount(SoundEffect::Multiply), 2) << "another effect has voices of its own";
+    EXPECT_EQ(audio.GetVoiceCount(SoundEffect::Shot), 1);
+    EXPECT_EQ(audio.GetVoiceCount(SoundEffect::FatDeath), 3);
+
+    audio.PlayMusic();
+    EXPECT_TRUE(audio.IsMusicSounding());
+    audio.StopMusic(); // fades out
+    audio.PlayMusic(); // a new round during the fade starts at once
+    EXPECT_TRUE(audio.IsMusicSounding());
+    EXPECT_TRUE(log.Messages(platform::log::Level::Warning).empty())
+        << log.Messages(platform::log::Level::Warning)[0];
+}
+
+TEST(MixerAudioTests, WithoutADeviceItWarnsOnceAndStaysSilent) {
+    AudioDriver driver("bx-no-such-driver");
+    platform::log::LogRecorder log;
+    MixerAudio audio(RealAssets());
+    audio.Play(SoundEffect::Shot, {});
+    audio.PlayMusic();
+    audio.Play(SoundEffect::Win, {});
+    audio.StopMusic();
+    EXPECT_FALSE(audio.IsOpen());
+    EXPECT_EQ(audio.GetVoiceCount(SoundEffect::Shot), 0);
+    const auto warnings = log.Messages(platform::log::Level::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("sounds are silent"), std::string::npos) << warnings[0];
+}
+
+TEST(MixerAudioTests, AMissingOrBrokenFileSilencesOnlyItsOwnSoundAndNamesTheFile) {
+    AudioDriver driver("dummy");
+    support::TempAssets files;
+    files.Write("audio/shot.wav", "not a sound");
+    std::filesystem::copy_file(std::filesystem::path(BX_SOURCE_DIR) / "assets/audio/win.wav",
+                               files.GetRoot() / "audio/win.wav");
+    platform::log::LogRecorder log;
+    MixerSettings settings;
+    settings.AssetsRoot = files.GetRoot();
+    MixerAudio audio(settings);
+    audio.Play(SoundEffect::Shot, {});
+    audio.Play(SoundEffect::Win, {});
+    audio.PlayMusic();
+    EXPECT_EQ(audio.GetVoiceCount(SoundEffect::Shot), 0);
+    EXPECT_EQ(audio.GetVoiceCount(SoundEffect::Win), 1);
+    EXPECT_FALSE(audio.IsMusicSounding());
+
+    const auto warnings = log.Messages(platform::log::Level::Warning);
+    EXPECT_EQ(warnings.size(), SoundEffectCount) << "one for each file but win.wav, music included";
+    const std::string shot = (files.GetRoot() / "audio/shot.wav").string();
+    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(),
+                            [&](const std::string& w) { return w.find(shot) != std::string::npos; }));
+}
+
+} // namespace
