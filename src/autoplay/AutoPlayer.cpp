@@ -88,7 +88,7 @@ ShotPlan AutoPlayer::PlanShot(const Picture& picture) const {
     enemies.reserve(picture.Enemies.size());
     for (const SeenThing& e : picture.Enemies) {
         auto it = _enemies.find(e.Key);
-        enemies.push_back({e.World, it != _enemies.end() ? it->second.Velocity : glm::vec3(0.0f)});
+        enemies.push_back({e.World, it != _enemies.end() ? it->second.Velocity : glm::vec3(0.0f), e.Amount});
     }
     std::vector<FieldMultiplier> multipliers;
     for (const SeenThing& m : picture.Multipliers) {

@@ -153,6 +153,7 @@ Picture Picture::Capture(platform::app::Engine& engine) {
             const std::uint32_t id = arrows->Entities()[i];
             picture.HasLauncher = see(id, arrows->At(id).Direction.TryGet(), 0, nullptr);
         }
+    auto* health = TryGetPool<game::HealthPoint>(*world);
     if (auto* walkers = TryGetPool<game::Navigation>(*world))
         for (std::uint32_t i = 0; i < walkers->Count(); ++i) {
             const std::uint32_t id = walkers->Entities()[i];
@@ -160,7 +161,10 @@ Picture Picture::Capture(platform::app::Engine& engine) {
             if (Has<game::InPool>(*world, id) || Has<game::EnemyDestroy>(*world, id) ||
                 Has<game::Kill>(*world, id))
                 continue;
-            see(id, walkers->At(id).Transform.TryGet(), 0, &picture.Enemies);
+            // A heavy enemy's health bar says how many balls it still takes.
+            const game::HealthPoint* hp = health ? health->TryAt(id) : nullptr;
+            const int hits = hp ? std::max(1, static_cast<int>(std::ceil(hp->HP))) : 1;
+            see(id, walkers->At(id).Transform.TryGet(), hits, &picture.Enemies);
         }
     if (auto* balls = TryGetPool<game::BulletTag>(*world))
         for (std::uint32_t i = 0; i < balls->Count(); ++i) {

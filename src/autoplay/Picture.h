@@ -29,7 +29,7 @@ struct SeenThing {
     std::uint64_t Key = 0;
     glm::vec2 Screen{0.0f};
     glm::vec3 World{0.0f};
-    int Amount = 0;      ///< multipliers: the number on them
+    int Amount = 0;      ///< multipliers: the number on them; enemies: balls they still take
     float Radius = 0.0f; ///< obstacles: half the widest footprint drawn, world units
 };
 

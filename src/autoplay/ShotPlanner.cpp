@@ -94,7 +94,10 @@ ShotPlan ShotPlanner::Plan(const glm::vec3& launcher, const std::vector<FieldMov
         // Copies need room to spread before they meet the crowd.
         if (at.z <= launcher.z || distance + 1.0f >= closestDistance) continue;
         const float angle = AngleTo(launcher, at);
-        if (std::abs(angle) > _settings.Reach || IsBlocked(launcher, angle, distance, obstacles)) continue;
+        // The copies fly on much the way the ball came: an obstacle on the line to the crowd
+        // swallows them before they meet it.
+        if (std::abs(angle) > _settings.Reach || IsBlocked(launcher, angle, closestDistance, obstacles))
+            continue;
         int beyond = 0;
         for (const FieldMover& e : enemies)
             if (Flat(launcher, e.Position) > distance) ++beyond;

@@ -13,6 +13,7 @@ namespace autoplay {
 struct FieldMover {
     glm::vec3 Position{0.0f};
     glm::vec3 Velocity{0.0f}; ///< units per second
+    int Hits = 1;             ///< balls it takes (a heavy enemy's health bar)
 };
 
 struct FieldMultiplier {
@@ -48,7 +49,8 @@ public:
 
     /// The best shot from `launcher` at `enemies`, through one of `multipliers` when that pays:
     /// the closest enemy whose path no obstacle blocks (the closest of all when every path is
-    /// blocked), or a multiplier in front of the crowd whose copies promise more kills.
+    /// blocked), or a multiplier in front of the crowd whose copies promise more kills. A heavy
+    /// enemy is shot through a multiplier in front of it whenever one lies on the way.
     ShotPlan Plan(const glm::vec3& launcher, const std::vector<FieldMover>& enemies,
                   const std::vector<FieldMultiplier>& multipliers,
                   const std::vector<FieldObstacle>& obstacles = {}) const;

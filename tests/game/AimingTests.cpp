@@ -95,6 +95,39 @@ TEST(AimingTests, PressDragAndReleaseTurnTheLauncherDrawTheLineAndFireExactlyOne
     EXPECT_NEAR(shots[0]["angle"].get<double>(), angle, 1e-3);
 }
 
+TEST(AimingTests, TheLineEndsAtATrisWithoutABounceAndComesBackFromAnObstacle) {
+    // Aimed 30 degrees off straight at an object 6 ahead: a plain target would bounce on forward.
+    struct Case {
+        const char* Prefab;
+        std::size_t BounceDots;
+    } cases[] = {{"prefabs/Tris.json", 0}, {"prefabs/ObstacleAbsorbing.json", 2}};
+    for (const Case& c : cases) {
+        ShotWorld probe(Field(), "");
+        const float x = 540.0f - 30.0f * 1080.0f / (10.0f * probe.Control().SensitivityOfControl);
+        const std::string press = std::to_string(static_cast<int>(std::lround(x))) + " 960\n";
+        ShotWorld world(Field(At(c.Prefab, 6.0f * std::tan(30.0f * DegToRad), 6.0f)),
+                        "5f press 540 960\n6f release 540 960\n10f press " + press);
+        world.Play();
+        world.StepTo(15);
+        const platform::scene::Transform& line = world.Find("targetContainer").GetTransform();
+        ASSERT_GE(line.GetChildCount(), 4u) << c.Prefab;
+        const std::size_t straight = line.GetChildCount() - c.BounceDots;
+        const glm::vec3 target = world.Find("Thing").GetTransform().GetPosition();
+        const glm::vec3 lastStraight = line.GetChild(straight - 1).GetPosition();
+        EXPECT_LT(glm::distance(glm::vec2(lastStraight.x, lastStraight.z), glm::vec2(target.x, target.z)),
+                  2.5f)
+            << c.Prefab << ": the line ends at the object";
+        for (std::size_t k = 1; k < straight; ++k)
+            EXPECT_GT(line.GetChild(k).GetPosition().z, line.GetChild(k - 1).GetPosition().z) << c.Prefab;
+        if (c.BounceDots > 0)
+            EXPECT_LT(line.GetChild(line.GetChildCount() - 1).GetPosition().z,
+                      line.GetChild(straight - 1).GetPosition().z)
+                << c.Prefab << ": back toward the player";
+        else
+            EXPECT_GT(line.GetChildCount(), 3u) << "all straight dots, no bounce";
+    }
+}
+
 TEST(AimingTests, APressDuringTheReloadIsIgnoredEvenWhenHeldPastItAndVibrationOffStaysSilent) {
     HapticsRecording haptics(false);
     support::TraceCapture trace;

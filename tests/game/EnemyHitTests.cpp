@@ -141,12 +141,22 @@ TEST(EnemyHitTests, AFatEnemyLosesAHitPointPerHitAndFallsApartAtTheThird) {
     EXPECT_FALSE(bar.View->IsEnabled());
     EXPECT_FALSE(bar.Outline->IsEnabled());
 
-    // About two seconds after the fatal hit the enemy and its object are gone.
+    // Two seconds after its last hit the enemy and its object are gone; a ball still bouncing may
+    // hit the fallen body again, which repeats the death and restarts the two seconds.
     const platform::scene::Ref<platform::scene::GameObject> object =
         round.World().Get<views::EngineView>(fat).SceneObject;
-    round.Step(100);
-    EXPECT_TRUE(fat.IsAlive() || round.World().Has<game::DestroyTimer>(fat));
-    ASSERT_TRUE(round.StepUntil([&] { return !fat.IsAlive(); }, 60));
+    int sinceLastKill = 0;
+    std::size_t kills = CountEnemyEvents(trace, "killed", true);
+    ASSERT_TRUE(round.StepUntil(
+        [&] {
+            if (!fat.IsAlive()) return true;
+            const std::size_t now = CountEnemyEvents(trace, "killed", true);
+            sinceLastKill = now == kills ? sinceLastKill + 1 : 0;
+            kills = now;
+            return false;
+        },
+        60 * 30));
+    EXPECT_NEAR(sinceLastKill / 60.0f, 2.0f, 0.05f);
     round.Step(1);
     EXPECT_FALSE(object);
 }

@@ -47,6 +47,22 @@ TEST(MultiplyTests, APadShowingMAddsMMinusTwoBalls) {
     }
 }
 
+TEST(MultiplyTests, AMultiplierBeyondTheBallsMultiplyPointsAddsOneCopyPerPoint) {
+    // The ball carries six points: a pad showing 12 would need ten.
+    const std::string pad =
+        R"({"name": "Pad", "layer": 2, "transform": {"position": [0, 0, 5]}, "components": [
+        {"type": "BoxCollider", "isTrigger": true, "size": [2, 1, 1.4], "center": [0, 0.5, 0]},
+        {"type": "MultiplyTemplate", "_multiplyAmount": 12}]})";
+    support::TraceCapture trace;
+    ShotWorld world(Field(pad), StraightShot);
+    world.Play();
+    world.StepTo(50);
+    EXPECT_EQ(world.BallsInPlay().size(), 1u + 6u);
+    const auto events = trace.Events("multiply");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["copies"], 6);
+}
+
 TEST(MultiplyTests, NothingMultipliesOnceTwentyBallsAreOutButNineteenAreStillServed) {
     struct Case {
         int Parked;

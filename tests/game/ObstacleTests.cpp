@@ -55,6 +55,13 @@ TEST(ObstacleTests, EachKindRemovesOrLetsThroughTheBallAndBreakableOnesBreakOnce
         }
         world.StepTo(120); // the second ball meets a broken (or an absorbing) obstacle
         EXPECT_EQ(trace.Events("ball").size(), c.Breaks ? removed.size() : 2u) << c.Prefab;
+        if (c.Breaks) {
+            // From a second after the break the obstacle shrinks away.
+            world.StepTo(140);
+            const float scale = world.Find("Obstacle").GetTransform().GetLocalScale().x;
+            EXPECT_GT(scale, 0.0f);
+            EXPECT_LT(scale, 0.9f);
+        }
         world.StepTo(185);
         EXPECT_EQ(Exists(world, "Obstacle"), !c.Breaks) << c.Prefab << ": broken ones are gone 2 s later";
         EXPECT_EQ(obstacle.IsAlive(), !c.Breaks);

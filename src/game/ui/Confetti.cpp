@@ -7,7 +7,7 @@
 namespace game {
 
 void Confetti::Init(ecs::World& world, ecs::Entity screen) {
-    _world = &world;
+    _world = ecs::WorldRef(&world);
     world.Get<ConfettiView>(screen).View = this;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ecs/WorldRef.h"
 #include "platform/render/components/ParticleSystem.h"
 #include "ui/AUIEntity.h"
 
@@ -18,7 +19,7 @@ public:
     platform::scene::Ref<platform::render::components::ParticleSystem> ParticleSystem;
 
 private:
-    ecs::World* _world = nullptr;
+    ecs::WorldRef _world;
 };
 
 } // namespace game

@@ -5,13 +5,14 @@
 namespace game {
 
 void TTSButton::Init(ecs::World& world, ecs::Entity) {
-    _world = &world;
+    _world = ecs::WorldRef(&world);
 }
 
 void TTSButton::OnPointerDown(const platform::scene::PointerEventData&) {
     // A press before the screen was set up, or after its world ended, has no game to start.
-    if (!_world || !ecs::World::IsLive(_world)) return;
-    states::StateFactory::CreateState<states::GamePlayState>(*_world);
+    ecs::World* world = _world.TryGet();
+    if (!world) return;
+    states::StateFactory::CreateState<states::GamePlayState>(*world);
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ecs/WorldRef.h"
 #include "ui/AUIEntity.h"
 
 namespace game {
@@ -13,7 +14,7 @@ public:
     bool HandlesPointerEvents() const override { return true; }
 
 private:
-    ecs::World* _world = nullptr;
+    ecs::WorldRef _world;
 };
 
 } // namespace game

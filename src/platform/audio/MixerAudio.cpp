@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <system_error>
 
 namespace platform::audio {
 
@@ -16,8 +19,34 @@ int MixVolume(float volume) {
     if (!std::isfinite(volume)) return MIX_MAX_VOLUME;
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
+// Why a file could not be read: the mixer's reason for a missing file names its own internals.
+std::string LoadProblem(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec) ? std::string(Mix_GetError()) : std::string("file not found");
+}
+
 int Tag(std::size_t effect) {
     return static_cast<int>(effect);
+}
+
+// SDL tries every audio driver it knows, and the sound library under one of them prints pages of its
+// own complaints when the machine has no sound card at all (a server, a container, a virtual
+// display). When nothing can be there, one line of ours says so instead. A driver chosen in the
+// environment is always tried.
+bool MayHaveAudioDevice() {
+    if (const char* chosen = std::getenv("SDL_AUDIODRIVER"); chosen && *chosen) return true;
+    if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+    std::error_code ec;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        const std::filesystem::path dir(runtime);
+        if (std::filesystem::exists(dir / "pulse" / "native", ec) ||
+            std::filesystem::exists(dir / "pipewire-0", ec))
+            return true;
+    }
+    if (std::filesystem::exists("/dev/dsp", ec)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+        if (entry.path().filename().string().starts_with("pcm")) return true;
+    return false;
 }
 } // namespace
 
@@ -51,6 +80,11 @@ MixerAudio::~MixerAudio() {
 bool MixerAudio::EnsureOpen() {
     if (_state != State::Closed) return _state == State::Open;
     _state = State::Failed;
+    if (!MayHaveAudioDevice()) {
+        log::Log::Warning("audio: no audio device on this machine (SDL_AUDIODRIVER chooses a driver); sounds "
+                          "are silent");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log::Log::Warning("audio: no audio support ({}); sounds are silent", SDL_GetError());
         return false;
@@ -82,7 +116,7 @@ void MixerAudio::LoadFiles() {
         _effects[e].Chunk.reset(Mix_LoadWAV(path.string().c_str()));
         if (!_effects[e].Chunk)
             log::Log::Warning("audio: {}: cannot load the sound ({}); it stays silent", path.string(),
-                              Mix_GetError());
+                              LoadProblem(path));
         else
             Mix_VolumeChunk(_effects[e].Chunk.get(), MixVolume(_settings.EffectVolume));
     }
@@ -90,7 +124,7 @@ void MixerAudio::LoadFiles() {
     _music.reset(Mix_LoadMUS(music.string().c_str()));
     if (!_music)
         log::Log::Warning("audio: {}: cannot load the music ({}); it stays silent", music.string(),
-                          Mix_GetError());
+                          LoadProblem(music));
 }
 
 Mix_Chunk* MixerAudio::ChunkFor(Effect& effect, float pitch) {

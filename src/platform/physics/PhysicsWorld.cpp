@@ -69,6 +69,27 @@ public:
     }
 };
 
+// Bullet empties its list of predictive (continuous collision) contacts with clear(), which frees
+// it, before every step: a world of fast balls would allocate it anew in each step.
+class ReusingWorld final : public btDiscreteDynamicsWorld {
+public:
+    ReusingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                 btCollisionConfiguration* configuration, int pairs)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+        m_predictiveManifolds.reserve(pairs);
+    }
+
+protected:
+    void createPredictiveContacts(btScalar timeStep) override {
+        for (int i = 0; i < m_predictiveManifolds.size(); i++)
+            m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
+        m_predictiveManifolds.resizeNoInitialize(0);
+        if (m_nonStaticRigidBodies.size() > 0)
+            createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(),
+                                             timeStep);
+    }
+};
+
 struct LayeredRayCallback : btCollisionWorld::ClosestRayResultCallback {
     LayeredRayCallback(const btVector3& from, const btVector3& to, LayerMask mask, bool hitTriggers)
         : ClosestRayResultCallback(from, to), Mask(mask), HitTriggers(hitTriggers) {}
@@ -131,8 +152,9 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<ReservedSolver>(std::max(settings.ExpectedContactPairs, 16));
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                       _configuration.get());
+    _world =
+        std::make_unique<ReusingWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                       _configuration.get(), std::max(settings.ExpectedContactPairs, 16));
     _world->setGravity(ToBt(settings.Gravity));
     _emptyShape = std::make_unique<btEmptyShape>();
     std::fill(std::begin(_layerMatrix), std::end(_layerMatrix), AllLayers);
@@ -631,13 +653,13 @@ void PhysicsWorld::Unpark(btCollisionObject& object, int group, int mask) {
     proxy->m_collisionFilterGroup = group;
     proxy->m_collisionFilterMask = mask;
     object.forceActivationState(ACTIVE_TAG);
-    // The broadphase looks for an object's pairs when its box changes: change it twice, so the
-    // object meets what it overlaps now even where it stands still.
+    // The broadphase looks for an object's pairs when its box moves beyond its margin: send it far
+    // away and back, so the object meets what it overlaps now even where it stands still.
     btVector3 min, max;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
     btBroadphaseInterface& broadphase = *_world->getBroadphase();
-    const btVector3 grow(0.01f, 0.01f, 0.01f);
-    broadphase.setAabb(proxy, min - grow, max + grow, _dispatcher.get());
+    const btVector3 away(1e6f, 1e6f, 1e6f);
+    broadphase.setAabb(proxy, min + away, max + away, _dispatcher.get());
     broadphase.setAabb(proxy, min, max, _dispatcher.get());
 }
 

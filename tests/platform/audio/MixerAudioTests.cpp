@@ -15,7 +15,13 @@ namespace {
 using namespace platform::audio;
 
 struct AudioDriver {
-    explicit AudioDriver(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
+    /// An empty name leaves the choice to SDL.
+    explicit AudioDriver(const char* name) {
+        if (*name)
+            setenv("SDL_AUDIODRIVER", name, 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+    }
     ~AudioDriver() { unsetenv("SDL_AUDIODRIVER"); }
 };
 
@@ -53,18 +59,25 @@ TEST(MixerAudioTests, OpensAtTheFirstSoundAndCapsTheVoicesOfEachEffect) {
 }
 
 TEST(MixerAudioTests, WithoutADeviceItWarnsOnceAndStaysSilent) {
-    AudioDriver driver("bx-no-such-driver");
-    platform::log::LogRecorder log;
-    MixerAudio audio(RealAssets());
-    audio.Play(SoundEffect::Shot, {});
-    audio.PlayMusic();
-    audio.Play(SoundEffect::Win, {});
-    audio.StopMusic();
-    EXPECT_FALSE(audio.IsOpen());
-    EXPECT_EQ(audio.GetVoiceCount(SoundEffect::Shot), 0);
-    const auto warnings = log.Messages(platform::log::Level::Warning);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("sounds are silent"), std::string::npos) << warnings[0];
+    // A driver that does not exist; then SDL's own choice, which on a machine without a sound card
+    // (CI, containers) must end the same way.
+    for (const char* name : {"bx-no-such-driver", ""}) {
+        AudioDriver driver(name);
+        platform::log::LogRecorder log;
+        MixerAudio audio(RealAssets());
+        audio.Play(SoundEffect::Shot, {});
+        if (audio.IsOpen()) {
+            EXPECT_EQ(*name, '\0') << "a device opened on a driver that does not exist";
+            continue; // this machine has a sound device
+        }
+        audio.PlayMusic();
+        audio.Play(SoundEffect::Win, {});
+        audio.StopMusic();
+        EXPECT_EQ(audio.GetVoiceCount(SoundEffect::Shot), 0);
+        const auto warnings = log.Messages(platform::log::Level::Warning);
+        ASSERT_EQ(warnings.size(), 1u) << name;
+        EXPECT_NE(warnings[0].find("sounds are silent"), std::string::npos) << warnings[0];
+    }
 }
 
 TEST(MixerAudioTests, AMissingOrBrokenFileSilencesOnlyItsOwnSoundAndNamesTheFile) {
