@@ -15,12 +15,15 @@
 #include "support/MemoryPrefs.h"
 #include "support/TestComponents.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,7 +34,8 @@ namespace fs = std::filesystem;
 // fuzzing jobs must not rewrite each other's files.
 class FuzzFolder {
 public:
-    FuzzFolder() : _root(fs::temp_directory_path() / ("bx-fuzz-" + std::to_string(::getpid()))) {
+    FuzzFolder() : _root(Parent() / std::to_string(::getpid())) {
+        RemoveAbandoned();
         fs::remove_all(_root);
         fs::create_directories(Assets());
         fs::copy(fs::path(BX_SOURCE_DIR) / "assets", Assets(), fs::copy_options::recursive);
@@ -55,6 +59,23 @@ public:
     fs::path Data() const { return _root / "data"; }
 
 private:
+    static fs::path Parent() { return fs::temp_directory_path() / "bx-fuzz"; }
+    // libFuzzer ends a run with _Exit, past every destructor, so each run clears the folders of
+    // the processes that are gone.
+    static void RemoveAbandoned() {
+        std::error_code ignored;
+        std::vector<fs::path> gone;
+        for (const auto& entry : fs::directory_iterator(Parent(), ignored)) {
+            const std::string name = entry.path().filename().string();
+            if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            if (::kill(static_cast<pid_t>(std::stol(name)), 0) != 0 && errno == ESRCH)
+                gone.push_back(entry.path());
+        }
+        for (const auto& path : gone)
+            fs::remove_all(path, ignored);
+    }
+
     fs::path _root;
 };
 

@@ -21,7 +21,8 @@ std::unique_ptr<IHapticsBackEnd> Haptics::SetBackEnd(std::unique_ptr<IHapticsBac
 }
 
 void Haptics::Play(HapticKind kind) {
-    Trace::Get().Emit("haptic", {{"kind", std::string(KindName(kind))}});
+    // Building the event costs allocations; a round without a trace must not pay for them.
+    if (Trace::Get().IsOpen()) Trace::Get().Emit("haptic", {{"kind", std::string(KindName(kind))}});
     _backEnd->Play(kind, GetPattern(kind));
 }
 

@@ -103,7 +103,7 @@ TEST(AppTest, EveryBadCommandLineValueIsOneClearErrorWithADocumentedStatus) {
         {"--headless --frames 3 --screenshot 1:/proc/self/no/shot.png" + data, 3, "was not written"},
         {"--headless --frames 1 --data-dir /proc/self --assets " + kAssets, 3, "--data-dir"},
         {"--headless --frames 1 --trace /proc/self/no/trace.jsonl" + data, 3, "trace"},
-        {"--headless --frames 1 --scene 9" + data, 2, "build.json#/scenes: no scene with build index 9"},
+        {"--headless --frames 1 --scene 99" + data, 2, "build.json#/scenes: no scene with build index 99"},
         {"--help", 0, "Exit status: 0 done"},
     };
     for (const Case& c : cases) {
