@@ -806,6 +806,48 @@ BENCHMARK(BM_Bare)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
+// The transform work of 500 walking enemies in one frame, as the engine's agents, bodies and
+// renderer do it on a pooled enemy (root, model, rig, body): the agent moves the root, physics
+// reads its world pose, the renderer reads the body's world matrix. Shows what caching world
+// matrices saves against rebuilding the parent chain on every read and write.
+static void BM_TransformChain(benchmark::State& state) {
+    platform::app::Engine engine;
+    platform::scene::Scene& scene = engine.GetScenes().CreateScene("Transforms");
+    struct Enemy {
+        platform::scene::Transform* Root;
+        platform::scene::Transform* Body;
+    };
+    std::vector<Enemy> enemies;
+    platform::scene::Transform& pool = scene.CreateObject("RootEnemyPool").GetTransform();
+    for (int i = 0; i < 500; ++i) {
+        platform::scene::Transform& root = scene.CreateObject("Enemy").GetTransform();
+        root.SetParent(&pool, false);
+        platform::scene::Transform* parent = &root;
+        for (const char* name : {"Model", "Rig", "Body"}) {
+            platform::scene::Transform& child = scene.CreateObject(name).GetTransform();
+            child.SetParent(parent, false);
+            child.SetLocalPosition({0.0f, 0.1f, 0.0f});
+            parent = &child;
+        }
+        root.SetPosition({static_cast<float>(i % 10), 0.0f, static_cast<float>(i / 10)});
+        enemies.push_back({&root, parent});
+    }
+    float sum = 0.0f;
+    for (auto _ : state) {
+        for (const Enemy& e : enemies) {
+            const glm::vec3 p = e.Root->GetPosition();
+            e.Root->SetPosition(p + glm::vec3(0.0f, 0.0f, 0.001f));
+            sum += e.Root->GetPosition().z + e.Root->GetRotation().w;
+            {
+                const glm::mat4 m = e.Body->GetLocalToWorldMatrix();
+                sum += m[3][1];
+            }
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_TransformChain)->Unit(benchmark::kMicrosecond);
+
 int main(int argc, char** argv) {
     btAlignedAllocSetCustom(&CountingBulletAlloc, &CountingBulletFree);
     dtAllocSetCustom(&CountingDetourAlloc, &std::free);

@@ -174,16 +174,19 @@ void AutoPlayer::Poll(platform::input::InputState& state, const platform::input:
             if (step.Aim && picture.HasLauncher) {
                 // Aim at where things are now: the crowd walked on since the press.
                 const ShotPlan plan = PlanShot(picture);
-                if (plan.Valid) {
-                    step.At.x = AimX(picture, plan);
-                    platform::Trace::Get().Emit("autoplay",
-                                                {{"op", "aim"},
-                                                 {"angle", plan.Angle},
-                                                 {"kills", plan.ExpectedKills},
-                                                 {"via", plan.ThroughMultiplier ? "multiplier" : "enemy"}});
-                }
+                if (plan.Valid) step.At.x = AimX(picture, plan);
                 for (Step& later : _steps)
                     if (later.What != Gesture::Press) later.At.x = step.At.x;
+                // "angle" is what the finger's place means to the launcher, "wanted" what the plan
+                // asked for; they differ only past the finger's reach.
+                const AimControl control(FindSensitivity(), picture.Display.x);
+                platform::Trace::Get().Emit("autoplay", {{"op", "aim"},
+                                                         {"angle", control.AngleFor(step.At.x)},
+                                                         {"wanted", plan.Valid ? plan.Angle : 0.0f},
+                                                         {"kills", plan.ExpectedKills},
+                                                         {"via", !plan.Valid              ? "none"
+                                                                 : plan.ThroughMultiplier ? "multiplier"
+                                                                                          : "enemy"}});
             }
             state.MovePointer(step.At);
             break;

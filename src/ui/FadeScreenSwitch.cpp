@@ -10,6 +10,34 @@ namespace ui {
 
 namespace time = platform::time;
 
+void FadeScreenSwitch::Begin(bool showing, int current) {
+    time::Scheduler& scheduler = GetSceneManager().GetScheduler();
+    if (_alongside != 0 && scheduler.IsRunning(_alongside)) {
+        _resume = true;
+        StopRoutine(_alongside);
+    }
+    _alongside = 0;
+    if (IsRunning()) _resume = true;
+    if (_holdChain) {
+        if (showing)
+            ATimedSwitcher::Show(current);
+        else
+            ATimedSwitcher::Hide(current);
+        return;
+    }
+    if (IsRunning()) ATimedSwitcher::StopChain();
+    // Like a held step, it ends only with the switcher itself (or a new fade), not with the
+    // activity of an object the chain may switch off.
+    const platform::scene::RefBase self(this);
+    const time::RoutineId id = scheduler.Start(
+        Alongside(showing), [self] { return self.IsAlive(); }, GetInstanceKey());
+    if (id != 0 && scheduler.IsRunning(id)) _alongside = id;
+    if (showing)
+        ShowNext(current);
+    else
+        HideNext(current);
+}
+
 void FadeScreenSwitch::StopChain() {
     if (IsRunning()) _resume = true;
     ATimedSwitcher::StopChain();
@@ -20,25 +48,42 @@ double FadeScreenSwitch::Now() const {
     return _unscaledTime ? clock.GetUnscaledTimeAsDouble() : clock.GetTimeAsDouble();
 }
 
-time::Routine FadeScreenSwitch::Step(bool showing) {
-    LockChain();
+FadeScreenSwitch::Fade FadeScreenSwitch::Plan(bool showing) {
     if (!showing)
         if (auto* raycaster = _raycaster.TryGet()) raycaster->SetEnabled(false);
-    const float target = showing ? 1.0f : 0.0f;
-    float from = showing ? 0.0f : 1.0f;
+    Fade fade;
+    fade.To = showing ? 1.0f : 0.0f;
+    fade.From = showing ? 0.0f : 1.0f;
     if (_resume)
-        if (const auto* canvas = _canvas.TryGet()) from = std::clamp(canvas->Alpha, 0.0f, 1.0f);
+        if (const auto* canvas = _canvas.TryGet()) fade.From = std::clamp(canvas->Alpha, 0.0f, 1.0f);
     _resume = false;
     // The part of a full fade still to go takes its share of the time.
-    const double duration = time::DurationSeconds(_transitionTime) * std::abs(target - from);
-    const double start = Now();
-    while (Now() - start + time::ClockTolerance < duration) {
-        const float t = std::clamp(static_cast<float>((Now() - start) / duration), 0.0f, 1.0f);
-        if (auto* canvas = _canvas.TryGet()) canvas->Alpha = from + (target - from) * t;
+    fade.Duration = time::DurationSeconds(_transitionTime) * std::abs(fade.To - fade.From);
+    fade.Start = Now();
+    return fade;
+}
+
+bool FadeScreenSwitch::Apply(const Fade& fade) const {
+    const double elapsed = Now() - fade.Start;
+    const bool done = elapsed + time::ClockTolerance >= fade.Duration;
+    const float t = done ? 1.0f : std::clamp(static_cast<float>(elapsed / fade.Duration), 0.0f, 1.0f);
+    if (auto* canvas = _canvas.TryGet()) canvas->Alpha = fade.From + (fade.To - fade.From) * t;
+    return done;
+}
+
+time::Routine FadeScreenSwitch::Step(bool showing) {
+    LockChain();
+    const Fade fade = Plan(showing);
+    while (!Apply(fade))
         co_await time::WaitForNextFrame{};
-    }
-    if (auto* canvas = _canvas.TryGet()) canvas->Alpha = target;
     Finish(showing);
+}
+
+time::Routine FadeScreenSwitch::Alongside(bool showing) {
+    const Fade fade = Plan(showing);
+    while (!Apply(fade))
+        co_await time::WaitForNextFrame{};
+    _alongside = 0;
 }
 
 void FadeScreenSwitch::Fields(platform::scene::FieldVisitor& v) {
@@ -46,6 +91,7 @@ void FadeScreenSwitch::Fields(platform::scene::FieldVisitor& v) {
     v.Field("_raycaster", _raycaster);
     v.Field("_transitionTime", _transitionTime, {0.0, 10.0});
     v.Field("_unscaledTime", _unscaledTime);
+    v.Field("_holdChain", _holdChain);
 }
 
 } // namespace ui

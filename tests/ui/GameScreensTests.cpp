@@ -11,7 +11,10 @@
 #include "levels/RegisterLevelsTypes.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/components/RenderTypes.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/components/Presentation.h"
 #include "platform/ui/components/UiTypes.h"
 #include "states/StateComponents.h"
@@ -28,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -45,8 +49,12 @@ protected:
         options.Window = "1080x1920";
         options.InputScript = path.string();
         platform::ui::components::AddPresentation(engine.GetEngine(), options, false);
-        engine.GetEngine().AddSubsystem(
-            std::make_unique<platform::anim::AnimationSystem>(engine.GetEngine().GetClock()));
+        auto& e = engine.GetEngine();
+        // The subsystems `bx` adds: the level the game scene loads needs bodies, tweens and agents.
+        e.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
+        e.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(e.GetClock()));
+        e.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(e.GetClock()));
+        e.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
         engine.Start(0);
         for (int i = 0; i < 120; ++i) {
             engine.Step();
@@ -55,6 +63,20 @@ protected:
             if (ecs::World* world = startup ? startup->TryGetWorld() : nullptr) return world;
         }
         return nullptr;
+    }
+    // Steps until the tap-to-start screen has been shown (it comes once the first level is in).
+    bool StepUntilTapToStart(support::HeadlessEngine& engine) {
+        for (int i = 0; i < 120; ++i) {
+            const auto events = ScreenEvents();
+            if (!events.empty() && events.back() == "show 0") return true;
+            engine.Step();
+        }
+        return false;
+    }
+    std::vector<std::string> StatesEntered() const {
+        std::vector<std::string> out;
+        for (const auto& e : trace.Events("state")) out.push_back(e["name"].get<std::string>());
+        return out;
     }
     std::vector<std::string> ScreenEvents() const {
         std::vector<std::string> out;
@@ -87,8 +109,9 @@ TEST_F(GameScreensTest, TapToStartComesUpAndItsButtonAsksForThePlayScreen) {
     ASSERT_NE(
         StartGame(engine, std::string("100f press ") + TapToStart + "\n101f release " + TapToStart + "\n"),
         nullptr);
-    engine.Step(5);
+    ASSERT_TRUE(StepUntilTapToStart(engine));
     EXPECT_EQ(ScreenEvents(), std::vector<std::string>({"show 0"}));
+    ASSERT_LT(engine.GetEngine().GetClock().GetFrameCount(), 100u) << "the screen must be up before the tap";
     engine.Step(60);
     EXPECT_EQ(ScreenEvents(), std::vector<std::string>({"show 0", "hide 0", "show 1"}));
 }
@@ -104,17 +127,19 @@ TEST_F(GameScreensTest, ResultButtonsEnterTheirStates) {
         ecs::World* world = StartGame(engine, std::string("110f press ") + ResultButton + "\n111f release " +
                                                   ResultButton + "\n");
         ASSERT_NE(world, nullptr);
-        engine.Step(2);
+        ASSERT_TRUE(StepUntilTapToStart(engine));
         world->Set(world->CreateEntity(), ui::ShowScreenTag{0, c.Screen});
         const ecs::Entity before = FindState<states::NextLevelState>(*world);
         ASSERT_TRUE(before.IsAlive());
+        ASSERT_LT(engine.GetEngine().GetClock().GetFrameCount(), 90u) << "the card must be up before the tap";
         engine.Step(115 - static_cast<int>(engine.GetEngine().GetClock().GetFrameCount()));
-        if (c.Restart) {
-            EXPECT_TRUE(FindState<states::RestartRoundState>(*world).IsAlive());
-        } else {
-            EXPECT_TRUE(FindState<states::NextLevelState>(*world).IsAlive());
-            EXPECT_FALSE(before.IsAlive()); // a new state was entered and the old one cleaned up
-        }
+        // Both buttons end in a fresh next-level state; RETRY passes through the restart state,
+        // which hands over within its frame.
+        EXPECT_TRUE(FindState<states::NextLevelState>(*world).IsAlive());
+        EXPECT_FALSE(before.IsAlive());
+        const auto entered = StatesEntered();
+        const bool restarted = std::find(entered.begin(), entered.end(), "RestartRoundState") != entered.end();
+        EXPECT_EQ(restarted, c.Restart);
     }
 }
 
