@@ -180,7 +180,8 @@ BareWorld::~BareWorld() {
 }
 
 int BareWorld::GetBallCount() const {
-    return static_cast<int>(std::count_if(_balls.begin(), _balls.end(), [](const Ball& b) { return b.KeepMoving; }));
+    return static_cast<int>(
+        std::count_if(_balls.begin(), _balls.end(), [](const Ball& b) { return b.KeepMoving; }));
 }
 
 int BareWorld::GetAvoidanceSamples() const {

@@ -39,7 +39,7 @@ private:
     struct Ball {
         btRigidBody* Body = nullptr;
         btCollisionObject* Trigger = nullptr; // the ball's trigger sphere, following it
-        bool KeepMoving = true; // a ball is kept in play; a dying enemy's body just falls
+        bool KeepMoving = true;               // a ball is kept in play; a dying enemy's body just falls
     };
     struct Agent {
         int Slot = -1;

@@ -1,6 +1,7 @@
 #include "autoplay/RoundWatch.h"
 
 #include "autoplay/Picture.h"
+#include "levels/LevelSignals.h"
 #include "platform/app/Engine.h"
 #include "platform/ecs/World.h"
 #include "platform/log/Log.h"
@@ -11,6 +12,7 @@
 #include "states/StateComponents.h"
 #include "ui/ECSUIScreen.h"
 
+#include <utility>
 #include <vector>
 
 namespace autoplay {
@@ -28,9 +30,17 @@ RoundWatch::RoundWatch(platform::app::Engine& engine, const RoundWatchSettings& 
 
 LiveCounts RoundWatch::Count(platform::app::Engine& engine) {
     LiveCounts counts;
-    if (const ecs::World* world = Picture::TryFindWorld(engine)) counts.Entities = world->EntityCount();
+    if (const ecs::World* world = Picture::TryFindWorld(engine)) {
+        counts.Entities = world->EntityCount();
+        const ecs::IPool* level = world->TryGetPool(ecs::TypeIdOf<levels::LevelEntityTag>());
+        counts.BaseEntities = counts.Entities - (level ? level->Count() : 0);
+        for (std::uint32_t i = 0; i < world->PoolCount(); ++i)
+            if (const ecs::IPool& pool = world->PoolAt(i); pool.Count() > 0)
+                counts.ByType[std::string(pool.TypeName())] = pool.Count();
+    }
     auto& scenes = engine.GetScenes();
     std::vector<ui::ECSUIScreen*> screens;
+    counts.BaseObjects = engine.GetScenes().GetKeptScene().GetObjectCount();
     auto add = [&](const platform::scene::Scene& scene) {
         counts.Objects += scene.GetObjectCount();
         for (const platform::scene::GameObject* root : scene.GetRootObjects())
@@ -40,7 +50,10 @@ LiveCounts RoundWatch::Count(platform::app::Engine& engine) {
     for (const platform::scene::Scene* scene : scenes.GetLoadedScenes()) {
         add(*scene);
         // Levels are the scenes after the start-up and game scenes in the build list.
-        if (scene->GetBuildIndex() > 1) counts.Level += (counts.Level.empty() ? "" : "+") + scene->GetName();
+        if (scene->GetBuildIndex() > 1)
+            counts.Level += (counts.Level.empty() ? "" : "+") + scene->GetName();
+        else
+            counts.BaseObjects += scene->GetObjectCount();
     }
     counts.Screens = screens.size();
     return counts;
@@ -57,26 +70,56 @@ RoundWatch::Phase RoundWatch::ReadPhase() const {
     return Phase::None;
 }
 
+void RoundWatch::Fail(const LiveCounts& now, const LiveCounts& before, const char* what, std::size_t nowCount,
+                      std::size_t beforeCount) {
+    _failure = "leak check: round " + std::to_string(now.Round) + " on " + now.Level + " started with " +
+               std::to_string(nowCount) + " " + what + "; the start of round " +
+               std::to_string(before.Round) + " on " + before.Level + " had " + std::to_string(beforeCount);
+    std::string changed;
+    auto mention = [&](const std::string& type, long long difference) {
+        if (difference == 0) return;
+        changed += (changed.empty() ? "" : ", ") + type + " " + (difference > 0 ? "+" : "") +
+                   std::to_string(difference);
+    };
+    for (const auto& [type, count] : now.ByType) {
+        auto it = before.ByType.find(type);
+        mention(type, static_cast<long long>(count) - (it == before.ByType.end() ? 0 : it->second));
+    }
+    for (const auto& [type, count] : before.ByType)
+        if (!now.ByType.count(type)) mention(type, -static_cast<long long>(count));
+    if (!changed.empty()) _failure += " (entities by component: " + changed + ")";
+    platform::log::Log::Error(_failure);
+    _quit = true;
+}
+
 void RoundWatch::Compare(LiveCounts counts) {
     counts.Round = _started;
     platform::Trace::Get().Emit("live", {{"round", counts.Round},
                                          {"level", counts.Level},
                                          {"entities", counts.Entities},
                                          {"objects", counts.Objects},
-                                         {"screens", counts.Screens}});
-    const std::string key = counts.Level + "#" + std::to_string(counts.Screens);
-    auto [it, first] = _lastStart.try_emplace(key, counts);
-    if (first) return;
-    const LiveCounts before = it->second;
-    it->second = counts;
-    if (before.Entities == counts.Entities && before.Objects == counts.Objects) return;
-    _failure = "leak check: round " + std::to_string(counts.Round) + " on " + counts.Level +
-               " started with " + std::to_string(counts.Entities) + " entities and " +
-               std::to_string(counts.Objects) + " scene objects; its previous start (round " +
-               std::to_string(before.Round) + ") had " + std::to_string(before.Entities) + " and " +
-               std::to_string(before.Objects);
-    platform::log::Log::Error(_failure);
-    _quit = true;
+                                         {"baseEntities", counts.BaseEntities},
+                                         {"baseObjects", counts.BaseObjects},
+                                         {"screens", counts.Screens},
+                                         {"byType", counts.ByType}});
+    if (auto [it, first] = _lastBase.try_emplace(counts.Screens, counts); !first) {
+        const LiveCounts before = std::exchange(it->second, counts);
+        if (counts.BaseEntities != before.BaseEntities)
+            return Fail(counts, before, "entities outside the level", counts.BaseEntities,
+                        before.BaseEntities);
+        if (counts.BaseObjects != before.BaseObjects)
+            return Fail(counts, before, "scene objects outside the level", counts.BaseObjects,
+                        before.BaseObjects);
+    }
+    if (auto [it, first] =
+            _lastStart.try_emplace(counts.Level + "#" + std::to_string(counts.Screens), counts);
+        !first) {
+        const LiveCounts before = std::exchange(it->second, counts);
+        if (counts.Entities != before.Entities)
+            return Fail(counts, before, "entities", counts.Entities, before.Entities);
+        if (counts.Objects != before.Objects)
+            return Fail(counts, before, "scene objects", counts.Objects, before.Objects);
+    }
 }
 
 void RoundWatch::EndFrame() {

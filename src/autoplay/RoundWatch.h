@@ -1,8 +1,10 @@
 #pragma once
 // Watches the game's rounds from outside: counts the rounds that ended (a result state entered),
-// ends the run after a given number, and on request checks that nothing leaks from round to round:
-// at every round start the live entities and scene objects must be what they were when the same
-// level last started with the same screens built (screens are built once, on first show).
+// ends the run after a given number, and on request checks that nothing leaks from round to round.
+// At every round start the live entities and scene objects must be what they were when the same
+// level last started, and the part that is not the level's (entities without the level tag,
+// objects outside level scenes) what it was at the previous round's start, whatever its level.
+// Both hold once as many screens are built (screens are built once, on first show).
 
 #include "platform/app/ISubsystem.h"
 
@@ -25,7 +27,11 @@ struct RoundWatchSettings {
 struct LiveCounts {
     std::uint32_t Entities = 0;
     std::size_t Objects = 0;
+    std::uint32_t BaseEntities = 0; ///< without the level's own
+    std::size_t BaseObjects = 0;    ///< outside level scenes
     std::size_t Screens = 0;
+    /// Entities holding each component type, by the type's name: what a failure names.
+    std::map<std::string, std::uint32_t> ByType;
     std::string Level;
     std::int64_t Round = 0; ///< 1 for the first round of the run
 };
@@ -49,6 +55,8 @@ private:
     enum class Phase { None, NextLevel, Playing, Completed, Failed, Restart };
     Phase ReadPhase() const;
     void Compare(LiveCounts counts);
+    void Fail(const LiveCounts& now, const LiveCounts& before, const char* what, std::size_t nowCount,
+              std::size_t beforeCount);
 
     platform::app::Engine* _engine;
     RoundWatchSettings _settings;
@@ -58,6 +66,7 @@ private:
     LiveCounts _beforePlay;
     bool _haveBeforePlay = false;
     std::map<std::string, LiveCounts> _lastStart; // by level and screens built
+    std::map<std::size_t, LiveCounts> _lastBase;  // by screens built
     std::string _failure;
     bool _quit = false;
 };

@@ -18,7 +18,7 @@ void FadeScreenSwitch::Begin(bool showing, int current) {
     }
     _alongside = 0;
     if (IsRunning()) _resume = true;
-    if (_holdChain) {
+    if (_holdChain || !showing) {
         if (showing)
             ATimedSwitcher::Show(current);
         else

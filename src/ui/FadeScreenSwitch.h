@@ -8,8 +8,9 @@ namespace ui {
 /// Fades a screen's canvas in when showing and out when hiding. A fade starts from fully hidden
 /// (showing) or fully shown (hiding), except that one cutting another short goes on from the
 /// alpha the cut fade left, at the same speed, so a screen hidden and shown again in quick
-/// succession never blinks. By default it holds the lock and hands on when done; with
-/// `_holdChain` off it hands on at once and fades alongside the rest of the chain (a slide).
+/// succession never blinks. It holds the lock and hands on when done; with `_holdChain` off a
+/// show hands on at once and fades in alongside the rest of the chain (a slide), while a hide
+/// still waits, since what follows it in a hide chain usually switches the screen off.
 /// Placed after the switchers that activate the screen in the show chain and before those that
 /// deactivate it in the hide chain, a new screen fades in while the old one fades out: some
 /// screen is drawn in every frame.
@@ -27,7 +28,7 @@ public:
     platform::scene::Ref<platform::ui::components::GraphicRaycaster> _raycaster;
     float _transitionTime = 0.25f; ///< seconds for a full fade
     bool _unscaledTime = true;     ///< real time, so a paused game still finishes its fades
-    bool _holdChain = true;        ///< wait for the fade before handing on
+    bool _holdChain = true;        ///< showing: wait for the fade before handing on
 
 protected:
     platform::time::Routine Step(bool showing) override;

@@ -42,7 +42,7 @@ TEST(RoundWatchTests, AnObjectLeftBehindEndsTheRunAndIsNamed) {
     EXPECT_LT(run.GetWatch().GetRoundsEnded(), 5);
     EXPECT_NE(run.GetWatch().GetFailure().find("round 5 on Level01"), std::string::npos)
         << run.GetWatch().GetFailure();
-    EXPECT_NE(run.GetWatch().GetFailure().find("(round 4)"), std::string::npos)
+    EXPECT_NE(run.GetWatch().GetFailure().find("the start of round 4 on Level01"), std::string::npos)
         << run.GetWatch().GetFailure();
 }
 

@@ -176,7 +176,9 @@ TEST_F(ChainTest, ATimedStepOnAnInactiveObjectRunsToTheEndOfTheChain) {
         EXPECT_FALSE(content.IsActiveSelf()) << "handed on to the end of the chain";
         EXPECT_EQ(screen.TryGetLock(), nullptr);
         EXPECT_FALSE(timed->IsRunning());
-        if (kind == Kind::Slide) EXPECT_FLOAT_EQ(PanelY(), -1500.0f);
+        if (kind == Kind::Slide) {
+            EXPECT_FLOAT_EQ(PanelY(), -1500.0f);
+        }
         root.Destroy();
         fixture.Step(1);
     }

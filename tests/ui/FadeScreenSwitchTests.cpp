@@ -47,9 +47,25 @@ protected:
                 { "type": "TestHost", "_providers": [11] } ] } ] })");
         _assets.Write("screens/A.json", FadingScreen("A", 0.25f));
         _assets.Write("screens/B.json", FadingScreen("B", 0.25f));
+        // A HUD that fades and slides its panel in at the same time: the fade does not hold the chain.
+        _assets.Write("screens/C.json", R"({ "id": 1, "name": "C", "components": [
+            { "type": "RectTransform", "AnchorMin": [0, 0], "AnchorMax": [1, 1] },
+            { "type": "Canvas", "id": 2 },
+            { "type": "ActiveSwitcher", "id": 20, "_screen": 1 },
+            { "type": "FadeScreenSwitch", "id": 22, "_canvas": 2, "_transitionTime": 0.25, "_holdChain": false },
+            { "type": "MoveScreenSwitch", "id": 23, "_hidepoint": 41, "_showPoint": 42, "_screenTransform": 10,
+              "_transitionTime": 0.25 },
+            { "type": "ECSUIScreen", "_showSwitchersChain": [20, 22, 23], "_hideSwitchersChain": [22, 20] } ],
+          "children": [
+            { "id": 10, "name": "Panel", "components": [
+                { "type": "RectTransform", "AnchorMin": [0, 0.9], "AnchorMax": [1, 1] },
+                { "type": "Image", "Color": [0.1, 0.1, 0.3, 1] } ] },
+            { "id": 41, "name": "Hidden", "transform": { "position": [0, 300, 0] } },
+            { "id": 42, "name": "Shown" } ] })");
         _assets.Write("screens/Screens.json", R"({ "type": "ScreensCollection", "Layers": [
             { "LayerID": 0, "Screens": [ { "ID": 0, "Screen": "screens/A.json" },
-                                         { "ID": 1, "Screen": "screens/B.json" } ] } ] })");
+                                         { "ID": 1, "Screen": "screens/B.json" },
+                                         { "ID": 2, "Screen": "screens/C.json" } ] } ] })");
         support::HeadlessEngineSettings settings;
         settings.Assets = _assets.GetRoot();
         settings.RegisterTypes = uitest::RegisterTestTypes;
@@ -129,6 +145,40 @@ TEST_F(FadeTest, AFadeCutShortIsTakenUpFromWhereItStopped) {
     EXPECT_GE(Drawn("A"), last - 1e-3f) << "showing again does not blink to transparent";
     _engine->Step(20);
     EXPECT_FLOAT_EQ(Drawn("A"), 1.0f);
+}
+
+TEST_F(FadeTest, AFadeThatDoesNotHoldTheChainRunsAlongsideTheSlide) {
+    Request(0);
+    _engine->Step(20);
+    Request(2);
+    _engine->Step(8);
+    GameObject* panel = nullptr;
+    for (auto* child : Screen("C")->GetTransform().GetChildren())
+        if (child->GetGameObject().GetName() == "Panel") panel = &child->GetGameObject();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NEAR(Drawn("C"), 7.0f / 15.0f, 0.02f);
+    EXPECT_NEAR(panel->GetTransform().GetLocalPosition().y, 300.0f * 8.0f / 15.0f, 25.0f)
+        << "mid-slide as well";
+    EXPECT_GT(Drawn("A") + Drawn("C"), 0.98f);
+    _engine->Step(10);
+    EXPECT_FLOAT_EQ(Drawn("C"), 1.0f);
+    EXPECT_FLOAT_EQ(panel->GetTransform().GetLocalPosition().y, 0.0f);
+
+    Request(0); // the hide waits for its fade before the screen is switched off
+    _engine->Step(8);
+    EXPECT_TRUE(Screen("C")->IsActiveSelf());
+    EXPECT_NEAR(Drawn("C"), 8.0f / 15.0f, 0.02f);
+    _engine->Step(10);
+    ASSERT_FALSE(Screen("C")->IsActiveSelf());
+    Request(2); // hidden just after it began: the next show takes it up from there
+    _engine->Step(3);
+    Request(-100);
+    _engine->Step();
+    const float cut = Drawn("C");
+    ASSERT_GT(cut, 0.0f);
+    Request(2);
+    _engine->Step();
+    EXPECT_GE(Drawn("C"), cut - 1e-3f) << "no blink";
 }
 
 TEST_F(FadeTest, FadesRunInRealTimeWhileTheGameIsPaused) {
