@@ -66,6 +66,10 @@ void AddAutoplayOptions(CLI::App& cli, AutoplayOptions& options, const std::stri
     cli.add_flag("--leak-check", options.LeakCheck,
                  "at every round start, compare the live entities and scene objects with the last start of "
                  "the same level; a difference ends the run with status 1");
+    cli.add_option("--leak-check-except", options.LeakCheckExcept,
+                   "leave entities holding this component type (as the trace's `live` events name it) out of "
+                   "the leak check; repeatable")
+        ->needs("--leak-check");
 }
 
 RoundWatch* InstallAutoplay(platform::app::Engine& engine, const AutoplayOptions& options) {
@@ -90,6 +94,7 @@ RoundWatch* InstallAutoplay(platform::app::Engine& engine, const AutoplayOptions
     RoundWatchSettings watch;
     watch.Rounds = options.Rounds;
     watch.LeakCheck = options.LeakCheck;
+    watch.LeakCheckExcept = options.LeakCheckExcept;
     return &engine.AddSubsystem(std::make_unique<RoundWatch>(engine, watch));
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The command line of the automatic player and the round bounds: `--autoplay [play|idle]`,
-// `--rounds N` and `--leak-check`, and their set-up on an engine whose input subsystem exists.
+// `--rounds N`, `--leak-check` and `--leak-check-except TYPE`, and their set-up on an engine whose input
+// subsystem exists.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -20,6 +22,8 @@ struct AutoplayOptions {
     std::string Mode;         ///< "" off, "play" or "idle"
     std::int64_t Rounds = -1; ///< -1 unbounded
     bool LeakCheck = false;
+    /// Component types whose entities the leak check leaves out (a known carry-over being repaired).
+    std::vector<std::string> LeakCheckExcept;
 };
 
 /// Adds --autoplay, --rounds and --leak-check; `--autoplay` excludes an input script given as

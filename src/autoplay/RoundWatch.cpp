@@ -12,6 +12,7 @@
 #include "states/StateComponents.h"
 #include "ui/ECSUIScreen.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -28,15 +29,24 @@ bool Exists(const ecs::World& world) {
 RoundWatch::RoundWatch(platform::app::Engine& engine, const RoundWatchSettings& settings)
     : _engine(&engine), _settings(settings) {}
 
-LiveCounts RoundWatch::Count(platform::app::Engine& engine) {
+LiveCounts RoundWatch::Count(platform::app::Engine& engine, const std::vector<std::string>& except) {
     LiveCounts counts;
     if (const ecs::World* world = Picture::TryFindWorld(engine)) {
         counts.Entities = world->EntityCount();
         const ecs::IPool* level = world->TryGetPool(ecs::TypeIdOf<levels::LevelEntityTag>());
         counts.BaseEntities = counts.Entities - (level ? level->Count() : 0);
-        for (std::uint32_t i = 0; i < world->PoolCount(); ++i)
-            if (const ecs::IPool& pool = world->PoolAt(i); pool.Count() > 0)
-                counts.ByType[std::string(pool.TypeName())] = pool.Count();
+        for (std::uint32_t i = 0; i < world->PoolCount(); ++i) {
+            const ecs::IPool& pool = world->PoolAt(i);
+            if (pool.Count() == 0) continue;
+            const std::string type(pool.TypeName());
+            if (std::find(except.begin(), except.end(), type) != except.end()) {
+                // Such entities are signals of their own: one component each, none of the level's.
+                counts.Entities -= pool.Count();
+                counts.BaseEntities -= pool.Count();
+                continue;
+            }
+            counts.ByType[type] = pool.Count();
+        }
     }
     auto& scenes = engine.GetScenes();
     std::vector<ui::ECSUIScreen*> screens;
@@ -126,7 +136,7 @@ void RoundWatch::EndFrame() {
     const Phase phase = ReadPhase();
     // The last frame before play: the level is spawned and cleaned, the tap-to-start screen waits.
     if (_settings.LeakCheck && phase == Phase::NextLevel) {
-        _beforePlay = Count(*_engine);
+        _beforePlay = Count(*_engine, _settings.LeakCheckExcept);
         _haveBeforePlay = true;
     }
     if (phase != _phase) {

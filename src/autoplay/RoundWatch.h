@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace platform::app {
 class Engine;
@@ -21,6 +22,8 @@ namespace autoplay {
 struct RoundWatchSettings {
     std::int64_t Rounds = -1; ///< end the run once this many rounds ended; -1 unbounded
     bool LeakCheck = false;
+    /// Component type names (as `ecs::IPool::TypeName` gives them) whose entities are not counted.
+    std::vector<std::string> LeakCheckExcept;
 };
 
 /// Live counts at a round start.
@@ -49,7 +52,7 @@ public:
     const std::string& GetFailure() const { return _failure; }
 
     /// The counts of the engine's world and scenes now.
-    static LiveCounts Count(platform::app::Engine& engine);
+    static LiveCounts Count(platform::app::Engine& engine, const std::vector<std::string>& except = {});
 
 private:
     enum class Phase { None, NextLevel, Playing, Completed, Failed, Restart };

@@ -8,33 +8,50 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
 struct BadConfig {
     const char* Name;
-    const char* Text;
+    std::string Text;
     const char* Pointer;
 };
 
 TEST(EnemyConfigTests, ConfigurationsBreakingTheWaveRulesAreLoadErrorsNamingFileAndField) {
-    const BadConfig cases[] = {
+    // Every case starts from a sound file and breaks one thing.
+    const std::string wave = R"("type": "ConfigEnemyWave", "EnemyWaveTime": 4, "PercentOrTime": false,
+        "EnemyWavePercent": 0, "EnemySpawnPrefab": "prefabs/EnemySpawner.json")";
+    const std::string enemy =
+        R"("type": "ConfigEnemy", "EnemyAmount": 4, "EnemySpeed": 2, "EnemyFatLife": 3)";
+    const std::vector<BadConfig> cases = {
         {"fewer fat amounts than fat waves",
-         R"({"type": "ConfigEnemyWave", "EnemyWaveAmount": 0, "EnemyFatWave": [2, 1], "EnemyFatAmount": [1]})",
+         "{" + wave + R"(, "EnemyWaveAmount": 3, "EnemyFatWave": [2, 1], "EnemyFatAmount": [1]})",
          "/EnemyFatAmount"},
-        {"waves without a spawner", R"({"type": "ConfigEnemyWave", "EnemyWaveAmount": 3})",
+        {"the number of waves left out", "{" + wave + R"(, "EnemyFatWave": [], "EnemyFatAmount": []})",
+         "/EnemyWaveAmount"},
+        {"a wave time past any round",
+         R"({"type": "ConfigEnemyWave", "EnemyWaveAmount": 3, "EnemyWaveTime": 1e30, "PercentOrTime": false,
+             "EnemyWavePercent": 0, "EnemyFatWave": [], "EnemyFatAmount": [], "EnemySpawnPrefab": "prefabs/EnemySpawner.json"})",
+         "/EnemyWaveTime"},
+        {"waves without a spawner",
+         R"({"type": "ConfigEnemyWave", "EnemyWaveAmount": 3, "EnemyWaveTime": 4, "PercentOrTime": false,
+             "EnemyWavePercent": 0, "EnemyFatWave": [], "EnemyFatAmount": []})",
          "/EnemySpawnPrefab"},
-        {"no destination point", R"({"type": "ConfigEnemy", "EnemyAmount": 4, "DestinationPoints": []})",
+        {"no destination point", "{" + enemy + R"(, "SpawnFatPoint": [], "DestinationPoints": []})",
          "/DestinationPoints"},
-        {"destination points left out", R"({"type": "ConfigEnemy", "EnemyAmount": 4})", "/DestinationPoints"},
+        {"destination points left out", "{" + enemy + R"(, "SpawnFatPoint": []})", "/DestinationPoints"},
+        {"fat spawn points left out", "{" + enemy + R"(, "DestinationPoints": [[0, 0, 0]]})",
+         "/SpawnFatPoint"},
         {"fat points without a fat enemy",
-         R"({"type": "ConfigEnemy", "SpawnFatPoint": [[0, 0, 10]], "DestinationPoints": [[0, 0, 0]]})",
+         "{" + enemy + R"(, "SpawnFatPoint": [[0, 0, 10]], "DestinationPoints": [[0, 0, 0]]})",
          "/EnemyFatPrefab"},
     };
     for (const BadConfig& c : cases) {
         SCOPED_TRACE(c.Name);
         support::TempAssets assets;
         assets.Write("config/Bad.json", c.Text);
+        assets.Write("prefabs/EnemySpawner.json", R"({"name": "EnemySpawner"})");
         assets.WriteBuildList({});
         support::HeadlessEngine engine({.Assets = assets.GetRoot(), .RegisterTypes = game::RegisterAllTypes});
         try {

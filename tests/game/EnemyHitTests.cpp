@@ -56,9 +56,10 @@ platform::physics::Rigidbody* BodyOf(EnemyRound& round, ecs::Entity e) {
 TEST(EnemyHitTests, ABallKillsADefaultEnemyWhichBlocksTheWinUntilItIsBackInThePool) {
     support::TraceCapture trace;
     EnemyRound round(HitLevel(
-        R"({"type": "ConfigEnemyWave", "EnemyWaveAmount": 2, "PercentOrTime": true,
-        "EnemyWavePercent": 0, "EnemySpawnPrefab": "prefabs/EnemySpawner.json"})",
-        R"({"type": "ConfigEnemy", "EnemyAmount": 1, "EnemySpeed": 1.5, "DestinationPoints": [[0, 0, 0]]})",
+        R"({"type": "ConfigEnemyWave", "EnemyWaveAmount": 2, "EnemyWaveTime": 0, "PercentOrTime": true,
+        "EnemyWavePercent": 0, "EnemyFatWave": [], "EnemyFatAmount": [], "EnemySpawnPrefab": "prefabs/EnemySpawner.json"})",
+        R"({"type": "ConfigEnemy", "EnemyAmount": 1, "EnemySpeed": 1.5, "EnemyFatLife": 3, "SpawnFatPoint": [],
+        "DestinationPoints": [[0, 0, 0]]})",
         16.0f));
     ASSERT_TRUE(
         round.StepUntil([&] { return round.Count<game::Navigation>(ecs::Exc<game::InPool>{}) == 1; }, 30));
@@ -96,12 +97,12 @@ TEST(EnemyHitTests, ABallKillsADefaultEnemyWhichBlocksTheWinUntilItIsBackInThePo
 
 TEST(EnemyHitTests, AFatEnemyLosesAHitPointPerHitAndFallsApartAtTheThird) {
     support::TraceCapture trace;
-    EnemyRound round(
-        HitLevel(R"({"type": "ConfigEnemyWave", "EnemyWaveAmount": 2, "EnemyWaveTime": 60,
-        "EnemyFatWave": [1], "EnemyFatAmount": [1], "EnemySpawnPrefab": "prefabs/EnemySpawner.json"})",
-                 R"({"type": "ConfigEnemy", "EnemyAmount": 0, "EnemySpeed": 0.5, "EnemyFatLife": 3,
+    EnemyRound round(HitLevel(
+        R"({"type": "ConfigEnemyWave", "EnemyWaveAmount": 2, "EnemyWaveTime": 60, "PercentOrTime": false,
+        "EnemyWavePercent": 0, "EnemyFatWave": [1], "EnemyFatAmount": [1], "EnemySpawnPrefab": "prefabs/EnemySpawner.json"})",
+        R"({"type": "ConfigEnemy", "EnemyAmount": 0, "EnemySpeed": 0.5, "EnemyFatLife": 3,
         "SpawnFatPoint": [[0, 0, 14]], "EnemyFatPrefab": "prefabs/EnemyFat.json", "DestinationPoints": [[0, 0, 0]]})",
-                 20.0f));
+        20.0f));
     ASSERT_TRUE(round.StepUntil([&] { return round.Count<game::HealthPoint>() == 1; }, 10));
     const ecs::Entity fat = round.First<game::HealthPoint>();
     const game::HealthBarViewRef bar = round.World().Get<game::HealthBarViewRef>(fat);
@@ -158,14 +159,16 @@ TEST(EnemyHitTests, AFatEnemyLosesAHitPointPerHitAndFallsApartAtTheThird) {
         60 * 30));
     EXPECT_NEAR(sinceLastKill / 60.0f, 2.0f, 0.05f);
     round.Step(1);
+    EXPECT_EQ(CountEnemyEvents(trace, "destroyed", true), 1u);
     EXPECT_FALSE(object);
 }
 
 TEST(EnemyHitTests, AnEmptyPoolPlacesNothingAndTheSignalWaitsWithOneWarning) {
     EnemyRound round(HitLevel(
-        R"({"type": "ConfigEnemyWave", "EnemyWaveAmount": 2, "EnemyWaveTime": 60,
-        "EnemySpawnPrefab": "prefabs/EnemySpawner.json"})",
-        R"({"type": "ConfigEnemy", "EnemyAmount": 3, "EnemySpeed": 0.2, "DestinationPoints": [[0, 0, 0]]})",
+        R"({"type": "ConfigEnemyWave", "EnemyWaveAmount": 2, "EnemyWaveTime": 60, "PercentOrTime": false,
+        "EnemyWavePercent": 0, "EnemyFatWave": [], "EnemyFatAmount": [], "EnemySpawnPrefab": "prefabs/EnemySpawner.json"})",
+        R"({"type": "ConfigEnemy", "EnemyAmount": 3, "EnemySpeed": 0.2, "EnemyFatLife": 3, "SpawnFatPoint": [],
+        "DestinationPoints": [[0, 0, 0]]})",
         20.0f));
     // Empty the real pool but for one enemy.
     game::EnemyPool& pool = *round.World().Get<game::PoolEnemy>(round.First<game::PoolEnemy>()).EnemyPool;

@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <limits>
 #include <vector>
 
 namespace game {
@@ -19,16 +20,20 @@ public:
     /// error at load, not a fault in play.
     void OnLoaded() override;
 
+    // Numbers and lists start unset: a field a file leaves out is a load error, not a silent zero.
+    static constexpr int Unset = std::numeric_limits<int>::min();
+    static constexpr float UnsetPoint = std::numeric_limits<float>::quiet_NaN();
+
     /// Where fat enemies appear; only x and z are used.
-    std::vector<glm::vec3> SpawnFatPoint;
+    std::vector<glm::vec3> SpawnFatPoint{glm::vec3(UnsetPoint)};
     /// Default enemies (spawn signals) per regular wave.
-    int EnemyAmount = 0;
+    int EnemyAmount = Unset;
     /// Walking speed of every enemy, units per second.
-    float EnemySpeed = 0.0f;
+    float EnemySpeed = std::numeric_limits<float>::quiet_NaN();
     /// Kept for the editor; no system reads it.
     platform::scene::AssetRef<platform::scene::Prefab> EnemyPrefab;
     /// Hit points of a fat enemy.
-    int EnemyFatLife = 0;
+    int EnemyFatLife = Unset;
     platform::scene::AssetRef<platform::scene::Prefab> EnemyFatPrefab;
     /// Walking targets of fat enemies and destinations of the signals; at least one.
     std::vector<glm::vec3> DestinationPoints;

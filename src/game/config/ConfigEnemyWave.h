@@ -4,6 +4,7 @@
 #include "platform/scene/ConfigAsset.h"
 #include "platform/scene/Prefab.h"
 
+#include <limits>
 #include <vector>
 
 namespace game {
@@ -17,17 +18,21 @@ public:
     /// error at load, not a fault in play.
     void OnLoaded() override;
 
-    int EnemyWaveAmount = 0;
+    // Numbers and lists start unset: a field a file leaves out is a load error, not a silent zero
+    // that would, say, win the level at once.
+    static constexpr int Unset = std::numeric_limits<int>::min();
+
+    int EnemyWaveAmount = Unset;
     /// Time mode: seconds before each further regular wave.
-    float EnemyWaveTime = 0.0f;
+    float EnemyWaveTime = std::numeric_limits<float>::quiet_NaN();
     /// Per fat wave: the number of regular waves still to come at which it appears.
-    std::vector<int> EnemyFatWave;
+    std::vector<int> EnemyFatWave{Unset};
     /// Per fat wave (same index): fat enemies per fat spawn point.
-    std::vector<int> EnemyFatAmount;
+    std::vector<int> EnemyFatAmount{Unset};
     /// True: threshold mode; false: time mode.
     bool PercentOrTime = false;
     /// Threshold mode: a further wave may start once at most this many enemies live (a count).
-    float EnemyWavePercent = 0.0f;
+    float EnemyWavePercent = std::numeric_limits<float>::quiet_NaN();
     /// The spawner; its object carries an EnemySpawnerTemplate.
     platform::scene::AssetRef<platform::scene::Prefab> EnemySpawnPrefab;
 };

@@ -1,6 +1,7 @@
 #include "game/templates/EnemyFatTemplate.h"
 
 #include "game/components/EnemyComponents.h"
+#include "game/systems/EnemyFeedback.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/scene/GameObject.h"
 #include "views/PhysicsListeners.h"
@@ -17,6 +18,10 @@ void EnemyFatTemplate::Fields(platform::scene::FieldVisitor& v) {
     v.Field("_object", _object);
     v.Field("_transform", _transform);
     v.Field("_hp", _hp);
+}
+
+void EnemyFatTemplate::OnDestroy() {
+    if (_spawned) TraceEnemy("destroyed", true);
 }
 
 void EnemyFatTemplate::SetHP(ecs::Entity entity, ecs::World& world, float hp) {
@@ -67,6 +72,7 @@ void EnemyFatTemplate::OnSpawn(ecs::Entity entity, ecs::World& world) {
     auto& listener = object.AddComponent<views::TriggerListener>();
     listener.Entity = entity;
     _components.emplace_back(&listener);
+    _spawned = true;
 }
 
 } // namespace game

@@ -17,6 +17,8 @@ class EnemyFatTemplate final : public views::ViewElement {
 public:
     void OnSpawn(ecs::Entity entity, ecs::World& world) override;
     void Fields(platform::scene::FieldVisitor& v) override;
+    /// A fat enemy that was spawned leaves with its object: the trace says so.
+    void OnDestroy() override;
     /// Sets the hit points and spawns; kept for tools, the spawner sets `_hp` and calls OnSpawn.
     void SetHP(ecs::Entity entity, ecs::World& world, float hp);
     /// Every body kinematic with a token mass, every capsule off: the enemy walks as one piece.
@@ -32,6 +34,9 @@ public:
     platform::scene::Ref<platform::scene::GameObject> _object;
     platform::scene::Ref<platform::scene::Transform> _transform;
     float _hp = 0.0f;
+
+private:
+    bool _spawned = false;
 };
 
 } // namespace game

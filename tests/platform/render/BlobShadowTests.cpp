@@ -1,10 +1,12 @@
 // Blob shadows: where the disc lies and how it pales with height (no GPU needed), then real
-// frames: the ground under a shadow is darker, and any number of shadows is one draw call.
+// frames: the ground under a shadow is darker, and any number of shadows is one draw call that
+// allocates nothing.
 
 #include "platform/render/FeelFixture.h"
 #include "platform/render/components/BlobShadow.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/MeshRenderer.h"
+#include "support/AllocationCounter.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -80,7 +82,10 @@ TEST(BlobShadowTest, ShadowsDarkenTheGroundInOneDrawCall) {
     }
     auto& centred = f.Create("Centre");
     centred.AddComponent<BlobShadow>().Opacity = 0.6f;
+    render.DrawFrame(); // the lists reach their size
+    support::AllocationCounter allocations;
     render.DrawFrame();
+    EXPECT_EQ(allocations.Stop(), 0);
     EXPECT_EQ(render.TryGetRenderer()->GetStats().DrawCalls, callsWithout + 1);
 
     std::vector<std::uint8_t> rgba;

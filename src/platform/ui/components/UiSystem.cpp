@@ -7,6 +7,7 @@
 #include "platform/ui/components/UiComponents.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::ui::components {
 namespace {
@@ -285,7 +286,12 @@ void UiSystem::DrawOverlay(render::QuadList& quads, render::Font* font, glm::ive
                         // Eight offset copies make a ring even at glyph corners; the glyph's own
                         // copy goes on top.
                         const float w = text->OutlineWidth * px;
-                        const glm::vec4 ring = ToVec(text->OutlineColor) * glm::vec4(1, 1, 1, color.a);
+                        // Where the copies overlap their alphas add up: a fading label would
+                        // keep a dark ring while its glyphs pale. Each copy gets the alpha that
+                        // four overlapping copies (the usual count on the ring) take to reach
+                        // the label's own.
+                        const float each = 1.0f - std::pow(1.0f - std::clamp(color.a, 0.0f, 1.0f), 0.25f);
+                        const glm::vec4 ring = ToVec(text->OutlineColor) * glm::vec4(1, 1, 1, each);
                         for (const glm::vec2 d : OutlineDirections) {
                             const glm::vec2 offset = d * w;
                             quads.AddText(*font, text->Value, px, r.GetMin() + offset, r.GetMax() + offset,
