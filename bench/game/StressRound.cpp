@@ -109,7 +109,9 @@ StressRound::StressRound(const std::filesystem::path& assets) {
 
     platform::scene::SceneManager& scenes = engine.GetScenes();
     scenes.SetBuildList({{"Game", ""}, {"Stress", "levels/Stress.json"}});
-    platform::scene::Scene& gameScene = scenes.BuildScene(nlohmann::json::parse(GameScene), {.Name = "Game"});
+    platform::scene::SceneSettings sceneSettings;
+    sceneSettings.Name = "Game";
+    platform::scene::Scene& gameScene = scenes.BuildScene(nlohmann::json::parse(GameScene), sceneSettings);
     scenes.SetActiveScene(gameScene);
     engine.Step();
     auto* host = gameScene.TryFindRoot("EcsStartup")->TryGetComponent<core::EcsStartup>();

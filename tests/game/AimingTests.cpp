@@ -58,15 +58,17 @@ TEST(AimingTests, PressDragAndReleaseTurnTheLauncherDrawTheLineAndFireExactlyOne
     platform::scene::Transform& launcher = world.Find("Launcher").GetTransform();
     EXPECT_NEAR(glm::dot(-launcher.GetForward(), aim), 1.0f, 1e-5f) << "the barrel points along the aim";
 
-    // The ray meets the left wall's trigger face at x = -5.4 on the launcher's height.
+    // The ray meets the side wall's trigger face at |x| = 5.4 on the launcher's height; which wall
+    // depends on the sign of the configured sensitivity.
+    const float side = aim.x < 0.0f ? -1.0f : 1.0f;
     const float hitZ = 5.4f / std::abs(aim.x) * aim.z;
     const int n = static_cast<int>(std::sqrt(5.4f * 5.4f + 0.3f * 0.3f + hitZ * hitZ));
     platform::scene::GameObject& line = world.Find("targetContainer");
     ASSERT_EQ(line.GetTransform().GetChildCount(), static_cast<std::size_t>(n - 1 + 2));
     const glm::vec3 last = line.GetTransform().GetChild(static_cast<std::size_t>(n)).GetPosition();
     EXPECT_NEAR(last.y, 0.6f, 1e-4f);
-    EXPECT_LT(last.x, -5.4f + 2.0f) << "the bounce dots come back across from the wall";
-    EXPECT_GT(last.x, -5.4f);
+    EXPECT_LT(side * last.x, 5.4f) << "the bounce dots come back across from the wall";
+    EXPECT_GT(side * last.x, 5.4f - 2.0f);
     EXPECT_GT(last.z, hitZ) << "a side shot bounces on forward";
 
     const std::uint64_t key = line.GetInstanceKey();

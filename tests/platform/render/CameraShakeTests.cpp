@@ -38,21 +38,28 @@ TEST(CameraShakeTest, ARequestShakesTheDrawnViewOnlyAndEasesOut) {
     EXPECT_EQ(f.GetRender().GetDrawnView().Position, glm::vec3(0, 20, -10)) << "and settles where it was";
 }
 
-TEST(CameraShakeTest, AWeakRequestDoesNotCutAStrongShakeShort) {
+TEST(CameraShakeTest, RequestsDuringAShakeNeitherCutItShortNorKeepItGoing) {
     rendertest::FeelFixture f;
     auto& shake = f.Create("Camera").AddComponent<CameraShake>();
+    shake.MinInterval = 0.5f;
     shake.Shake(1.0f, 0.5f);
     shake.Advance(0.1f);
     const float strong = shake.GetIntensity();
     shake.Shake(0.2f, 0.1f);
-    EXPECT_FLOAT_EQ(shake.GetIntensity(), strong);
-    shake.Advance(0.2f);
+    EXPECT_FLOAT_EQ(shake.GetIntensity(), strong) << "a weak request does not cut a strong shake short";
+    shake.Advance(0.25f);
     EXPECT_TRUE(shake.IsShaking()) << "the strong one runs its full time";
-    shake.Shake(1.0f); // stronger than what is left: starts again at full strength
+    shake.Shake(1.0f);
+    EXPECT_LT(shake.GetIntensity(), strong) << "a crowd's kills within MinInterval do not restart it";
+    shake.Advance(0.2f);
+    shake.Shake(1.0f); // MinInterval is over
     EXPECT_FLOAT_EQ(shake.GetIntensity(), 1.0f);
+    shake.Advance(0.05f);
     shake.Shake(0.0f);
-    shake.Shake(1.0f, 0.0f);
-    EXPECT_FLOAT_EQ(shake.GetIntensity(), 1.0f) << "empty requests change nothing";
+    shake.Shake(2.0f, 0.0f);
+    EXPECT_LT(shake.GetIntensity(), 1.0f) << "empty requests change nothing";
+    shake.Shake(2.0f); // stronger than the last start: at once
+    EXPECT_FLOAT_EQ(shake.GetIntensity(), 2.0f);
 }
 
 } // namespace

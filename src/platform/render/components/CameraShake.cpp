@@ -30,12 +30,16 @@ void CameraShake::Shake(float strength, float seconds) {
     if (!(length > 0.0f) || !(strength > 0.0f)) return;
     // A request weaker than what is still shaking is already covered by it.
     if (strength < GetIntensity()) return;
+    if (_sinceStart < MinInterval && strength <= _startStrength) return;
+    _sinceStart = 0.0f;
+    _startStrength = strength;
     _strength = strength;
     _length = length;
     _remaining = length;
 }
 
 void CameraShake::Advance(float deltaTime) {
+    _sinceStart += deltaTime;
     if (_remaining <= 0.0f) return;
     _time += deltaTime;
     _remaining = std::max(0.0f, _remaining - deltaTime);
@@ -74,6 +78,7 @@ void CameraShake::Fields(scene::FieldVisitor& v) {
     v.Field("RollAmplitude", RollAmplitude, {0.0, 45.0});
     v.Field("Frequency", Frequency, {0.0, 200.0});
     v.Field("Duration", Duration, {0.0, 10.0});
+    v.Field("MinInterval", MinInterval, {0.0, 10.0});
 }
 
 } // namespace platform::render::components

@@ -125,6 +125,7 @@ GameObject* UiSystem::FindUiTarget(glm::vec2 point, GameObject** hitOut) const {
         GameObject& root = (*it)->GetGameObject();
         auto* raycaster = root.TryGetComponent<GraphicRaycaster>();
         if (!raycaster || !raycaster->IsActiveAndEnabled()) continue;
+        if ((*it)->GetEffectiveAlpha() <= 0.0f) continue; // what cannot be seen cannot be tapped
         GameObject* hit = RaycastTree(root, point);
         if (!hit) continue;
         if (hitOut) *hitOut = hit;

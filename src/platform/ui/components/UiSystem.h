@@ -1,11 +1,11 @@
 #pragma once
 // The engine's UI subsystem: the display service, the layout of every canvas, the UI overlay
 // drawn by the render system, and the dispatch of the primary pointer. Pointer order: the
-// top-most canvas (by SortOrder) whose GraphicRaycaster is enabled and that has an image or
-// label under the pointer takes it, and the nearest object up from there with a component that
-// handles pointer events (a Button, a Slider) gets down / up / click. When no UI is hit, a ray
-// from the main camera goes into the world through the physics ray cast plugged in with
-// SetWorldRaycaster, and every component of the object hit gets the events.
+// top-most canvas (by SortOrder) whose GraphicRaycaster is enabled, that is not faded out, and
+// that has an image or label under the pointer takes it, and the nearest object up from there
+// with a component that handles pointer events (a Button, a Slider) gets down / up / click. When
+// no UI is hit, a ray from the main camera goes into the world through the physics ray cast
+// plugged in with SetWorldRaycaster, and every component of the object hit gets the events.
 
 #include "platform/app/ISubsystem.h"
 #include "platform/render/Camera.h"

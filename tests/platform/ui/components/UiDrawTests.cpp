@@ -1,7 +1,9 @@
-// What the canvas alpha and the text outline do to real frames (an off-screen context).
+// What the canvas alpha and the text outline do to real frames (an off-screen context), and to
+// taps.
 
 #include "platform/render/FeelFixture.h"
 #include "platform/ui/components/UiComponents.h"
+#include "platform/ui/components/UiSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,30 @@ TEST(UiDrawTest, CanvasAlphaFadesEverythingOnItAndOutlinesRingTheGlyphs) {
     text.Outline = true;
     frame();
     EXPECT_GT(reds(), 2000) << "a red ring around the white glyphs";
+}
+
+TEST(UiDrawTest, AFadedOutCanvasTakesNoTaps) {
+    rendertest::FeelFixture f;
+    auto& root = f.Create("Screen");
+    auto& rt = root.AddComponent<uic::RectTransform>();
+    rt.Layout.AnchorMin = {0, 0};
+    rt.Layout.AnchorMax = {1, 1};
+    auto& canvas = root.AddComponent<uic::Canvas>();
+    root.AddComponent<uic::GraphicRaycaster>();
+    auto& button = f.Create("Button");
+    button.GetTransform().SetParent(&root.GetTransform(), false);
+    button.AddComponent<uic::RectTransform>().Layout.SizeDelta = {400, 200};
+    button.AddComponent<uic::Image>();
+    button.AddComponent<uic::Button>();
+    auto& ui = f.GetEngine().GetSubsystem<uic::UiSystem>();
+    ui.Layout();
+    const glm::vec2 centre{180, 320};
+    for (const float alpha : {1.0f, 0.1f}) {
+        canvas.Alpha = alpha;
+        EXPECT_EQ(ui.FindUiTarget(centre), &button) << "alpha " << alpha;
+    }
+    canvas.Alpha = 0.0f;
+    EXPECT_EQ(ui.FindUiTarget(centre), nullptr) << "what cannot be seen cannot be tapped";
 }
 
 } // namespace uidraw_test
