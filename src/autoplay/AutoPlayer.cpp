@@ -198,7 +198,6 @@ void AutoPlayer::Poll(platform::input::InputState& state, const platform::input:
             }
             break;
         }
-        _fingerAt = step.At;
     }
 }
 

@@ -74,7 +74,6 @@ private:
     platform::app::Engine* _engine;
     AutoPlayerSettings _settings;
     std::deque<Step> _steps;
-    glm::vec2 _fingerAt{0.0f};
     // The button about to be tapped and since when it has stood still.
     std::string _steadyLabel;
     glm::vec2 _steadyCentre{0.0f};
@@ -82,7 +81,6 @@ private:
     std::int64_t _nextTapFrame = 0;
     // After a release: until this frame a reload may still show up; then the launcher is free.
     std::int64_t _shotSettlesAt = -1;
-    bool _sawReload = false;
     std::unordered_map<std::uint64_t, Track> _enemies;
     std::unordered_map<std::uint64_t, Track> _multipliers;
     std::unordered_map<std::uint64_t, Track> _balls;

@@ -66,9 +66,10 @@ void AddAutoplayOptions(CLI::App& cli, AutoplayOptions& options, const std::stri
     cli.add_flag("--leak-check", options.LeakCheck,
                  "at every round start, compare the live entities and scene objects with the last start of "
                  "the same level; a difference ends the run with status 1");
-    cli.add_option("--leak-check-except", options.LeakCheckExcept,
-                   "leave entities holding this component type (as the trace's `live` events name it) out of "
-                   "the leak check; repeatable")
+    cli.add_option(
+           "--leak-check-except", options.LeakCheckExcept,
+           "leave out of the leak check the entities holding this component type (as the trace's `live` "
+           "events name it), or the root objects of this name with all under them; repeatable")
         ->needs("--leak-check");
 }
 

@@ -22,7 +22,8 @@ struct AutoplayOptions {
     std::string Mode;         ///< "" off, "play" or "idle"
     std::int64_t Rounds = -1; ///< -1 unbounded
     bool LeakCheck = false;
-    /// Component types whose entities the leak check leaves out (a known carry-over being repaired).
+    /// Component types whose entities, and root object names whose subtrees, the leak check leaves
+    /// out (a known carry-over being repaired).
     std::vector<std::string> LeakCheckExcept;
 };
 

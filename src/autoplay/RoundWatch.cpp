@@ -19,6 +19,13 @@
 namespace autoplay {
 
 namespace {
+std::size_t Subtree(const platform::scene::GameObject& object) {
+    std::size_t count = 1;
+    for (const platform::scene::Transform* child : object.GetTransform().GetChildren())
+        count += Subtree(child->GetGameObject());
+    return count;
+}
+
 template <class T>
 bool Exists(const ecs::World& world) {
     const ecs::IPool* pool = world.TryGetPool(ecs::TypeIdOf<T>());
@@ -50,9 +57,18 @@ LiveCounts RoundWatch::Count(platform::app::Engine& engine, const std::vector<st
     }
     auto& scenes = engine.GetScenes();
     std::vector<ui::ECSUIScreen*> screens;
-    counts.BaseObjects = engine.GetScenes().GetKeptScene().GetObjectCount();
+
+    // Root objects named in `except` are left out with everything under them.
+    auto skipped = [&](const platform::scene::Scene& scene) {
+        std::size_t count = 0;
+        for (const platform::scene::GameObject* root : scene.GetRootObjects())
+            if (std::find(except.begin(), except.end(), root->GetName()) != except.end())
+                count += Subtree(*root);
+        return count;
+    };
+    counts.BaseObjects = scenes.GetKeptScene().GetObjectCount() - skipped(scenes.GetKeptScene());
     auto add = [&](const platform::scene::Scene& scene) {
-        counts.Objects += scene.GetObjectCount();
+        counts.Objects += scene.GetObjectCount() - skipped(scene);
         for (const platform::scene::GameObject* root : scene.GetRootObjects())
             root->GetComponentsInChildren(screens, true);
     };
@@ -63,7 +79,7 @@ LiveCounts RoundWatch::Count(platform::app::Engine& engine, const std::vector<st
         if (scene->GetBuildIndex() > 1)
             counts.Level += (counts.Level.empty() ? "" : "+") + scene->GetName();
         else
-            counts.BaseObjects += scene->GetObjectCount();
+            counts.BaseObjects += scene->GetObjectCount() - skipped(*scene);
     }
     counts.Screens = screens.size();
     return counts;

@@ -22,7 +22,8 @@ namespace autoplay {
 struct RoundWatchSettings {
     std::int64_t Rounds = -1; ///< end the run once this many rounds ended; -1 unbounded
     bool LeakCheck = false;
-    /// Component type names (as `ecs::IPool::TypeName` gives them) whose entities are not counted.
+    /// Left out of the counts: entities holding a component type of this name (as
+    /// `ecs::IPool::TypeName` gives it), and root objects of this name with what is under them.
     std::vector<std::string> LeakCheckExcept;
 };
 

@@ -12,8 +12,9 @@ void ParticleBurstField::Fields(scene::FieldVisitor& v) {
     v.Field("Count", Count);
 }
 
-ParticleSettings ParticleSystem::MakeSettings() const {
-    ParticleSettings s;
+// Written into an existing record so that the palette and bursts keep their capacity: an effect
+// played again and again (an enemy's hit sparks) must not allocate each time.
+void ParticleSystem::FillSettings(ParticleSettings& s) const {
     s.Duration = Duration;
     s.Looping = Looping;
     s.PlayOnAwake = PlayOnAwake;
@@ -22,11 +23,13 @@ ParticleSettings ParticleSystem::MakeSettings() const {
     s.StartSize = StartSize;
     s.EndSizeFactor = EndSizeFactor;
     s.StartColor = {StartColor.R, StartColor.G, StartColor.B, StartColor.A};
+    s.Palette.clear();
     for (const scene::Color& c : Palette)
         s.Palette.emplace_back(c.R, c.G, c.B, c.A);
     s.Gravity = {0.0f, -9.81f * GravityModifier, 0.0f};
     s.Drag = Drag;
     s.EmissionRate = EmissionRate;
+    s.Bursts.clear();
     for (const ParticleBurstField& b : Bursts)
         s.Bursts.push_back({b.Time, b.Count});
     s.Shape = Shape == 0 ? ParticleShape::Sphere : Shape == 2 ? ParticleShape::Box : ParticleShape::Cone;
@@ -35,18 +38,28 @@ ParticleSettings ParticleSystem::MakeSettings() const {
     s.MaxParticles = MaxParticles > 0 ? MaxParticles : 1;
     // Each effect its own stream, fixed per object so runs repeat.
     s.Seed = static_cast<std::uint32_t>(GetInstanceKey() * 2654435761u) | 1u;
-    return s;
 }
 
 void ParticleSystem::Awake() {
-    _simulation = std::make_unique<ParticleSimulation>(MakeSettings());
+    ParticleSettings settings;
+    FillSettings(settings);
+    _simulation = std::make_unique<ParticleSimulation>(std::move(settings));
     if (PlayOnAwake) _simulation->Play();
 }
 
 void ParticleSystem::Play() {
-    // Fields may have changed since Awake (a spawner sets colours): rebuild before playing.
-    if (!_simulation || _simulation->GetAliveCount() == 0)
-        _simulation = std::make_unique<ParticleSimulation>(MakeSettings());
+    // Fields may have changed since Awake (a spawner sets colours): a quiet effect takes them up
+    // before playing. Its particle pool is kept unless the pool's size changed.
+    if (!_simulation) {
+        ParticleSettings settings;
+        FillSettings(settings);
+        _simulation = std::make_unique<ParticleSimulation>(std::move(settings));
+    } else if (_simulation->GetAliveCount() == 0) {
+        const int capacity = _simulation->GetSettings().MaxParticles;
+        FillSettings(_simulation->GetSettings());
+        if (_simulation->GetSettings().MaxParticles != capacity)
+            _simulation = std::make_unique<ParticleSimulation>(_simulation->GetSettings());
+    }
     _simulation->Play();
 }
 

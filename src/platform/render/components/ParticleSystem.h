@@ -58,7 +58,7 @@ public:
     void Fields(scene::FieldVisitor& v) override;
 
 private:
-    ParticleSettings MakeSettings() const;
+    void FillSettings(ParticleSettings& settings) const;
 
     std::unique_ptr<ParticleSimulation> _simulation;
     bool _registered = false;
