@@ -40,6 +40,7 @@ struct BareRound {
     float SpawnInterval = 0.25f;        ///< seconds between two enemies of one wave point
     float DeathDelay = 2.0f;            ///< seconds a killed enemy's body falls before its return
     float WalkSpeed = 1.0f;
+    int Ricochets = 4; ///< wall touches after which a ball is taken out and thrown again
     int Enemies = 500; ///< bodies in the pool, walking, dying or waiting
 };
 
@@ -73,6 +74,9 @@ private:
     struct Ball {
         btRigidBody* Body = nullptr;
         btCollisionObject* Trigger = nullptr; // the ball's trigger sphere, following it
+        int Ricochets = 0;
+        bool OnWall = false;    // touching a wall in the last step
+        bool OnWallNow = false; // ... in this step
     };
     enum class Life { Pooled, Walking, Dying };
     struct Enemy {
@@ -85,6 +89,7 @@ private:
         bool TouchedNow = false; // ... in this step
     };
     void KeepBallMoving(Ball& ball);
+    void Throw(Ball& ball);
     void Spawn(std::size_t enemy, const glm::vec3& point);
     void Kill(Enemy& enemy);
     void Return(std::size_t enemy);
@@ -111,7 +116,7 @@ private:
     };
     std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
     std::unique_ptr<platform::nav::NavSurface> _ownSurface; // a mesh of its own at the default cell size
-    dtCrowdAgentParams _agentParams{};                     // the game's agent parameters
+    dtCrowdAgentParams _agentParams{};                      // the game's agent parameters
     std::mt19937 _random{20261224};
     float _accumulator = 0.0f;
     int _walking = 0;

@@ -28,7 +28,7 @@ constexpr double FrameSeconds = 1.0 / 60.0;
 
 struct Series {
     std::vector<double> Game, Physics, Navigation, Total;
-    double Enemies = 0, Balls = 0, Samples = 0, Hits = 0, Arrivals = 0;
+    double Enemies = 0, Walking = 0, Balls = 0, Samples = 0, Hits = 0, Arrivals = 0;
 };
 
 double Percentile(std::vector<double> v, double q) {
@@ -40,6 +40,7 @@ double Percentile(std::vector<double> v, double q) {
 std::unique_ptr<bench::StressRound> gRound;
 Series gGame;
 Series gBare;
+Series gDefault;
 
 bench::StressRound& Round() {
     if (!gRound) {
@@ -61,6 +62,7 @@ void BM_GameFrame(benchmark::State& state) {
         gGame.Navigation.push_back(s.Navigation);
         gGame.Total.push_back(s.Total);
         gGame.Enemies += round.CountEnemies();
+        gGame.Walking += round.CountWalking();
         gGame.Balls += round.CountBalls();
         gGame.Samples += round.GetAvoidanceSamples();
         gGame.Hits += round.GetHits();
@@ -70,48 +72,73 @@ void BM_GameFrame(benchmark::State& state) {
     if (!round.IsPlaying()) state.SkipWithError("the stress round ended during the measured frames");
 }
 
-void BM_BareFrame(benchmark::State& state) {
-    bench::BareWorld bare(Round().GetEngine());
+void RunBare(benchmark::State& state, bench::BareSettings settings, Series& series) {
+    bench::StressRound& round = Round();
+    bench::BareWorld bare(round.GetEngine(), round.GetBareRound(), settings);
     for (auto _ : state) {
         double nav = 0.0, physics = 0.0;
         bare.Frame(nav, physics);
-        gBare.Navigation.push_back(nav);
-        gBare.Physics.push_back(physics);
-        gBare.Total.push_back(nav + physics);
-        gBare.Enemies += bare.GetAgentCount();
-        gBare.Balls += bare.GetBallCount();
-        gBare.Samples += bare.GetAvoidanceSamples();
+        series.Navigation.push_back(nav);
+        series.Physics.push_back(physics);
+        series.Total.push_back(nav + physics);
+        series.Enemies += bare.GetEnemyCount();
+        series.Walking += bare.GetAgentCount();
+        series.Balls += bare.GetBallCount();
+        series.Samples += bare.GetAvoidanceSamples();
+        series.Hits += bare.GetHits();
+        series.Arrivals += bare.GetArrivals();
         state.SetIterationTime((nav + physics) * 1e-6);
     }
 }
 
+// The libraries with the game's own settings: the same work, nothing of the game around it.
+void BM_BareFrame(benchmark::State& state) {
+    RunBare(state, bench::BareSettings::Game, gBare);
+}
+
+// The libraries out of the box, for the same round: what the game's chosen settings are set against.
+void BM_BareDefaultFrame(benchmark::State& state) {
+    RunBare(state, bench::BareSettings::LibraryDefaults, gDefault);
+}
+
 BENCHMARK(BM_GameFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareDefaultFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void PrintRow(const char* name, const std::vector<double>& v) {
     std::printf("  %-12s p50 %8.1f   p95 %8.1f\n", name, Percentile(v, 0.5), Percentile(v, 0.95));
 }
 
-void Report() {
-    if (gGame.Total.empty() || gBare.Total.empty()) return;
-    const double frames = static_cast<double>(gGame.Total.size());
-    const double bareFrames = static_cast<double>(gBare.Total.size());
-    std::printf("\ngame frame, microseconds (%zu frames after the field filled)\n", gGame.Total.size());
-    PrintRow("game", gGame.Game);
-    PrintRow("physics", gGame.Physics);
-    PrintRow("navigation", gGame.Navigation);
-    PrintRow("whole frame", gGame.Total);
+void PrintWork(const Series& s) {
+    const double frames = static_cast<double>(s.Total.size());
     std::printf(
-        "  work: enemies %.0f, balls %.0f, avoidance samples/frame %.0f, ball hits/s %.1f, arrivals/s %.2f\n",
-        gGame.Enemies / frames, gGame.Balls / frames, gGame.Samples / frames,
-        gGame.Hits / (frames * FrameSeconds), gGame.Arrivals / (frames * FrameSeconds));
-    std::printf("bare Bullet + DetourCrowd, microseconds (%zu frames)\n", gBare.Total.size());
-    PrintRow("physics", gBare.Physics);
-    PrintRow("navigation", gBare.Navigation);
-    PrintRow("whole frame", gBare.Total);
-    std::printf("  work: agents %.0f, balls %.0f, avoidance samples/frame %.0f\n", gBare.Enemies / bareFrames,
-                gBare.Balls / bareFrames, gBare.Samples / bareFrames);
-    std::printf("ratio %.3f\n", Percentile(gGame.Total, 0.5) / Percentile(gBare.Total, 0.5));
+        "  work: enemies %.0f (walking %.0f), balls %.0f, avoidance samples/frame %.0f, ball hits/s %.1f, "
+        "arrivals/s %.2f\n",
+        s.Enemies / frames, s.Walking / frames, s.Balls / frames, s.Samples / frames,
+        s.Hits / (frames * FrameSeconds), s.Arrivals / (frames * FrameSeconds));
+}
+
+void PrintSplit(const char* title, const Series& s, bool withGame) {
+    std::printf("%s, microseconds (%zu frames)\n", title, s.Total.size());
+    if (withGame) PrintRow("game", s.Game);
+    PrintRow("physics", s.Physics);
+    PrintRow("navigation", s.Navigation);
+    PrintRow("whole frame", s.Total);
+    PrintWork(s);
+}
+
+void Report() {
+    if (gGame.Total.empty()) return;
+    std::printf("\n");
+    PrintSplit("game frame after the field filled", gGame, true);
+    if (!gBare.Total.empty()) PrintSplit("bare Bullet + DetourCrowd, the game's settings", gBare, false);
+    if (!gDefault.Total.empty()) {
+        PrintSplit("bare Bullet + DetourCrowd, the libraries' defaults", gDefault, false);
+        std::printf("game over bare defaults %.3f\n",
+                    Percentile(gGame.Total, 0.5) / Percentile(gDefault.Total, 0.5));
+    }
+    if (!gBare.Total.empty())
+        std::printf("ratio R %.3f\n", Percentile(gGame.Total, 0.5) / Percentile(gBare.Total, 0.5));
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 #include "core/EcsStartup.h"
 #include "game/RegisterAllTypes.h"
 #include "game/components/GameComponents.h"
+#include "game/config/ConfigBullet.h"
+#include "game/config/EnemyPrefabConfig.h"
 #include "game/pools/BulletPool.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/app/ISubsystem.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
@@ -139,6 +142,8 @@ StressRound::StressRound(const std::filesystem::path& assets) {
     _play.Bind(*_world);
     _killed.Bind(*_world);
     _lost.Bind(*_world);
+    _waves.Bind(*_world);
+    _arrow.Bind(*_world);
 }
 
 StressRound::~StressRound() = default;
@@ -166,6 +171,11 @@ std::uint32_t StressRound::CountEnemies() const {
     return _enemies.Count();
 }
 
+std::uint32_t StressRound::CountWalking() const {
+    auto* nav = _engine->TryGetSubsystem<platform::nav::NavigationSystem>();
+    return nav ? static_cast<std::uint32_t>(nav->GetCrowd().GetAgentCount()) : 0u;
+}
+
 std::uint32_t StressRound::CountBalls() const {
     return _balls.Count();
 }
@@ -178,6 +188,23 @@ int StressRound::GetAvoidanceSamples() const {
     auto* nav = _engine->TryGetSubsystem<platform::nav::NavigationSystem>();
     const dtCrowd* crowd = nav ? nav->GetCrowd().GetDetourCrowd() : nullptr;
     return crowd ? crowd->getVelocitySampleCount() : 0;
+}
+
+BareRound StressRound::GetBareRound() {
+    BareRound round;
+    // Where the spawn system places an enemy: a step in front of its wave point.
+    for (ecs::Entity e : _waves)
+        round.SpawnPoints.push_back(_waves.Get<game::EnemyWaves>(e).SpawnPosition +
+                                    glm::vec3(0.0f, 0.0f, -1.0f));
+    for (ecs::Entity e : _arrow)
+        if (const auto* direction = _arrow.Get<game::Arrow>(e).Direction.TryGet())
+            round.Reach = direction->GetPosition();
+    round.SpawnInterval =
+        _engine->GetAssets().LoadConfig<game::EnemyPrefabConfig>("config/EnemyPrefabConfig.json").SpawnTime;
+    round.Ricochets =
+        _engine->GetAssets().LoadConfig<game::ConfigBullet>("config/ConfigBullet.json").RicocheteCount;
+    round.Enemies = static_cast<int>(Enemies);
+    return round;
 }
 
 void StressRound::Count() {

@@ -4,6 +4,7 @@
 // kept bouncing through the crowd. Shared by the game benchmark and the allocation test, so both
 // measure one and the same round.
 
+#include "BareWorld.h"
 #include "game/components/GameComponents.h"
 #include "platform/app/Engine.h"
 #include "platform/ecs/Filter.h"
@@ -46,6 +47,8 @@ public:
     /// Enemies in play (not in the pool), dying ones included.
     std::uint32_t CountEnemies() const;
     std::uint32_t CountBalls() const;
+    /// Enemies whose agent walks in the crowd.
+    std::uint32_t CountWalking() const;
     /// Ball hits on enemies in the last frame.
     int GetHits() const { return _hits; }
     /// Enemies that came within reach of the launcher in the last frame (the round would be lost).
@@ -53,6 +56,8 @@ public:
     /// Avoidance velocity samples of the last crowd update.
     int GetAvoidanceSamples() const;
     bool IsPlaying() const;
+    /// The round's numbers the bare libraries need to play it alike.
+    BareRound GetBareRound();
 
 private:
     class Probe;
@@ -78,6 +83,8 @@ private:
     ecs::Filter<ecs::Inc<states::GamePlayState>> _play;
     ecs::Filter<ecs::Inc<game::Kill, game::DestroyTimer>> _killed;
     ecs::Filter<ecs::Inc<states::RoundFailedState, states::StateEnter>> _lost;
+    ecs::Filter<ecs::Inc<game::EnemyWaves>> _waves;
+    ecs::Filter<ecs::Inc<game::Arrow>> _arrow;
 };
 
 } // namespace bench

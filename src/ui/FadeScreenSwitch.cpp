@@ -18,11 +18,12 @@ void FadeScreenSwitch::Begin(bool showing, int current) {
     }
     _alongside = 0;
     if (IsRunning()) _resume = true;
-    if (_holdChain || !showing) {
-        if (showing)
-            ATimedSwitcher::Show(current);
-        else
-            ATimedSwitcher::Hide(current);
+    if (!showing) {
+        ATimedSwitcher::Hide(current);
+        return;
+    }
+    if (_holdChain) {
+        ATimedSwitcher::Show(current);
         return;
     }
     if (IsRunning()) ATimedSwitcher::StopChain();
@@ -30,12 +31,9 @@ void FadeScreenSwitch::Begin(bool showing, int current) {
     // activity of an object the chain may switch off.
     const platform::scene::RefBase self(this);
     const time::RoutineId id = scheduler.Start(
-        Alongside(showing), [self] { return self.IsAlive(); }, GetInstanceKey());
+        Alongside(), [self] { return self.IsAlive(); }, GetInstanceKey());
     if (id != 0 && scheduler.IsRunning(id)) _alongside = id;
-    if (showing)
-        ShowNext(current);
-    else
-        HideNext(current);
+    ShowNext(current);
 }
 
 void FadeScreenSwitch::StopChain() {
@@ -79,8 +77,8 @@ time::Routine FadeScreenSwitch::Step(bool showing) {
     Finish(showing);
 }
 
-time::Routine FadeScreenSwitch::Alongside(bool showing) {
-    const Fade fade = Plan(showing);
+time::Routine FadeScreenSwitch::Alongside() {
+    const Fade fade = Plan(true);
     while (!Apply(fade))
         co_await time::WaitForNextFrame{};
     _alongside = 0;

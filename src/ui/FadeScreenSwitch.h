@@ -44,7 +44,7 @@ private:
     Fade Plan(bool showing);
     /// Sets the alpha for now; true once the fade has reached its end.
     bool Apply(const Fade& fade) const;
-    platform::time::Routine Alongside(bool showing);
+    platform::time::Routine Alongside(); // a show that does not hold the chain
     double Now() const;
 
     bool _resume = false; // a fade was cut short: the next one starts from the alpha it left

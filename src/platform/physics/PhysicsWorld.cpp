@@ -90,6 +90,36 @@ protected:
     }
 };
 
+// Only the begin of an overlap is reported, and a trigger pushes nothing, so once a pair with a
+// trigger has begun its contact points serve no one until the two boxes part (which ends the pair)
+// or a collider changes (which forgets it). Skipping their narrow phase spares a crowd of trigger
+// capsules standing on the floor a shape test each per step.
+class BegunTriggerDispatcher final : public btCollisionDispatcher {
+public:
+    BegunTriggerDispatcher(btCollisionConfiguration* configuration,
+                           const std::vector<std::uint64_t>& touching)
+        : btCollisionDispatcher(configuration), _touching(touching) {
+        setNearCallback(&NearCallback);
+    }
+
+private:
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
+        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (pair.m_algorithm && (!a->hasContactResponse() || !b->hasContactResponse()) &&
+            a->getUserIndex() >= 0 && b->getUserIndex() >= 0) {
+            const auto& self = static_cast<const BegunTriggerDispatcher&>(dispatcher);
+            const std::uint64_t key = PairKey(static_cast<std::uint32_t>(a->getUserIndex()),
+                                              static_cast<std::uint32_t>(b->getUserIndex()));
+            if (std::binary_search(self._touching.begin(), self._touching.end(), key)) return;
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    }
+
+    const std::vector<std::uint64_t>& _touching;
+};
+
 struct LayeredRayCallback : btCollisionWorld::ClosestRayResultCallback {
     LayeredRayCallback(const btVector3& from, const btVector3& to, LayerMask mask, bool hitTriggers)
         : ClosestRayResultCallback(from, to), Mask(mask), HitTriggers(hitTriggers) {}
@@ -149,7 +179,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
     gCalculateCombinedFrictionCallback = &AverageFriction;
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
-    _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    _dispatcher = std::make_unique<BegunTriggerDispatcher>(_configuration.get(), _touching);
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<ReservedSolver>(std::max(settings.ExpectedContactPairs, 16));
     _world =

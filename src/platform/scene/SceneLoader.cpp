@@ -4,9 +4,43 @@
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneManager.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace platform::scene {
 
 using nlohmann::json;
+
+namespace {
+
+// Walks of a hierarchy (world matrices, activation, destruction, copies) recurse along it, so a
+// file's nesting is bounded here rather than by the stack; real scenes stay under ten levels.
+constexpr std::size_t kMaxObjectDepth = 64;
+
+std::size_t DepthOf(const Transform* transform) {
+    std::size_t depth = 0;
+    for (; transform; transform = transform->TryGetParent())
+        ++depth;
+    return depth;
+}
+
+// Levels of the tree under `root`, itself included; a loaded prefab is at most kMaxObjectDepth.
+std::size_t HeightOf(const Transform& root) {
+    std::size_t height = 0;
+    std::vector<std::pair<const Transform*, std::size_t>> open{{&root, 1}};
+    while (!open.empty()) {
+        const auto [transform, level] = open.back();
+        open.pop_back();
+        height = std::max(height, level);
+        for (const Transform* child : transform->GetChildren())
+            open.emplace_back(child, level + 1);
+    }
+    return height;
+}
+
+} // namespace
 
 SceneLoader::SceneLoader(SceneManager& manager, std::string displayFile, IAssetResolver* assets)
     : _manager(&manager), _assets(assets) {
@@ -79,12 +113,21 @@ GameObject& SceneLoader::CreateObject(const json& object, const std::string& poi
                            "unknown member \"" + it.key() + "\" of an object");
     }
 
+    const std::size_t above = DepthOf(parent);
+    const auto tooDeep = [&] {
+        ThrowLoadError(File, pointer,
+                       "objects are nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    };
+    if (above >= kMaxObjectDepth) tooDeep();
+
     GameObject* created = nullptr;
     if (auto p = object.find("prefab"); p != object.end()) {
         std::string path;
         Object* asset = ResolveAsset(*p, AssetKind::Prefab, JoinPointer(pointer, "prefab"), path);
         if (!asset) ThrowLoadError(File, JoinPointer(pointer, "prefab"), "expected a prefab path");
-        created = &_manager->InstantiateInto(static_cast<Prefab*>(asset)->GetRoot(), scene, parent);
+        const GameObject& root = static_cast<Prefab*>(asset)->GetRoot();
+        if (above + HeightOf(root.GetTransform()) > kMaxObjectDepth) tooDeep();
+        created = &_manager->InstantiateInto(root, scene, parent);
     } else {
         created = &scene.CreateObject("GameObject");
         if (parent) created->GetTransform().SetParent(parent, false);

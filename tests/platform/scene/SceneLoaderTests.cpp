@@ -174,6 +174,68 @@ TEST_F(LoaderTest, EveryFileProblemGivesOneMessageWithFileAndPointer) {
     }
 }
 
+namespace {
+
+// `levels` objects, each the only child of the one before.
+std::string Chain(int levels) {
+    std::string text;
+    for (int i = 1; i < levels; ++i)
+        text += R"({"name": "o", "children": [)";
+    text += R"({"name": "o"})";
+    for (int i = 1; i < levels; ++i)
+        text += "]}";
+    return text;
+}
+
+std::string ChildPointer(std::string pointer, int depth) {
+    for (int i = 1; i < depth; ++i)
+        pointer += "/children/0";
+    return pointer;
+}
+
+} // namespace
+
+// A hierarchy thousands of levels deep once overflowed the stack in the loader and in the world
+// transforms; the limit is 64 levels, counted through prefab instances too.
+TEST_F(LoaderTest, ObjectsNestedDeeperThanTheLimitAreAnErrorAtTheFirstObjectPastIt) {
+    struct Case {
+        const char* Name;
+        std::string Scene;
+        std::string Prefab;  // prefabs/Deep.json, when the case needs it
+        std::string Pointer; // empty: the scene loads
+    };
+    const Case cases[] = {
+        {"at the limit", "{\"objects\": [" + Chain(64) + "]}", "", ""},
+        {"one level past it", "{\"objects\": [" + Chain(65) + "]}", "", ChildPointer("/objects/0", 65)},
+        {"ten thousand levels", "{\"objects\": [" + Chain(10000) + "]}", "", ChildPointer("/objects/0", 65)},
+        {"a prefab that fits under its parent",
+         R"({"objects": [{"name": "a", "children": [{"prefab": "prefabs/Deep.json"}]}]})", Chain(63), ""},
+        {"a prefab that does not",
+         R"({"objects": [{"name": "a", "children": [{"prefab": "prefabs/Deep.json"}]}]})", Chain(64),
+         "/objects/0/children/0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        support::TempAssets dir;
+        dir.WriteBuildList({{"Game", "scenes/Game.json"}});
+        dir.Write("scenes/Game.json", c.Scene);
+        if (!c.Prefab.empty()) dir.Write("prefabs/Deep.json", c.Prefab);
+        support::HeadlessEngine e({.Assets = dir.GetRoot(), .RegisterTypes = support::RegisterTestTypes});
+        if (c.Pointer.empty()) {
+            EXPECT_NO_THROW(e.Start(0));
+            continue;
+        }
+        try {
+            e.Start(0);
+            ADD_FAILURE() << "accepted";
+        } catch (const LoadException& ex) {
+            EXPECT_EQ(ex.GetError().File, (dir.GetRoot() / "scenes/Game.json").generic_string());
+            EXPECT_EQ(ex.GetError().Pointer, c.Pointer);
+            EXPECT_EQ(ex.GetError().Message, "objects are nested deeper than 64 levels");
+        }
+    }
+}
+
 TEST_F(LoaderTest, PathsFromFilesNeverLeaveTheAssetsFolderEvenThroughALink) {
     support::ScratchDir outside{"bx-outside"};
     { std::ofstream(outside / "Evil.json") << R"({"objects": [{"name": "Evil"}]})"; }

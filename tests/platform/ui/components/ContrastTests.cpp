@@ -1,6 +1,6 @@
 // Text contrast: the ratio itself against known values, then every text of the game's real
-// screens, shown and laid out, against what is drawn behind it: the panels under it in drawing
-// order, over each colour the 3D scene may show there (the sky and the arena's surfaces). A text
+// screens and of the levels' HUDs, shown and laid out, against what is drawn behind it: the panels under it
+// in drawing order, over each colour the 3D scene may show there (the sky and the arena's surfaces). A text
 // with an outline is judged against its outline, which is what always surrounds its glyphs.
 
 #include "game/RegisterAllTypes.h"
@@ -50,7 +50,7 @@ TEST(ContrastTest, RatiosMatchTheGuidelinesFigures) {
 }
 
 const char* const GameScreens[] = {"screens/TapToStartScreen.json", "screens/PlayScreen.json",
-                               "screens/RoundCompletedScreen.json", "screens/RoundFailedScreen.json"};
+                                   "screens/RoundCompletedScreen.json", "screens/RoundFailedScreen.json"};
 
 // What the 3D scene can show behind a screen: the sky's two ends and the arena's surfaces.
 std::vector<Color> SceneColors() {
@@ -89,7 +89,47 @@ std::string Hex(const Color& c) {
     return text;
 }
 
-TEST(ContrastTest, EveryTextOfTheGameScreensStandsOutFromWhatIsBehindIt) {
+// Checks every text drawn in `tree` against what lies behind its centre; returns how many it saw.
+int CheckTexts(const scene::GameObject& tree, const std::string& file, const std::vector<Color>& scenery) {
+    std::vector<Drawn> order;
+    Collect(tree, "", order);
+    int texts = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto* text = order[i].Object->TryGetComponent<uic::Text>();
+        if (!text || !text->IsEnabled() || text->Value.empty() || text->Color.A <= 0.0f) continue;
+        ++texts;
+        const glm::vec2 centre =
+            order[i].Object->GetComponent<uic::RectTransform>().GetScreenRect().GetCenter();
+        float worst = 1e9f;
+        Color worstBehind;
+        for (const Color& world3d : scenery) {
+            // Everything drawn earlier that covers the text's centre, in drawing order.
+            Color behind = world3d;
+            for (std::size_t j = 0; j < i; ++j) {
+                const auto* image = order[j].Object->TryGetComponent<uic::Image>();
+                const auto* rt = order[j].Object->TryGetComponent<uic::RectTransform>();
+                if (!image || !image->IsEnabled() || !rt || !rt->GetScreenRect().Contains(centre)) continue;
+                if (image->Sprite == "ring" || image->Sprite == "hand") continue; // mostly see-through
+                if (image->Type == 2 && image->FillAmount < 1.0f) continue;       // a bar, partly drawn
+                behind = uic::Over(image->Color, behind);
+            }
+            const Color glyphs = uic::Over(text->Color, behind);
+            const Color against =
+                text->Outline && text->OutlineWidth > 0.0f ? uic::Over(text->OutlineColor, behind) : behind;
+            const float ratio = uic::ContrastRatio(glyphs, against);
+            if (ratio < worst) {
+                worst = ratio;
+                worstBehind = against;
+            }
+        }
+        EXPECT_GE(worst, uic::MinimumTextContrast)
+            << file << "#" << order[i].Path << " \"" << text->Value << "\" " << Hex(text->Color) << ": "
+            << worst << ":1 against " << Hex(worstBehind);
+    }
+    return texts;
+}
+
+TEST(ContrastTest, EveryTextOfTheGameScreensAndLevelHudsStandsOutFromWhatIsBehindIt) {
     support::HeadlessEngine engine({.RegisterTypes = game::RegisterAllTypes});
     uic::PresentationOptions options;
     options.Window = "1080x1920";
@@ -103,7 +143,7 @@ TEST(ContrastTest, EveryTextOfTheGameScreensStandsOutFromWhatIsBehindIt) {
     rootRect.Layout.AnchorMax = {1, 1};
     root.AddComponent<uic::Canvas>();
     ecs::World world;
-    std::vector<std::pair<const char*, scene::GameObject*>> shown;
+    std::vector<std::pair<std::string, scene::GameObject*>> shown;
     int id = 0;
     for (const char* path : GameScreens) {
         scene::GameObject& copy = engine.GetScenes().Instantiate(
@@ -111,50 +151,28 @@ TEST(ContrastTest, EveryTextOfTheGameScreensStandsOutFromWhatIsBehindIt) {
         copy.GetComponent<::ui::ECSUIScreen>().Init(world, world.CreateEntity(), id++, 0).Show();
         shown.emplace_back(path, &copy);
     }
+    // Each level brings its own HUD canvas (the enemy counter): only that part of the level.
+    for (int level = 1; level <= 10; ++level) {
+        char path[64];
+        std::snprintf(path, sizeof path, "levels/content/Level%02d.json", level);
+        const scene::GameObject& content = engine.GetEngine().GetAssets().LoadPrefab(path).GetRoot();
+        for (const scene::Transform* part : content.GetTransform().GetChildren())
+            if (part->GetGameObject().TryGetComponent<uic::Canvas>())
+                shown.emplace_back(
+                    path, &engine.GetScenes().Instantiate(part->GetGameObject(), &root.GetTransform()));
+    }
     engine.Step(90); // every show chain has ended
 
     const std::vector<Color> scenery = SceneColors();
     ASSERT_GE(scenery.size(), 4u);
-    int texts = 0;
-    for (const auto& [file, screen] : shown) {
-        std::vector<Drawn> order;
-        Collect(*screen, "", order);
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            const auto* text = order[i].Object->TryGetComponent<uic::Text>();
-            if (!text || !text->IsEnabled() || text->Value.empty() || text->Color.A <= 0.0f) continue;
-            ++texts;
-            const platform::ui::Rect r = order[i].Object->GetComponent<uic::RectTransform>().GetScreenRect();
-            const glm::vec2 centre = r.GetCenter();
-            float worst = 1e9f;
-            Color worstBehind;
-            for (const Color& world3d : scenery) {
-                // Everything drawn earlier that covers the text's centre, in drawing order.
-                Color behind = world3d;
-                for (std::size_t j = 0; j < i; ++j) {
-                    const auto* image = order[j].Object->TryGetComponent<uic::Image>();
-                    const auto* rt = order[j].Object->TryGetComponent<uic::RectTransform>();
-                    if (!image || !image->IsEnabled() || !rt || !rt->GetScreenRect().Contains(centre))
-                        continue;
-                    if (image->Sprite == "ring" || image->Sprite == "hand") continue; // mostly see-through
-                    if (image->Type == 2 && image->FillAmount < 1.0f) continue;       // a bar, partly drawn
-                    behind = uic::Over(image->Color, behind);
-                }
-                const Color glyphs = uic::Over(text->Color, behind);
-                const Color against = text->Outline && text->OutlineWidth > 0.0f
-                                          ? uic::Over(text->OutlineColor, behind)
-                                          : behind;
-                const float ratio = uic::ContrastRatio(glyphs, against);
-                if (ratio < worst) {
-                    worst = ratio;
-                    worstBehind = against;
-                }
-            }
-            EXPECT_GE(worst, uic::MinimumTextContrast)
-                << file << "#" << order[i].Path << " \"" << text->Value << "\" " << Hex(text->Color) << ": "
-                << worst << ":1 against " << Hex(worstBehind);
-        }
+    int texts = 0, huds = 0;
+    for (const auto& [file, tree] : shown) {
+        const int seen = CheckTexts(*tree, file, scenery);
+        texts += seen;
+        huds += file.starts_with("levels/") && seen > 0;
     }
-    EXPECT_GE(texts, 8) << "the screens' texts were found";
+    EXPECT_GE(texts, 18) << "the screens' texts were found";
+    EXPECT_EQ(huds, 10) << "every level's HUD was checked";
 }
 
 } // namespace contrast_test
