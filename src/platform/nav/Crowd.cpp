@@ -67,13 +67,7 @@ void Crowd::Rebind() {
     if (!_crowd || !_crowd->init(_settings.MaxAgents, _settings.MaxAgentRadius, _surface.GetNavMesh()))
         throw std::runtime_error("crowd: cannot initialise over the navigation mesh");
 
-    dtObstacleAvoidanceParams avoidance;
-    std::memcpy(&avoidance, _crowd->getObstacleAvoidanceParams(0), sizeof(avoidance));
-    avoidance.velBias = 0.5f;
-    avoidance.adaptiveDivs = static_cast<unsigned char>(std::clamp(_settings.AvoidanceDivisions, 1, 32));
-    avoidance.adaptiveRings = static_cast<unsigned char>(std::clamp(_settings.AvoidanceRings, 1, 4));
-    avoidance.adaptiveDepth = static_cast<unsigned char>(std::clamp(_settings.AvoidanceDepth, 1, 5));
-    _crowd->setObstacleAvoidanceParams(0, &avoidance);
+    ApplyAvoidance();
     for (std::size_t i = 0; i < _filters.size(); ++i) {
         dtQueryFilter* filter = _crowd->getEditableFilter(static_cast<int>(i));
         filter->setIncludeFlags(static_cast<unsigned short>(_filters[i] & 0xFFFFu));
@@ -81,6 +75,30 @@ void Crowd::Rebind() {
     }
     for (Agent& agent : _agents)
         if (agent.IsAlive && agent.IsEnabled) Place(agent);
+}
+
+void Crowd::ApplyAvoidance() {
+    if (!_crowd) return;
+    dtObstacleAvoidanceParams avoidance;
+    std::memcpy(&avoidance, _crowd->getObstacleAvoidanceParams(0), sizeof(avoidance));
+    avoidance.velBias = std::clamp(_settings.AvoidanceVelocityBias, 0.0f, 1.0f);
+    avoidance.adaptiveDivs = static_cast<unsigned char>(std::clamp(_settings.AvoidanceDivisions, 1, 32));
+    avoidance.adaptiveRings = static_cast<unsigned char>(std::clamp(_settings.AvoidanceRings, 1, 4));
+    avoidance.adaptiveDepth = static_cast<unsigned char>(std::clamp(_settings.AvoidanceDepth, 1, 5));
+    _crowd->setObstacleAvoidanceParams(0, &avoidance);
+}
+
+AvoidanceSettings Crowd::GetAvoidance() const {
+    return {_settings.AvoidanceDivisions, _settings.AvoidanceRings, _settings.AvoidanceDepth,
+            _settings.AvoidanceVelocityBias};
+}
+
+void Crowd::SetAvoidance(const AvoidanceSettings& avoidance) {
+    _settings.AvoidanceDivisions = std::clamp(avoidance.Divisions, 1, 32);
+    _settings.AvoidanceRings = std::clamp(avoidance.Rings, 1, 4);
+    _settings.AvoidanceDepth = std::clamp(avoidance.Depth, 1, 5);
+    _settings.AvoidanceVelocityBias = std::clamp(avoidance.VelocityBias, 0.0f, 1.0f);
+    ApplyAvoidance();
 }
 
 int Crowd::FilterFor(AreaMask mask) {

@@ -22,12 +22,23 @@ struct AgentHandle {
     friend bool operator==(AgentHandle, AgentHandle) = default;
 };
 
+/// How hard each agent searches for a velocity that keeps clear of its neighbours: it samples
+/// (Divisions × Rings + 1) × Depth candidate velocities per update.
+struct AvoidanceSettings {
+    int Divisions = 5;         ///< directions per ring, 1..32: more is smoother and slower
+    int Rings = 2;             ///< 1..4
+    int Depth = 2;             ///< refinements around the best sample, 1..5
+    float VelocityBias = 0.5f; ///< 0..1: how far the search centres on the velocity the agent wants
+    friend bool operator==(const AvoidanceSettings&, const AvoidanceSettings&) = default;
+};
+
 struct CrowdSettings {
     int MaxAgents = 1024;
     float MaxAgentRadius = 1.0f; ///< the largest agent radius this crowd serves
     int AvoidanceDivisions = 5;  ///< sampling of the velocity search: more is smoother and slower
     int AvoidanceRings = 2;
     int AvoidanceDepth = 2;
+    float AvoidanceVelocityBias = 0.5f;
 };
 
 struct AgentSettings {
@@ -76,6 +87,10 @@ public:
     /// Whether the agent stands on the current mesh.
     bool IsOnMesh(AgentHandle agent) const;
 
+    AvoidanceSettings GetAvoidance() const;
+    /// Takes effect at the next update; values are clamped to their ranges.
+    void SetAvoidance(const AvoidanceSettings& avoidance);
+
     /// Moves every enabled agent by dt seconds.
     void Update(float dt);
 
@@ -92,6 +107,7 @@ private:
     void Place(Agent& agent);
     void Unplace(Agent& agent);
     void RequestMove(Agent& agent);
+    void ApplyAvoidance();
     int FilterFor(AreaMask mask);
 
     NavSurface& _surface;

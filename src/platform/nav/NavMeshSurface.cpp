@@ -23,6 +23,10 @@ void NavMeshSurface::Fields(scene::FieldVisitor& visitor) {
     visitor.Field("obstacleLayers", _obstacleLayers);
     visitor.Field("defaultArea", _defaultArea);
     visitor.Field("collectChildren", _collectChildren);
+    visitor.Field("avoidanceDivisions", _avoidance.Divisions, scene::FieldRange{1, 32});
+    visitor.Field("avoidanceRings", _avoidance.Rings, scene::FieldRange{1, 4});
+    visitor.Field("avoidanceDepth", _avoidance.Depth, scene::FieldRange{1, 5});
+    visitor.Field("avoidanceVelocityBias", _avoidance.VelocityBias, scene::FieldRange{0, 1});
 }
 
 void NavMeshSurface::Methods(scene::MethodList& methods) {
@@ -59,6 +63,16 @@ NavBuildInput NavMeshSurface::CollectGeometry() const {
     return input;
 }
 
+NavSurfaceSettings NavMeshSurface::GetSettings() const {
+    NavSurfaceSettings settings;
+    settings.AgentRadius = _agentRadius;
+    settings.AgentHeight = _agentHeight;
+    settings.MaxClimb = _maxClimb;
+    settings.MaxSlope = _maxSlope;
+    settings.CellSize = _cellSize;
+    return settings;
+}
+
 bool NavMeshSurface::TryBuildNavMesh() {
     auto* system = GetEngine().TryGetSubsystem<NavigationSystem>();
     if (!system) {
@@ -66,16 +80,11 @@ bool NavMeshSurface::TryBuildNavMesh() {
                                   GetGameObject().GetName());
         return false;
     }
-    NavSurfaceSettings settings;
-    settings.AgentRadius = _agentRadius;
-    settings.AgentHeight = _agentHeight;
-    settings.MaxClimb = _maxClimb;
-    settings.MaxSlope = _maxSlope;
-    settings.CellSize = _cellSize;
     try {
         const NavBuildInput input = CollectGeometry();
-        system->GetSurface().SetSettings(settings);
+        system->GetSurface().SetSettings(GetSettings());
         system->GetSurface().Build(input);
+        system->GetCrowd().SetAvoidance(_avoidance);
         return true;
     } catch (const std::exception& e) {
         platform::log::Log::Error("navigation surface on \"{}\": {}", GetGameObject().GetName(), e.what());

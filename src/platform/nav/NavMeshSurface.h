@@ -3,8 +3,11 @@
 // Builds the engine's navigation surface at run time from the box colliders of this object's scene
 // (or of this object's subtree): solid boxes on the walkable layers are walkable geometry (their
 // tops are floors), boxes on the obstacle layers are cut out of the floor. Building again replaces
-// the mesh; agents carry on over the new one.
+// the mesh; agents carry on over the new one. The level's field also decides how hard its agents
+// search around each other (a crowd of hundreds in a narrow field wants a cheaper search than a
+// few in an open one), so the surface hands its avoidance settings to the crowd when it builds.
 
+#include "platform/nav/Crowd.h"
 #include "platform/nav/NavTypes.h"
 #include "platform/scene/Component.h"
 
@@ -22,6 +25,10 @@ public:
     bool TryBuildNavMesh();
     /// The geometry BuildNavMesh would use.
     NavBuildInput CollectGeometry() const;
+    /// The surface settings BuildNavMesh would use.
+    NavSurfaceSettings GetSettings() const;
+    /// The agents' avoidance search that the crowd takes when this surface is built.
+    const AvoidanceSettings& GetAvoidance() const { return _avoidance; }
 
     void Fields(scene::FieldVisitor& visitor) override;
     static void Methods(scene::MethodList& methods);
@@ -36,6 +43,7 @@ private:
     int _obstacleLayers = 0;
     int _defaultArea = WalkableArea;
     bool _collectChildren = false;
+    AvoidanceSettings _avoidance;
 };
 
 } // namespace platform::nav

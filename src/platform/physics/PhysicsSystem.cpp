@@ -3,6 +3,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsField.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/GameObject.h"
@@ -114,6 +115,7 @@ void RegisterPhysicsTypes(scene::TypeRegistry& registry) {
     registry.RegisterComponent<BoxCollider>("BoxCollider");
     registry.RegisterComponent<SphereCollider>("SphereCollider");
     registry.RegisterComponent<CapsuleCollider>("CapsuleCollider");
+    registry.RegisterComponent<PhysicsField>("PhysicsField");
 }
 
 } // namespace platform::physics

@@ -30,11 +30,26 @@ struct ColliderHandle {
     friend bool operator==(ColliderHandle, ColliderHandle) = default;
 };
 
+/// How the world finds the pairs of colliders whose boxes overlap.
+enum class BroadphaseKind {
+    Tree,          ///< a tree of boxes: any world size, no bounds to know
+    SweepAndPrune, ///< sorted box ends within fixed bounds: cheap for many slow movers in a small field
+};
+
+struct BroadphaseSettings {
+    BroadphaseKind Kind = BroadphaseKind::Tree;
+    glm::vec3 WorldMin{-100.0f}; ///< sweep and prune: the field's bounds (boxes beyond are clamped to them)
+    glm::vec3 WorldMax{100.0f};
+    int MaxObjects = 4096; ///< sweep and prune: colliders it can hold, at most 32766
+    friend bool operator==(const BroadphaseSettings&, const BroadphaseSettings&) = default;
+};
+
 struct PhysicsSettings {
     glm::vec3 Gravity{0.0f, -9.81f, 0.0f};
     float FixedStep = 0.02f;         ///< seconds per step; Step() advances exactly this much
     bool RaycastsHitTriggers = true; ///< whether ray casts report trigger colliders unless told otherwise
     int ExpectedContactPairs = 1024; ///< capacity reserved up front so steps do not allocate
+    BroadphaseSettings Broadphase;
 };
 
 struct BodySettings {

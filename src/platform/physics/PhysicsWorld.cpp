@@ -90,36 +90,6 @@ protected:
     }
 };
 
-// Only the begin of an overlap is reported, and a trigger pushes nothing, so once a pair with a
-// trigger has begun its contact points serve no one until the two boxes part (which ends the pair)
-// or a collider changes (which forgets it). Skipping their narrow phase spares a crowd of trigger
-// capsules standing on the floor a shape test each per step.
-class BegunTriggerDispatcher final : public btCollisionDispatcher {
-public:
-    BegunTriggerDispatcher(btCollisionConfiguration* configuration,
-                           const std::vector<std::uint64_t>& touching)
-        : btCollisionDispatcher(configuration), _touching(touching) {
-        setNearCallback(&NearCallback);
-    }
-
-private:
-    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                             const btDispatcherInfo& info) {
-        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        if (pair.m_algorithm && (!a->hasContactResponse() || !b->hasContactResponse()) &&
-            a->getUserIndex() >= 0 && b->getUserIndex() >= 0) {
-            const auto& self = static_cast<const BegunTriggerDispatcher&>(dispatcher);
-            const std::uint64_t key = PairKey(static_cast<std::uint32_t>(a->getUserIndex()),
-                                              static_cast<std::uint32_t>(b->getUserIndex()));
-            if (std::binary_search(self._touching.begin(), self._touching.end(), key)) return;
-        }
-        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-    }
-
-    const std::vector<std::uint64_t>& _touching;
-};
-
 struct LayeredRayCallback : btCollisionWorld::ClosestRayResultCallback {
     LayeredRayCallback(const btVector3& from, const btVector3& to, LayerMask mask, bool hitTriggers)
         : ClosestRayResultCallback(from, to), Mask(mask), HitTriggers(hitTriggers) {}
@@ -179,8 +149,8 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
     gCalculateCombinedFrictionCallback = &AverageFriction;
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
-    _dispatcher = std::make_unique<BegunTriggerDispatcher>(_configuration.get(), _touching);
-    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    _broadphase = MakeBroadphase(settings.Broadphase);
     _solver = std::make_unique<ReservedSolver>(std::max(settings.ExpectedContactPairs, 16));
     _world =
         std::make_unique<ReusingWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
@@ -209,6 +179,54 @@ void PhysicsWorld::SetGravity(glm::vec3 gravity) {
     _world->setGravity(ToBt(gravity));
     for (auto& body : _bodies)
         if (body->IsAlive) UpdateMassProperties(*body);
+}
+
+std::unique_ptr<btBroadphaseInterface> PhysicsWorld::MakeBroadphase(const BroadphaseSettings& settings) {
+    if (settings.Kind == BroadphaseKind::Tree) return std::make_unique<btDbvtBroadphase>();
+    const glm::vec3 size = settings.WorldMax - settings.WorldMin;
+    if (!(size.x > 0.0f && size.y > 0.0f && size.z > 0.0f))
+        throw std::invalid_argument("physics broadphase: the world's bounds are empty");
+    if (settings.MaxObjects < 1 || settings.MaxObjects > 32766)
+        throw std::invalid_argument("physics broadphase: capacity must lie in 1..32766");
+    return std::make_unique<btAxisSweep3>(ToBt(settings.WorldMin), ToBt(settings.WorldMax),
+                                          static_cast<unsigned short>(settings.MaxObjects));
+}
+
+void PhysicsWorld::SetBroadphase(const BroadphaseSettings& settings) {
+    if (settings == _settings.Broadphase) return;
+    std::unique_ptr<btBroadphaseInterface> next = MakeBroadphase(settings);
+    struct Entry {
+        btCollisionObject* Object;
+        int Group;
+        int Mask;
+    };
+    btCollisionObjectArray& objects = _world->getCollisionObjectArray();
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<std::size_t>(objects.size()));
+    for (int i = 0; i < objects.size(); ++i) {
+        const btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+        entries.push_back({objects[i], proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask});
+    }
+    // Last first, so that each removal takes the end of Bullet's list.
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (btRigidBody* rigid = btRigidBody::upcast(it->Object))
+            _world->removeRigidBody(rigid);
+        else
+            _world->removeCollisionObject(it->Object);
+    }
+    _world->setBroadphase(next.get());
+    _broadphase = std::move(next);
+    _settings.Broadphase = settings;
+    for (const Entry& entry : entries) {
+        if (btRigidBody* rigid = btRigidBody::upcast(entry.Object))
+            _world->addRigidBody(rigid, entry.Group, entry.Mask);
+        else
+            _world->addCollisionObject(entry.Object, entry.Group, entry.Mask);
+    }
+    // Adding gives dynamic bodies the world's gravity; the bodies without gravity keep none.
+    for (auto& body : _bodies)
+        if (body->IsAlive && !body->IsKinematic)
+            body->Rigid->setGravity(body->UseGravity ? ToBt(_settings.Gravity) : btVector3(0, 0, 0));
 }
 
 // ---- handles -------------------------------------------------------------------------------
@@ -683,6 +701,25 @@ void PhysicsWorld::Unpark(btCollisionObject& object, int group, int mask) {
     proxy->m_collisionFilterGroup = group;
     proxy->m_collisionFilterMask = mask;
     object.forceActivationState(ACTIVE_TAG);
+    if (_settings.Broadphase.Kind == BroadphaseKind::SweepAndPrune) {
+        // Sorted ends find pairs only while boxes slide past each other, and a trip across the whole
+        // field would pass every end on the way: ask which boxes overlap here and pair them directly.
+        struct PairUp final : btBroadphaseAabbCallback {
+            btBroadphaseProxy* Proxy;
+            btOverlappingPairCache* Cache;
+            PairUp(btBroadphaseProxy* proxy, btOverlappingPairCache* cache) : Proxy(proxy), Cache(cache) {}
+            bool process(const btBroadphaseProxy* other) override {
+                if (other != Proxy) Cache->addOverlappingPair(Proxy, const_cast<btBroadphaseProxy*>(other));
+                return true;
+            }
+        };
+        btVector3 min, max;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+        _world->getBroadphase()->setAabb(proxy, min, max, _dispatcher.get());
+        PairUp pairUp(proxy, _world->getBroadphase()->getOverlappingPairCache());
+        _world->getBroadphase()->aabbTest(min, max, pairUp);
+        return;
+    }
     // The broadphase looks for an object's pairs when its box moves beyond its margin: send it far
     // away and back, so the object meets what it overlaps now even where it stands still.
     btVector3 min, max;

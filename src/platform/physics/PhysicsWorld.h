@@ -39,6 +39,12 @@ public:
 
     const PhysicsSettings& GetSettings() const { return _settings; }
     void SetGravity(glm::vec3 gravity);
+    /// Replaces the broadphase, moving every collider over with its filter and state; costs a
+    /// re-insertion of everything, so it belongs to loading, not to play. Throws std::invalid_argument
+    /// for empty bounds or a capacity outside 1..32766.
+    void SetBroadphase(const BroadphaseSettings& settings);
+    /// A broadphase made from the settings (the same validation as SetBroadphase).
+    static std::unique_ptr<btBroadphaseInterface> MakeBroadphase(const BroadphaseSettings& settings);
 
     // Bodies.
     BodyHandle CreateBody(const BodySettings& settings);
