@@ -2,19 +2,21 @@
 // The stress round's work done by Bullet and DetourCrowd alone: the same colliders, balls, agents,
 // destinations and crowd settings, copied from a running game, stepped the way the engine steps
 // them (a crowd update per frame, fixed physics steps of 0.02 s) with nothing of the game around
-// them: no entities, no scene objects, no events gathered or delivered. The enemies' life is played
-// the same way with library calls only, so both runs walk, kill and respawn the same numbers: a ball
-// touching a walking agent takes it out of the crowd and drops its body under physics for the death
-// delay, then the body waits in a pool until a wave point hands it out again.
+// them: no entities, no scene objects, no events gathered or delivered.
+//
+// The enemies' lives are the game's own: the round records, frame by frame, which enemy started
+// walking (where, towards what, with which agent parameters), which was killed and dropped under
+// physics, and which went back to its pool, and the bare run replays those records with library
+// calls only. So both runs walk, kill and respawn exactly the same enemies in the same frames, and
+// their times compare equal work.
 
 #include "platform/app/Engine.h"
 #include "platform/nav/NavSurface.h"
 
 #include <DetourCrowd.h>
-
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include <deque>
 #include <memory>
 #include <random>
 #include <vector>
@@ -29,19 +31,32 @@ class btDiscreteDynamicsWorld;
 class btRigidBody;
 class btDefaultMotionState;
 
+namespace platform::scene {
+class GameObject;
+}
+
 namespace bench {
 
-/// What the game's round does around the libraries, as numbers read from the running game.
+/// Where one enemy's life stands.
+enum class BareLife { Waiting, Walking, Dying };
+
+/// One change of one enemy's life, as the game made it.
+struct BareEvent {
+    int Frame = 0;
+    int Enemy = 0; ///< index in BareRound::Enemies
+    BareLife Life = BareLife::Waiting;
+    glm::vec3 Position{0.0f}; ///< walking: the agent's feet; dying: the body's position
+    glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool HasTarget = false;
+    glm::vec3 Target{0.0f};
+    dtCrowdAgentParams Params{};
+};
+
+/// What the bare run copies from the game.
 struct BareRound {
-    std::vector<glm::vec3> SpawnPoints; ///< where enemies are handed out (one wave point each)
-    glm::vec3 Reach{0.0f};              ///< the launcher point enemies walk to
-    float ReachDistance = 2.0f;         ///< an enemy this close has arrived
-    float SideSpread = 0.9f;            ///< destinations spread this far either side of Reach
-    float SpawnInterval = 0.25f;        ///< seconds between two enemies of one wave point
-    float DeathDelay = 2.0f;            ///< seconds a killed enemy's body falls before its return
-    float WalkSpeed = 1.0f;
+    /// Every enemy object of the pool, in a fixed order; the events name them by index.
+    std::vector<platform::scene::GameObject*> Enemies;
     int Ricochets = 4; ///< wall touches after which a ball is taken out and thrown again
-    int Enemies = 500; ///< bodies in the pool, walking, dying or waiting
 };
 
 /// Which settings the bare libraries run with.
@@ -57,18 +72,17 @@ public:
     BareWorld(platform::app::Engine& engine, const BareRound& round, BareSettings settings);
     ~BareWorld();
 
-    /// One frame of 1/60 s, split as the game's split is.
-    void Frame(double& navigationMicros, double& physicsMicros);
+    /// One frame of 1/60 s, split as the game's split is; first the events of `frame` take effect.
+    void Frame(const std::vector<BareEvent>& events, int frame, double& navigationMicros,
+               double& physicsMicros);
     /// Agents walking in the crowd.
     int GetAgentCount() const { return _walking; }
     /// Enemies out of the pool (walking or dying), as the game counts them.
     int GetEnemyCount() const { return _walking + _dying; }
-    int GetBallCount() const;
+    int GetBallCount() const { return static_cast<int>(_balls.size()); }
     int GetAvoidanceSamples() const;
-    /// Ball hits on enemies in the last frame.
-    int GetHits() const { return _hits; }
-    /// Enemies that came within reach of the launcher in the last frame.
-    int GetArrivals() const { return _arrivals; }
+    /// Kills replayed in the last frame.
+    int GetKills() const { return _kills; }
 
 private:
     struct Ball {
@@ -78,23 +92,19 @@ private:
         bool OnWall = false;    // touching a wall in the last step
         bool OnWallNow = false; // ... in this step
     };
-    enum class Life { Pooled, Walking, Dying };
     struct Enemy {
-        Life State = Life::Pooled;
+        BareLife Life = BareLife::Waiting;
         int Slot = -1;
         btRigidBody* Body = nullptr;
         float Lift = 0.0f; // capsule centre over the agent's feet
-        float Timer = 0.0f;
-        bool Touched = false;    // a ball touched it in the last step
-        bool TouchedNow = false; // ... in this step
     };
+    void Apply(const BareEvent& event);
+    void Leave(Enemy& enemy);
+    void Walk(Enemy& enemy, const BareEvent& event);
+    void Fall(Enemy& enemy, const glm::vec3& position, const glm::quat& rotation);
     void KeepBallMoving(Ball& ball);
     void Throw(Ball& ball);
-    void Spawn(std::size_t enemy, const glm::vec3& point);
-    void Kill(Enemy& enemy);
-    void Return(std::size_t enemy);
-    void FindTouches();
-    void MakeKinematic(btRigidBody& body);
+    void CountRicochets();
 
     BareRound _round;
     std::unique_ptr<btCollisionConfiguration> _configuration;
@@ -107,8 +117,6 @@ private:
     std::vector<std::unique_ptr<btDefaultMotionState>> _motions;
     std::vector<Ball> _balls;
     std::vector<Enemy> _enemies;
-    std::deque<std::size_t> _pool;
-    std::vector<float> _spawnTimers;
     int _enemyGroup = 0;
     int _enemyMask = 0;
     struct CrowdDeleter {
@@ -116,13 +124,12 @@ private:
     };
     std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
     std::unique_ptr<platform::nav::NavSurface> _ownSurface; // a mesh of its own at the default cell size
-    dtCrowdAgentParams _agentParams{};                      // the game's agent parameters
+    std::size_t _nextEvent = 0;
     std::mt19937 _random{20261224};
     float _accumulator = 0.0f;
     int _walking = 0;
     int _dying = 0;
-    int _hits = 0;
-    int _arrivals = 0;
+    int _kills = 0;
 };
 
 } // namespace bench

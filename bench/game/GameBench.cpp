@@ -1,10 +1,16 @@
 // The game's heaviest frame, headless: the stress level (500 default enemies walking towards the
-// launcher from twenty wave points, 35 balls kept bouncing through them) run by the game's own
+// launcher from fifty wave points, 35 balls kept bouncing through them) run by the game's own
 // group, prefabs and level data, timed per frame and split into game systems, physics and
 // navigation, with the work done beside the times so that two runs can be compared for equal work.
+//
 // In the same run the bare libraries (Bullet and DetourCrowd with the same colliders, balls,
-// agents and crowd settings, copied from the running game) do the same frames; the last line is
-// `ratio R`, the whole game frame's median over the bare frame's median.
+// agents and crowd settings, copied from the running game) replay the same frames: every enemy
+// starts walking, dies and goes back to its pool when it did in the game. They replay them twice,
+// with the game's settings (the ratio R: the whole game frame's median over the bare frame's) and
+// with the libraries' defaults (the level's choices of avoidance, mesh cell size and broadphase
+// set against the libraries out of the box). Last, the game plays the same round once more with
+// those choices put back to the defaults, so that the ball hits and arrivals the choices cost or
+// save are seen beside the times. The last line is `ratio R`.
 //
 // Run: build/release/bench/bx_bench_game [--benchmark_filter=...]
 
@@ -37,47 +43,70 @@ double Percentile(std::vector<double> v, double q) {
     return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
 }
 
-std::unique_ptr<bench::StressRound> gRound;
+// The game round, and the bare worlds copied from it where the measured frames begin.
+struct Run {
+    std::unique_ptr<bench::StressRound> Round;
+    std::unique_ptr<bench::BareWorld> Bare;
+    std::unique_ptr<bench::BareWorld> BareDefaults;
+};
+
+Run gRun;
 Series gGame;
 Series gBare;
-Series gDefault;
+Series gBareDefaults;
+Series gGameDefaults;
 
-bench::StressRound& Round() {
-    if (!gRound) {
-        gRound = std::make_unique<bench::StressRound>(std::filesystem::path(BX_SOURCE_DIR) / "assets");
-        gRound->Fill(bench::StressRound::Enemies, WarmupLimit);
-        for (int i = 0; i < SettleFrames; ++i)
-            gRound->Frame();
-    }
-    return *gRound;
+std::unique_ptr<bench::StressRound> MakeRound(bench::StressRound::Settings settings) {
+    auto round =
+        std::make_unique<bench::StressRound>(std::filesystem::path(BX_SOURCE_DIR) / "assets", settings);
+    round->Fill(bench::StressRound::Enemies, WarmupLimit);
+    for (int i = 0; i < SettleFrames; ++i)
+        round->Frame();
+    return round;
 }
 
-void BM_GameFrame(benchmark::State& state) {
-    bench::StressRound& round = Round();
+Run& GetRun() {
+    if (!gRun.Round) {
+        gRun.Round = MakeRound(bench::StressRound::Settings::Level);
+        const bench::BareRound copy = gRun.Round->GetBareRound();
+        gRun.Bare =
+            std::make_unique<bench::BareWorld>(gRun.Round->GetEngine(), copy, bench::BareSettings::Game);
+        gRun.BareDefaults = std::make_unique<bench::BareWorld>(gRun.Round->GetEngine(), copy,
+                                                               bench::BareSettings::LibraryDefaults);
+        gRun.Round->StartRecording();
+    }
+    return gRun;
+}
+
+void RunGame(benchmark::State& state, bench::StressRound& round, Series& series) {
     for (auto _ : state) {
         round.Frame();
         const bench::FrameSplit& s = round.GetSplit();
-        gGame.Game.push_back(s.Game);
-        gGame.Physics.push_back(s.Physics);
-        gGame.Navigation.push_back(s.Navigation);
-        gGame.Total.push_back(s.Total);
-        gGame.Enemies += round.CountEnemies();
-        gGame.Walking += round.CountWalking();
-        gGame.Balls += round.CountBalls();
-        gGame.Samples += round.GetAvoidanceSamples();
-        gGame.Hits += round.GetHits();
-        gGame.Arrivals += round.GetArrivals();
+        series.Game.push_back(s.Game);
+        series.Physics.push_back(s.Physics);
+        series.Navigation.push_back(s.Navigation);
+        series.Total.push_back(s.Total);
+        series.Enemies += round.CountEnemies();
+        series.Walking += round.CountWalking();
+        series.Balls += round.CountBalls();
+        series.Samples += round.GetAvoidanceSamples();
+        series.Hits += round.GetHits();
+        series.Arrivals += round.GetArrivals();
         state.SetIterationTime(s.Total * 1e-6);
     }
     if (!round.IsPlaying()) state.SkipWithError("the stress round ended during the measured frames");
 }
 
-void RunBare(benchmark::State& state, bench::BareSettings settings, Series& series) {
-    bench::StressRound& round = Round();
-    bench::BareWorld bare(round.GetEngine(), round.GetBareRound(), settings);
+void BM_GameFrame(benchmark::State& state) {
+    RunGame(state, *GetRun().Round, gGame);
+}
+
+void RunBare(benchmark::State& state, bench::BareWorld& bare, Series& series) {
+    const std::vector<bench::BareEvent>& events = GetRun().Round->GetRecording();
+    int frame = 0;
     for (auto _ : state) {
         double nav = 0.0, physics = 0.0;
-        bare.Frame(nav, physics);
+        bare.Frame(events, frame++, nav, physics);
         series.Navigation.push_back(nav);
         series.Physics.push_back(physics);
         series.Total.push_back(nav + physics);
@@ -85,60 +114,69 @@ void RunBare(benchmark::State& state, bench::BareSettings settings, Series& seri
         series.Walking += bare.GetAgentCount();
         series.Balls += bare.GetBallCount();
         series.Samples += bare.GetAvoidanceSamples();
-        series.Hits += bare.GetHits();
-        series.Arrivals += bare.GetArrivals();
+        series.Hits += bare.GetKills();
         state.SetIterationTime((nav + physics) * 1e-6);
     }
 }
 
 // The libraries with the game's own settings: the same work, nothing of the game around it.
 void BM_BareFrame(benchmark::State& state) {
-    RunBare(state, bench::BareSettings::Game, gBare);
+    RunBare(state, *GetRun().Bare, gBare);
 }
 
-// The libraries out of the box, for the same round: what the game's chosen settings are set against.
-void BM_BareDefaultFrame(benchmark::State& state) {
-    RunBare(state, bench::BareSettings::LibraryDefaults, gDefault);
+// The libraries out of the box, replaying the same round.
+void BM_BareDefaultsFrame(benchmark::State& state) {
+    RunBare(state, *GetRun().BareDefaults, gBareDefaults);
+}
+
+// The game itself with the level's choices put back to the libraries' defaults: its hits and
+// arrivals are what the choices are held to.
+void BM_GameDefaultsFrame(benchmark::State& state) {
+    gRun = {}; // one round at a time: both would share the process's services
+    std::unique_ptr<bench::StressRound> round = MakeRound(bench::StressRound::Settings::LibraryDefaults);
+    RunGame(state, *round, gGameDefaults);
 }
 
 BENCHMARK(BM_GameFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareDefaultFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareDefaultsFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameDefaultsFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void PrintRow(const char* name, const std::vector<double>& v) {
     std::printf("  %-12s p50 %8.1f   p95 %8.1f\n", name, Percentile(v, 0.5), Percentile(v, 0.95));
 }
 
-void PrintWork(const Series& s) {
+void PrintSplit(const char* title, const Series& s, bool isGame) {
+    if (s.Total.empty()) return;
     const double frames = static_cast<double>(s.Total.size());
-    std::printf(
-        "  work: enemies %.0f (walking %.0f), balls %.0f, avoidance samples/frame %.0f, ball hits/s %.1f, "
-        "arrivals/s %.2f\n",
-        s.Enemies / frames, s.Walking / frames, s.Balls / frames, s.Samples / frames,
-        s.Hits / (frames * FrameSeconds), s.Arrivals / (frames * FrameSeconds));
-}
-
-void PrintSplit(const char* title, const Series& s, bool withGame) {
     std::printf("%s, microseconds (%zu frames)\n", title, s.Total.size());
-    if (withGame) PrintRow("game", s.Game);
+    if (isGame) PrintRow("game", s.Game);
     PrintRow("physics", s.Physics);
     PrintRow("navigation", s.Navigation);
     PrintRow("whole frame", s.Total);
-    PrintWork(s);
+    std::printf("  work: enemies %.0f (walking %.0f), balls %.0f, avoidance samples/frame %.0f, ",
+                s.Enemies / frames, s.Walking / frames, s.Balls / frames, s.Samples / frames);
+    if (isGame)
+        std::printf("ball hits/s %.1f, arrivals/s %.2f\n", s.Hits / (frames * FrameSeconds),
+                    s.Arrivals / (frames * FrameSeconds));
+    else
+        std::printf("kills replayed/s %.1f\n", s.Hits / (frames * FrameSeconds));
+}
+
+double Median(const Series& s) {
+    return Percentile(s.Total, 0.5);
 }
 
 void Report() {
-    if (gGame.Total.empty()) return;
     std::printf("\n");
-    PrintSplit("game frame after the field filled", gGame, true);
-    if (!gBare.Total.empty()) PrintSplit("bare Bullet + DetourCrowd, the game's settings", gBare, false);
-    if (!gDefault.Total.empty()) {
-        PrintSplit("bare Bullet + DetourCrowd, the libraries' defaults", gDefault, false);
-        std::printf("game over bare defaults %.3f\n",
-                    Percentile(gGame.Total, 0.5) / Percentile(gDefault.Total, 0.5));
-    }
-    if (!gBare.Total.empty())
-        std::printf("ratio R %.3f\n", Percentile(gGame.Total, 0.5) / Percentile(gBare.Total, 0.5));
+    PrintSplit("game frame, the level's settings", gGame, true);
+    PrintSplit("bare Bullet + DetourCrowd, the game's settings", gBare, false);
+    PrintSplit("bare Bullet + DetourCrowd, the libraries' defaults", gBareDefaults, false);
+    PrintSplit("game frame, the libraries' defaults", gGameDefaults, true);
+    if (!gGame.Total.empty() && !gBareDefaults.Total.empty())
+        std::printf("game frame over bare defaults %.3f\n", Median(gGame) / Median(gBareDefaults));
+    if (!gGame.Total.empty() && !gBare.Total.empty())
+        std::printf("ratio R %.3f\n", Median(gGame) / Median(gBare));
 }
 
 } // namespace
@@ -149,6 +187,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     Report();
-    gRound.reset();
+    gRun = {};
     return 0;
 }

@@ -9,7 +9,11 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/app/ISubsystem.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsField.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/MemoryPrefsStorage.h"
@@ -84,7 +88,37 @@ private:
     Clock::time_point _start;
 };
 
-StressRound::StressRound(const std::filesystem::path& assets) {
+namespace {
+
+// Undoes what the level chose for its field: Detour's own avoidance search, the surface's default
+// cell size, the tree broadphase.
+void UseLibraryDefaults(platform::app::Engine& engine, platform::scene::Scene& level) {
+    auto* nav = engine.TryGetSubsystem<platform::nav::NavigationSystem>();
+    std::vector<platform::nav::NavMeshSurface*> surfaces;
+    std::vector<platform::physics::PhysicsField*> fields;
+    for (platform::scene::GameObject* root : level.GetRootObjects()) {
+        root->GetComponentsInChildren(surfaces);
+        root->GetComponentsInChildren(fields);
+    }
+    for (platform::physics::PhysicsField* field : fields)
+        field->SetEnabled(false);
+    if (!nav || !nav->GetSurface().GetNavMesh()) return;
+    dtCrowd* fresh = dtAllocCrowd();
+    fresh->init(1, 1.0f, nav->GetSurface().GetNavMesh());
+    const dtObstacleAvoidanceParams& detour = *fresh->getObstacleAvoidanceParams(0);
+    const platform::nav::AvoidanceSettings defaults{detour.adaptiveDivs, detour.adaptiveRings,
+                                                    detour.adaptiveDepth, detour.velBias};
+    dtFreeCrowd(fresh);
+    for (platform::nav::NavMeshSurface* surface : surfaces) {
+        surface->SetAvoidance(defaults);
+        surface->SetCellSize(0.0f);
+        surface->BuildNavMesh();
+    }
+}
+
+} // namespace
+
+StressRound::StressRound(const std::filesystem::path& assets, Settings roundSettings) {
     platform::prefs::Prefs::Get().Open(std::make_unique<platform::prefs::MemoryPrefsStorage>());
     platform::app::EngineSettings settings;
     settings.AssetsRoot = assets;
@@ -129,6 +163,7 @@ StressRound::StressRound(const std::filesystem::path& assets) {
     }
     if (!level) throw std::runtime_error("the stress level did not load");
     if (const auto& fatal = engine.TryGetFatalError()) throw std::runtime_error(fatal->ToString());
+    if (roundSettings == Settings::LibraryDefaults) UseLibraryDefaults(engine, *level);
     // As the level spawner does: every template of the level becomes an entity.
     std::vector<views::ViewElement*> elements;
     for (platform::scene::GameObject* root : level->GetRootObjects())
@@ -142,8 +177,7 @@ StressRound::StressRound(const std::filesystem::path& assets) {
     _play.Bind(*_world);
     _killed.Bind(*_world);
     _lost.Bind(*_world);
-    _waves.Bind(*_world);
-    _arrow.Bind(*_world);
+    _pooled.Bind(*_world);
 }
 
 StressRound::~StressRound() = default;
@@ -192,19 +226,63 @@ int StressRound::GetAvoidanceSamples() const {
 
 BareRound StressRound::GetBareRound() {
     BareRound round;
-    // Where the spawn system places an enemy: a step in front of its wave point.
-    for (ecs::Entity e : _waves)
-        round.SpawnPoints.push_back(_waves.Get<game::EnemyWaves>(e).SpawnPosition +
-                                    glm::vec3(0.0f, 0.0f, -1.0f));
-    for (ecs::Entity e : _arrow)
-        if (const auto* direction = _arrow.Get<game::Arrow>(e).Direction.TryGet())
-            round.Reach = direction->GetPosition();
-    round.SpawnInterval =
-        _engine->GetAssets().LoadConfig<game::EnemyPrefabConfig>("config/EnemyPrefabConfig.json").SpawnTime;
+    for (ecs::Entity e : _pooled)
+        if (auto* transform = _pooled.Get<game::Navigation>(e).Transform.TryGet())
+            round.Enemies.push_back(&transform->GetGameObject());
     round.Ricochets =
         _engine->GetAssets().LoadConfig<game::ConfigBullet>("config/ConfigBullet.json").RicocheteCount;
-    round.Enemies = static_cast<int>(Enemies);
     return round;
+}
+
+BareLife StressRound::LifeOf(platform::scene::GameObject& object) const {
+    auto* agent = object.TryGetComponent<platform::nav::NavMeshAgent>();
+    if (agent && agent->IsActiveAndEnabled() && !agent->GetHandle().IsNull()) return BareLife::Walking;
+    auto* body = object.TryGetComponent<platform::physics::Rigidbody>();
+    if (object.IsActiveInHierarchy() && body && !body->IsKinematic()) return BareLife::Dying;
+    return BareLife::Waiting;
+}
+
+void StressRound::StartRecording() {
+    _watches.clear();
+    for (platform::scene::GameObject* object : GetBareRound().Enemies)
+        _watches.push_back({object, LifeOf(*object)});
+    _recording.clear();
+    _recordedFrames = 0;
+    _isRecording = true;
+}
+
+void StressRound::Record() {
+    auto* nav = _engine->TryGetSubsystem<platform::nav::NavigationSystem>();
+    dtCrowd* crowd = nav ? nav->GetCrowd().GetDetourCrowd() : nullptr;
+    for (std::size_t i = 0; i < _watches.size(); ++i) {
+        Watch& watch = _watches[i];
+        const BareLife life = LifeOf(*watch.Object);
+        if (life == watch.Life) continue;
+        watch.Life = life;
+        BareEvent& event = _recording.emplace_back();
+        event.Frame = _recordedFrames;
+        event.Enemy = static_cast<int>(i);
+        event.Life = life;
+        if (life == BareLife::Walking && crowd) {
+            auto* agent = watch.Object->TryGetComponent<platform::nav::NavMeshAgent>();
+            const int slot = nav->GetCrowd().GetDetourSlot(agent->GetHandle());
+            if (slot < 0) continue;
+            const dtCrowdAgent* a = crowd->getAgent(slot);
+            event.Position = {a->npos[0], a->npos[1], a->npos[2]};
+            event.HasTarget = a->targetState == DT_CROWDAGENT_TARGET_VALID ||
+                              a->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+                              a->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                              a->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+            event.Target = {a->targetPos[0], a->targetPos[1], a->targetPos[2]};
+            event.Params = a->params;
+        } else if (life == BareLife::Dying) {
+            auto* body = watch.Object->TryGetComponent<platform::physics::Rigidbody>();
+            const platform::physics::Collider* collider = body->TryGetCollider();
+            event.Position = collider ? collider->GetWorldCenter() : body->GetPosition();
+            event.Rotation = watch.Object->GetTransform().GetRotation();
+        }
+    }
+    ++_recordedFrames;
 }
 
 void StressRound::Count() {
@@ -228,6 +306,7 @@ void StressRound::Frame() {
     _engine->Step();
     _split.Total = Micros(start, Clock::now());
     Count();
+    if (_isRecording) Record();
 }
 
 } // namespace bench

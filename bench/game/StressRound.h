@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace bench {
 
@@ -32,8 +33,12 @@ public:
     static constexpr int Balls = 35;
     static constexpr std::uint32_t Enemies = 500;
 
+    enum class Settings {
+        Level,           ///< as the level file has them
+        LibraryDefaults, ///< the level's avoidance, mesh cell size and broadphase choices undone
+    };
     /// Starts a round on the stress level with the assets under `assets` (the real ones).
-    explicit StressRound(const std::filesystem::path& assets);
+    explicit StressRound(const std::filesystem::path& assets, Settings settings = Settings::Level);
     ~StressRound();
 
     /// One frame of 1/60 s; once the field has filled the player keeps Balls balls in flight.
@@ -56,8 +61,12 @@ public:
     /// Avoidance velocity samples of the last crowd update.
     int GetAvoidanceSamples() const;
     bool IsPlaying() const;
-    /// The round's numbers the bare libraries need to play it alike.
+    /// What the bare libraries copy to play the round alike: the enemies in a fixed order.
     BareRound GetBareRound();
+    /// From now on every frame records the changes of the enemies' lives (started walking, killed,
+    /// back in the pool), for the bare libraries to replay; frames count from 0.
+    void StartRecording();
+    const std::vector<BareEvent>& GetRecording() const { return _recording; }
 
 private:
     class Probe;
@@ -83,8 +92,17 @@ private:
     ecs::Filter<ecs::Inc<states::GamePlayState>> _play;
     ecs::Filter<ecs::Inc<game::Kill, game::DestroyTimer>> _killed;
     ecs::Filter<ecs::Inc<states::RoundFailedState, states::StateEnter>> _lost;
-    ecs::Filter<ecs::Inc<game::EnemyWaves>> _waves;
-    ecs::Filter<ecs::Inc<game::Arrow>> _arrow;
+    ecs::Filter<ecs::Inc<game::Navigation>, ecs::Exc<game::HealthPoint>> _pooled;
+    void Record();
+    struct Watch {
+        platform::scene::GameObject* Object = nullptr;
+        BareLife Life = BareLife::Waiting;
+    };
+    BareLife LifeOf(platform::scene::GameObject& object) const;
+    std::vector<Watch> _watches;
+    std::vector<BareEvent> _recording;
+    bool _isRecording = false;
+    int _recordedFrames = 0;
 };
 
 } // namespace bench

@@ -68,7 +68,8 @@ std::string CheckNotEmpty(const std::string& text) {
 }
 
 constexpr const char* ExitCodesHelp =
-    "Exit status: 0 done; 1 an unexpected internal error; 2 a problem in a file under the assets folder "
+    "Exit status: 0 done; 1 an unexpected internal error or a fault the run found (--leak-check); 2 a "
+    "problem in a file under the assets folder "
     "(or a start-up scene that loops); 3 the data folder, preferences store, trace or a screenshot could "
     "not be used; 64 a bad command-line value.\n";
 

@@ -18,7 +18,7 @@ namespace platform::app {
 /// The documented exit statuses of `bx` (`--help` and the README list them).
 enum ExitStatus : int {
     ExitOk = 0,
-    ExitFailure = 1,       ///< an unexpected internal error
+    ExitFailure = 1,       ///< an unexpected internal error, or a fault the run found in the game
     ExitFileProblem = 2,   ///< a problem in a file under the assets folder, or a start-up scene that loops
     ExitOutputProblem = 3, ///< the data folder, preferences store, trace or a screenshot could not be used
     ExitUsage = 64,        ///< a bad command-line value

@@ -42,6 +42,10 @@ dtCrowd* Crowd::GetDetourCrowd() const {
     return _crowd.get();
 }
 
+int Crowd::GetDetourSlot(AgentHandle agent) const {
+    return IsValid(agent) ? GetSlot(agent).Slot : -1;
+}
+
 // Every entry point first checks the surface's revision: a rebuild freed the mesh the crowd pointed
 // at, so the crowd is re-created before it is touched again.
 void Crowd::SyncSurface() const {

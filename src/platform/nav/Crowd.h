@@ -96,6 +96,8 @@ public:
 
     /// The underlying crowd, for measurements against the bare library; null before the surface is built.
     dtCrowd* GetDetourCrowd() const;
+    /// The agent's slot in the underlying crowd, or -1 while it is out of it.
+    int GetDetourSlot(AgentHandle agent) const;
 
 private:
     struct Agent;

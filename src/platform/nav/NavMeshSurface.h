@@ -29,6 +29,10 @@ public:
     NavSurfaceSettings GetSettings() const;
     /// The agents' avoidance search that the crowd takes when this surface is built.
     const AvoidanceSettings& GetAvoidance() const { return _avoidance; }
+    /// Both take effect at the next build.
+    void SetAvoidance(const AvoidanceSettings& avoidance) { _avoidance = avoidance; }
+    /// Horizontal voxel size in metres; 0 picks a third of the agent radius.
+    void SetCellSize(float cellSize) { _cellSize = cellSize; }
 
     void Fields(scene::FieldVisitor& visitor) override;
     static void Methods(scene::MethodList& methods);

@@ -188,8 +188,10 @@ std::unique_ptr<btBroadphaseInterface> PhysicsWorld::MakeBroadphase(const Broadp
         throw std::invalid_argument("physics broadphase: the world's bounds are empty");
     if (settings.MaxObjects < 1 || settings.MaxObjects > 32766)
         throw std::invalid_argument("physics broadphase: capacity must lie in 1..32766");
+    // Without the tree Bullet would keep beside the sorted ends for ray casts: it doubles the cost of
+    // every box that moves, and a field with a few rays a frame gains nothing from it.
     return std::make_unique<btAxisSweep3>(ToBt(settings.WorldMin), ToBt(settings.WorldMax),
-                                          static_cast<unsigned short>(settings.MaxObjects));
+                                          static_cast<unsigned short>(settings.MaxObjects), nullptr, true);
 }
 
 void PhysicsWorld::SetBroadphase(const BroadphaseSettings& settings) {
@@ -894,10 +896,13 @@ void PhysicsWorld::GatherEvents() {
         const btPersistentManifold* manifold = _dispatcher->getManifoldByIndexInternal(i);
         const btCollisionObject* objectA = manifold->getBody0();
         const btCollisionObject* objectB = manifold->getBody1();
-        const ColliderHandle a = HandleOf(objectA);
-        const ColliderHandle b = HandleOf(objectB);
-        if (a.IsNull() || b.IsNull()) continue;
-        const std::uint64_t key = PairKey(a.Index, b.Index);
+        // Most pairs go on touching from step to step: they are told apart by index alone, and the
+        // colliders' records are looked up only for a pair that begins.
+        const int indexA = objectA->getUserIndex();
+        const int indexB = objectB->getUserIndex();
+        if (indexA < 0 || indexB < 0) continue;
+        const std::uint64_t key =
+            PairKey(static_cast<std::uint32_t>(indexA), static_cast<std::uint32_t>(indexB));
         if (std::binary_search(_touching.begin(), _touching.end(), key)) {
             _touchingNext.push_back(key);
             continue;
@@ -912,6 +917,8 @@ void PhysicsWorld::GatherEvents() {
         if (point.getDistance() > 0.0f) continue;
         _touchingNext.push_back(key);
 
+        const ColliderHandle a = HandleOf(objectA);
+        const ColliderHandle b = HandleOf(objectB);
         const Collider& colliderA = *_colliders[a.Index];
         const Collider& colliderB = *_colliders[b.Index];
         if (colliderA.Body.IsNull() && colliderB.Body.IsNull()) continue; // two static colliders

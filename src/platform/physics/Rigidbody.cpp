@@ -11,6 +11,9 @@
 namespace platform::physics {
 
 PhysicsSystem* Rigidbody::Bind() const {
+    // A body in the system's list has a live system: the system forgets its bodies when it goes.
+    // Hundreds of enemies ask for their position every frame, so that case skips the lookup.
+    if (_slot != SIZE_MAX) return _system;
     _system = GetEngine().TryGetSubsystem<PhysicsSystem>();
     return _system;
 }
@@ -103,6 +106,7 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& velocity) {
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
+    if (_isKinematic) return; // a kinematic body takes no force
     if (EnsureBody()) _system->GetWorld().AddForce(_handle, force, mode);
 }
 
