@@ -52,11 +52,12 @@ void SetContinuousCollision(btRigidBody& body) {
     body.setCcdSweptSphereRadius(0.4f * extent);
 }
 
+// Zero mass marks a body static; the flags come after it so that the body stays a moving one.
 void MakeKinematic(btRigidBody& body) {
+    body.setMassProps(0.0f, btVector3(0, 0, 0));
     body.setCollisionFlags((body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
                             btCollisionObject::CF_NO_CONTACT_RESPONSE) &
                            ~btCollisionObject::CF_STATIC_OBJECT);
-    body.setMassProps(0.0f, btVector3(0, 0, 0));
     body.setGravity(btVector3(0, 0, 0));
     body.setLinearVelocity(btVector3(0, 0, 0));
     body.setAngularVelocity(btVector3(0, 0, 0));

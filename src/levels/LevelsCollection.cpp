@@ -15,7 +15,7 @@ void LevelsCollection::Fields(platform::scene::FieldVisitor& v) {
 void LevelsCollection::OnLoaded() {
     if (Levels.empty()) platform::scene::ThrowLoadError("", "/Levels", "the level list must not be empty");
     for (std::size_t i = 0; i < Levels.size(); ++i)
-        if (Levels[i].empty())
+        if (Levels[i].Path.empty())
             platform::scene::ThrowLoadError("", "/Levels/" + std::to_string(i),
                                             "a level address must not be empty");
 }
@@ -33,26 +33,26 @@ const std::string& LevelsCollection::Get(int id) {
     case OverfillStrategy::Shuffled:
         return GetWithShuffle(id);
     default: // Loop, and any value a file may hold beyond the three
-        return Levels[static_cast<std::size_t>(id) % Levels.size()];
+        return Levels[static_cast<std::size_t>(id) % Levels.size()].Path;
     }
 }
 
 const std::string& LevelsCollection::GetWithRandomOverFill(int id) {
-    if (static_cast<std::size_t>(id) < Levels.size()) return Levels[static_cast<std::size_t>(id)];
+    if (static_cast<std::size_t>(id) < Levels.size()) return Levels[static_cast<std::size_t>(id)].Path;
     return GetRandom();
 }
 
 const std::string& LevelsCollection::GetWithShuffle(int id) {
     const int n = static_cast<int>(Levels.size());
-    if (id < n) return Levels[static_cast<std::size_t>(id)];
+    if (id < n) return Levels[static_cast<std::size_t>(id)].Path;
     const int s = _shuffleStartId;
     const int r = randomIDShuffle->Get(s > id ? id : id - s);
-    return Levels[static_cast<std::size_t>((s + r) % n)];
+    return Levels[static_cast<std::size_t>((s + r) % n)].Path;
 }
 
 const std::string& LevelsCollection::GetRandom() {
     const int n = static_cast<int>(Levels.size());
-    return Levels[static_cast<std::size_t>(platform::random::Random::Shared().Range(0, n))];
+    return Levels[static_cast<std::size_t>(platform::random::Random::Shared().Range(0, n))].Path;
 }
 
 } // namespace levels

@@ -2,6 +2,7 @@
 
 #include "levels/RandomIDShuffle.h"
 #include "platform/scene/ConfigAsset.h"
+#include "platform/scene/FieldVisitor.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,7 +35,8 @@ public:
 
     OverfillStrategy _overfillStrategy = OverfillStrategy::Loop;
     std::int32_t _shuffleStartId = 0;
-    std::vector<std::string> Levels;
+    /// Checked when the list loads: each must name a file under the assets folder.
+    std::vector<platform::scene::AssetAddress> Levels;
     /// Created by Init; absent before.
     std::unique_ptr<RandomIDShuffle> randomIDShuffle;
 };

@@ -31,8 +31,8 @@ TEST(LevelContentTests, BothModesReachTheSameTenLevelsFromOneSource) {
         std::ifstream file(assets.GetFullPath(scenes.GetBuildList()[static_cast<std::size_t>(index)].Path));
         const auto scene = nlohmann::json::parse(file);
         ASSERT_EQ(scene["objects"].size(), 1u) << name;
-        EXPECT_EQ(scene["objects"][0]["prefab"], addressable.Levels[i]) << name;
-        EXPECT_EQ(assets.LoadPrefab(addressable.Levels[i]).GetRoot().GetName(), name);
+        EXPECT_EQ(scene["objects"][0]["prefab"], addressable.Levels[i].Path) << name;
+        EXPECT_EQ(assets.LoadPrefab(addressable.Levels[i].Path).GetRoot().GetName(), name);
     }
 }
 

@@ -117,7 +117,7 @@ TEST(LevelListTests, OverfillStrategiesOfTheAddressList) {
     support::MemoryPrefs prefs;
     platform::random::Random::Shared().SetSeed(5);
     LevelsCollection collection;
-    collection.Levels = {"a", "b", "c"};
+    collection.Levels = {{"a"}, {"b"}, {"c"}};
     collection.Init();
     struct Case {
         OverfillStrategy Strategy;
@@ -151,7 +151,7 @@ TEST(LevelListTests, ConfigurationStringRoundTripsAndIgnoresBlanksAndEmptyPieces
     EXPECT_EQ(config.ToConfigString(), "A;B;");
 }
 
-TEST(LevelListTests, EmptyListsAreFileErrorsNamingTheFileAndTheList) {
+TEST(LevelListTests, EmptyListsAndBadAddressesAreFileErrorsNamingTheFileAndTheEntry) {
     support::TempAssets files;
     files.WriteBuildList({{"Main", "scenes/Main.json"}});
     files.Write("scenes/Main.json", R"({"objects": []})");
@@ -159,6 +159,10 @@ TEST(LevelListTests, EmptyListsAreFileErrorsNamingTheFileAndTheList) {
     files.Write("config/Addresses.json", R"({"type": "LevelsCollection", "Levels": []})");
     files.Write("config/Unknown.json",
                 R"({"type": "AdditiveSceneModeSpawnConfig", "SceneNames": ["Nowhere"]})");
+    files.Write("levels/One.json", R"({"objects": [{"name": "One"}]})");
+    files.Write("config/Missing.json",
+                R"({"type": "LevelsCollection", "Levels": ["levels/One.json", "levels/Two.json"]})");
+    files.Write("config/Outside.json", R"({"type": "LevelsCollection", "Levels": ["../levels/One.json"]})");
     support::HeadlessEngineSettings settings;
     settings.Assets = files.GetRoot();
     settings.RegisterTypes = levels::RegisterLevelsTypes;
@@ -167,8 +171,10 @@ TEST(LevelListTests, EmptyListsAreFileErrorsNamingTheFileAndTheList) {
     struct Case {
         std::string Path, Pointer;
     };
-    for (const Case& c : {Case{"config/Scenes.json", "/SceneNames"}, Case{"config/Addresses.json", "/Levels"},
-                          Case{"config/Unknown.json", "/SceneNames/0"}}) {
+    for (const Case& c :
+         {Case{"config/Scenes.json", "/SceneNames"}, Case{"config/Addresses.json", "/Levels"},
+          Case{"config/Unknown.json", "/SceneNames/0"}, Case{"config/Missing.json", "/Levels/1"},
+          Case{"config/Outside.json", "/Levels/0"}}) {
         try {
             engine.GetEngine().GetAssets().LoadConfig(c.Path);
             ADD_FAILURE() << c.Path << " loaded";

@@ -246,9 +246,12 @@ TEST(LevelSpawnerTests, AddressableModeCopiesTheTemplateAndTheCleanupRemovesTheP
 TEST(LevelSpawnerTests, AddressableFailureIsLoggedEveryFrameAndTheLevelOnScreenStays) {
     support::MemoryPrefs prefs;
     auto settings = Settings(0);
+    // The list itself is sound (every address names a file); the file at the second one does not
+    // hold a level, which only its load can find out.
+    settings.Files.push_back({"levels/Broken.json", R"({"objects": 5})"});
     settings.Files.push_back(
         {"config/Addresses.json",
-         R"({"type": "LevelsCollection", "Levels": ["levels/A.json", "levels/Missing.json"]})"});
+         R"({"type": "LevelsCollection", "Levels": ["levels/A.json", "levels/Broken.json"]})"});
     support::HostScene host(settings);
     Request(host, 0);
     ASSERT_GT(StepUntilSpawned(host), 0);
@@ -261,7 +264,7 @@ TEST(LevelSpawnerTests, AddressableFailureIsLoggedEveryFrameAndTheLevelOnScreenS
     ASSERT_GE(errors.size(), 5u);
     EXPECT_EQ(errors.back(),
               "<color=darkblue>LevelSpawner:</color> Addresables load operation failed "
-              "<color=red>FailedAdress: levels/Missing.json</color>\nLOOK AT: README.md#levels \n\n");
+              "<color=red>FailedAdress: levels/Broken.json</color>\nLOOK AT: README.md#levels \n\n");
     EXPECT_EQ(LevelObjects(host), (std::vector<std::string>{"A(Clone)", "A-wall"}));
     EXPECT_EQ(host.Get<RecordingLoadingView>("Loading").Calls.back(), "show");
 }

@@ -159,8 +159,8 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings
     _emptyShape = std::make_unique<btEmptyShape>();
     std::fill(std::begin(_layerMatrix), std::end(_layerMatrix), AllLayers);
     const auto pairs = static_cast<std::size_t>(std::max(settings.ExpectedContactPairs, 16));
-    _touching.reserve(pairs);
-    _touchingNext.reserve(pairs);
+    _touching = detail::PairSet(pairs);
+    _touchingNext = detail::PairSet(pairs);
     _events.reserve(pairs);
     _eventKeys.reserve(pairs);
     _eventOrder.reserve(pairs);
@@ -188,10 +188,10 @@ std::unique_ptr<btBroadphaseInterface> PhysicsWorld::MakeBroadphase(const Broadp
         throw std::invalid_argument("physics broadphase: the world's bounds are empty");
     if (settings.MaxObjects < 1 || settings.MaxObjects > 32766)
         throw std::invalid_argument("physics broadphase: capacity must lie in 1..32766");
-    // Without the tree Bullet would keep beside the sorted ends for ray casts: it doubles the cost of
-    // every box that moves, and a field with a few rays a frame gains nothing from it.
+    // Keeps Bullet's tree beside the sorted ends: continuous collision sweeps every fast body through
+    // it each step, which without the tree would test every collider in the field.
     return std::make_unique<btAxisSweep3>(ToBt(settings.WorldMin), ToBt(settings.WorldMax),
-                                          static_cast<unsigned short>(settings.MaxObjects), nullptr, true);
+                                          static_cast<unsigned short>(settings.MaxObjects));
 }
 
 void PhysicsWorld::SetBroadphase(const BroadphaseSettings& settings) {
@@ -877,7 +877,7 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::ForgetPairs(std::uint32_t colliderIndex) {
-    std::erase_if(_touching, [colliderIndex](std::uint64_t key) {
+    _touching.EraseIf([colliderIndex](std::uint64_t key) {
         return static_cast<std::uint32_t>(key >> 32) == colliderIndex ||
                static_cast<std::uint32_t>(key) == colliderIndex;
     });
@@ -888,7 +888,7 @@ void PhysicsWorld::ForgetPairs(std::uint32_t colliderIndex) {
 // flicker (a deep overlap can give no point for a step, resting contacts jitter around zero
 // distance), which would report one overlap several times.
 void PhysicsWorld::GatherEvents() {
-    _touchingNext.clear();
+    _touchingNext.Clear();
     _events.clear();
     _eventKeys.clear();
     const int manifolds = _dispatcher->getNumManifolds();
@@ -903,8 +903,8 @@ void PhysicsWorld::GatherEvents() {
         if (indexA < 0 || indexB < 0) continue;
         const std::uint64_t key =
             PairKey(static_cast<std::uint32_t>(indexA), static_cast<std::uint32_t>(indexB));
-        if (std::binary_search(_touching.begin(), _touching.end(), key)) {
-            _touchingNext.push_back(key);
+        if (_touching.Contains(key)) {
+            _touchingNext.Insert(key);
             continue;
         }
         const int points = manifold->getNumContacts();
@@ -915,7 +915,7 @@ void PhysicsWorld::GatherEvents() {
                 deepest = p;
         const btManifoldPoint& point = manifold->getContactPoint(deepest);
         if (point.getDistance() > 0.0f) continue;
-        _touchingNext.push_back(key);
+        _touchingNext.Insert(key);
 
         const ColliderHandle a = HandleOf(objectA);
         const ColliderHandle b = HandleOf(objectB);
@@ -943,9 +943,7 @@ void PhysicsWorld::GatherEvents() {
         event.RelativeVelocity = velocity(objectA) - velocity(objectB);
     }
     DropDuplicateEvents();
-    std::sort(_touchingNext.begin(), _touchingNext.end());
-    _touchingNext.erase(std::unique(_touchingNext.begin(), _touchingNext.end()), _touchingNext.end());
-    _touching.swap(_touchingNext);
+    _touching.Swap(_touchingNext);
 }
 
 // Compound shapes can give one pair several manifolds: the pair is reported once, by its first

@@ -3,8 +3,8 @@
 // One Bullet world with the vocabulary the game speaks: bodies and colliders are separate things
 // (a collider without a body is static), 32 layers with a symmetric collision matrix, string tags,
 // trigger colliders, and begin-only contact events. Bullet itself reports touching manifolds every
-// step; the world keeps a sorted set of the pairs that touched last step so that only new pairs
-// become events, without allocating once the set has reached its working size.
+// step; the world keeps a set of the pairs that touched last step so that only new pairs become
+// events, without allocating once the set has reached its working size.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/detail/PairSet.h"
 
 class btBroadphaseInterface;
 class btCollisionConfiguration;
@@ -159,8 +160,8 @@ private:
     int _colliderCount = 0;
 
     std::uint32_t _layerMatrix[LayerCount];
-    std::vector<std::uint64_t> _touching;     // sorted pair keys that touched in the last step
-    std::vector<std::uint64_t> _touchingNext; // scratch for the step being gathered
+    detail::PairSet _touching;     // pair keys that touched in the last step
+    detail::PairSet _touchingNext; // the step being gathered
     std::vector<ContactEvent> _events;
     std::vector<std::uint64_t> _eventKeys;  // pair key of each event, for the duplicate pass
     std::vector<std::uint32_t> _eventOrder; // scratch: event indices sorted by pair key

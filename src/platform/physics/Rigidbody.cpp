@@ -126,6 +126,8 @@ void Rigidbody::SetKinematic(bool isKinematic) {
 
 glm::vec3 Rigidbody::GetPosition() const {
     if (!Bind() || !_system->GetWorld().IsValid(_handle)) return GetTransform().GetPosition();
+    // A kinematic body is where it was last told to go, which is what was last sent to it.
+    if (_isKinematic && _slot != SIZE_MAX) return _lastPosition;
     return _system->GetWorld().GetPosition(_handle);
 }
 

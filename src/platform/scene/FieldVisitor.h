@@ -40,6 +40,13 @@ struct SceneName {
     bool operator==(const SceneName&) const = default;
 };
 
+/// A field naming an asset file to be loaded later by address (written as a string); loading
+/// checks that the path stays inside the assets folder and that a file is there.
+struct AssetAddress {
+    std::string Path;
+    bool operator==(const AssetAddress&) const = default;
+};
+
 /// What a reference field accepts: converts a file target (object, component or asset) to the
 /// field's type, or returns nullptr when the target does not fit.
 struct RefTarget {
@@ -97,6 +104,7 @@ public:
     virtual void Field(std::string_view name, glm::quat& value) = 0;
     virtual void Field(std::string_view name, Color& value) = 0;
     virtual void Field(std::string_view name, SceneName& value) = 0;
+    virtual void Field(std::string_view name, AssetAddress& value) = 0;
     virtual void Field(std::string_view name, RefBase& ref, const RefTarget& target) = 0;
     virtual void Field(std::string_view name, AssetRefBase& ref, AssetKind kind, const RefTarget& target) = 0;
     virtual void Field(std::string_view name, Event& event) = 0;

@@ -195,6 +195,14 @@ void JsonFieldReader::Field(std::string_view name, SceneName& value) {
     _context->CheckSceneName(value.Name, PointerOf(name));
 }
 
+void JsonFieldReader::Field(std::string_view name, AssetAddress& value) {
+    const json* v = Find(name);
+    if (!v) return;
+    if (!v->is_string()) Fail(name, "expected an asset address (string), got " + DescribeJson(*v));
+    value.Path = v->get<std::string>();
+    _context->CheckAddress(value.Path, PointerOf(name));
+}
+
 void JsonFieldReader::Field(std::string_view name, RefBase& ref, const RefTarget& target) {
     const json* v = Find(name);
     if (!v) return;
@@ -360,6 +368,10 @@ void JsonFieldWriter::Field(std::string_view name, Color& c) {
 
 void JsonFieldWriter::Field(std::string_view name, SceneName& value) {
     Slot(name) = value.Name;
+}
+
+void JsonFieldWriter::Field(std::string_view name, AssetAddress& value) {
+    Slot(name) = value.Path;
 }
 
 void JsonFieldWriter::Field(std::string_view name, RefBase& ref, const RefTarget&) {

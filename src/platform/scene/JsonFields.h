@@ -27,6 +27,12 @@ public:
         (void)name;
         (void)pointer;
     }
+    /// Throws LoadException when `path` leaves the assets folder or names no file there (when the
+    /// assets folder is known).
+    virtual void CheckAddress(const std::string& path, const std::string& pointer) {
+        (void)path;
+        (void)pointer;
+    }
     std::string File;
     /// Whether declared ranges and required references are checked (files: yes; copies: no, a
     /// copy only repeats what was checked when its original was loaded).
@@ -59,6 +65,7 @@ public:
     void Field(std::string_view name, glm::quat& value) override;
     void Field(std::string_view name, Color& value) override;
     void Field(std::string_view name, SceneName& value) override;
+    void Field(std::string_view name, AssetAddress& value) override;
     void Field(std::string_view name, RefBase& ref, const RefTarget& target) override;
     void Field(std::string_view name, AssetRefBase& ref, AssetKind kind, const RefTarget& target) override;
     void Field(std::string_view name, Event& event) override;
@@ -99,6 +106,7 @@ public:
     void Field(std::string_view name, glm::quat& value) override;
     void Field(std::string_view name, Color& value) override;
     void Field(std::string_view name, SceneName& value) override;
+    void Field(std::string_view name, AssetAddress& value) override;
     void Field(std::string_view name, RefBase& ref, const RefTarget& target) override;
     void Field(std::string_view name, AssetRefBase& ref, AssetKind kind, const RefTarget& target) override;
     void Field(std::string_view name, Event& event) override;

@@ -5,6 +5,7 @@
 #include "platform/scene/SceneManager.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -221,6 +222,14 @@ void SceneLoader::CheckSceneName(const std::string& name, const std::string& poi
     // Without a build list (a tool loading one file) there is nothing to check against.
     if (_manager->GetBuildList().empty() || _manager->FindBuildIndex(name) >= 0) return;
     ThrowLoadError(File, pointer, "no scene named \"" + name + "\" in the build list");
+}
+
+void SceneLoader::CheckAddress(const std::string& path, const std::string& pointer) {
+    if (!_assets) return;
+    if (auto problem = _assets->CheckPath(path); !problem.empty()) ThrowLoadError(File, pointer, problem);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(_assets->GetFullPath(path), error))
+        ThrowLoadError(File, pointer, "no file at address \"" + path + "\" under the assets folder");
 }
 
 Object* SceneLoader::ResolveAsset(const json& value, AssetKind kind, const std::string& pointer,

@@ -35,6 +35,7 @@ public:
     Object* ResolveAsset(const nlohmann::json& value, AssetKind kind, const std::string& pointer,
                          std::string& path) override;
     void CheckSceneName(const std::string& name, const std::string& pointer) override;
+    void CheckAddress(const std::string& path, const std::string& pointer) override;
 
     /// Parses a scene document {"objects": [...]} into `scene` (which should be building).
     static std::vector<GameObject*> LoadInto(const nlohmann::json& document, const std::string& displayFile,

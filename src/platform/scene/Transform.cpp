@@ -30,8 +30,10 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
     if (!_worldDirty) return;
-    if (_parent) {
-        _parent->UpdateWorld();
+    // Under a parent that is the identity (a pool's root at the origin) the world values are the
+    // local ones: hundreds of pooled agents skip a matrix product each.
+    if (_parent) _parent->UpdateWorld();
+    if (_parent && !_parent->_isIdentity) {
         _localToWorld = _parent->_localToWorld * GetLocalMatrix();
         _worldRotation = _parent->_worldRotation * _localRotation;
         _lossyScale = _parent->_lossyScale * _localScale;
@@ -40,6 +42,8 @@ void Transform::UpdateWorld() const {
         _worldRotation = _localRotation;
         _lossyScale = _localScale;
     }
+    _isIdentity = (!_parent || _parent->_isIdentity) && _localPosition == glm::vec3(0.0f) &&
+                  _localRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && _localScale == glm::vec3(1.0f);
     _worldDirty = false;
     _inverseDirty = true;
 }
@@ -84,7 +88,8 @@ glm::vec3 Transform::GetPosition() const {
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world);
+    if (_parent) _parent->UpdateWorld();
+    SetLocalPosition(_parent && !_parent->_isIdentity ? _parent->InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::GetRotation() const {
@@ -92,7 +97,9 @@ glm::quat Transform::GetRotation() const {
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    SetLocalRotation(_parent ? glm::inverse(_parent->GetWorldRotation()) * world : world);
+    if (_parent) _parent->UpdateWorld();
+    SetLocalRotation(_parent && !_parent->_isIdentity ? glm::inverse(_parent->GetWorldRotation()) * world
+                                                      : world);
 }
 
 glm::vec3 Transform::GetEulerAngles() const {

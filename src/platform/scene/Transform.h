@@ -97,6 +97,7 @@ private:
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 _lossyScale{1.0f};
     mutable bool _worldDirty = true;
+    mutable bool _isIdentity = false; // world matrix is the identity; valid while not dirty
     mutable bool _inverseDirty = true;
 };
 

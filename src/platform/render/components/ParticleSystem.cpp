@@ -71,6 +71,9 @@ void ParticleSystem::Simulate(float dt) {
     const std::int64_t frame = GetEngine().GetClock().GetFrameCount();
     if (!_simulation || frame == _simulatedFrame) return;
     _simulatedFrame = frame;
+    // A quiet effect has nothing to advance; reading where it stands would cost hundreds of idle
+    // effects on walking enemies a world matrix each frame.
+    if (!_simulation->IsPlaying()) return;
     const scene::Transform& t = GetTransform();
     _simulation->Update(dt, t.GetPosition(), t.GetUp());
 }
