@@ -56,9 +56,9 @@ Series gBare;
 Series gBareDefaults;
 Series gGameDefaults;
 
-std::unique_ptr<bench::StressRound> MakeRound(bench::StressRound::Settings settings) {
+std::unique_ptr<bench::StressRound> MakeRound(bench::StressRound::Settings settings, std::uint32_t seed = 1) {
     auto round =
-        std::make_unique<bench::StressRound>(std::filesystem::path(BX_SOURCE_DIR) / "assets", settings);
+        std::make_unique<bench::StressRound>(std::filesystem::path(BX_SOURCE_DIR) / "assets", settings, seed);
     round->Fill(bench::StressRound::Enemies, WarmupLimit);
     for (int i = 0; i < SettleFrames; ++i)
         round->Frame();
@@ -137,10 +137,39 @@ void BM_GameDefaultsFrame(benchmark::State& state) {
     RunGame(state, *round, gGameDefaults);
 }
 
+// Hits and arrivals of one round are chaotic (a ball a hair to the side meets another crowd), so the
+// choices are held to the defaults over several rounds: more seeds of both, untimed.
+constexpr std::uint32_t OutcomeSeeds = 6;
+struct Outcome {
+    double Hits = 0, Arrivals = 0, Frames = 0;
+};
+Outcome gOutcomeLevel;
+Outcome gOutcomeDefaults;
+
+void Play(bench::StressRound::Settings settings, std::uint32_t seed, Outcome& outcome) {
+    std::unique_ptr<bench::StressRound> round = MakeRound(settings, seed);
+    for (int i = 0; i < MeasuredFrames && round->IsPlaying(); ++i) {
+        round->Frame();
+        outcome.Hits += round->GetHits();
+        outcome.Arrivals += round->GetArrivals();
+        outcome.Frames += 1;
+    }
+}
+
+void BM_OutcomesOverSeeds(benchmark::State& state) {
+    gRun = {};
+    for (auto _ : state)
+        for (std::uint32_t seed = 1; seed <= OutcomeSeeds; ++seed) {
+            Play(bench::StressRound::Settings::Level, seed, gOutcomeLevel);
+            Play(bench::StressRound::Settings::LibraryDefaults, seed, gOutcomeDefaults);
+        }
+}
+
 BENCHMARK(BM_GameFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareDefaultsFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameDefaultsFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OutcomesOverSeeds)->Iterations(1)->Unit(benchmark::kSecond);
 
 void PrintRow(const char* name, const std::vector<double>& v) {
     std::printf("  %-12s p50 %8.1f   p95 %8.1f\n", name, Percentile(v, 0.5), Percentile(v, 0.95));
@@ -173,6 +202,18 @@ void Report() {
     PrintSplit("bare Bullet + DetourCrowd, the game's settings", gBare, false);
     PrintSplit("bare Bullet + DetourCrowd, the libraries' defaults", gBareDefaults, false);
     PrintSplit("game frame, the libraries' defaults", gGameDefaults, true);
+    if (gOutcomeLevel.Frames > 0 && gOutcomeDefaults.Frames > 0) {
+        const auto perSecond = [](double count, const Outcome& o) {
+            return count / (o.Frames * FrameSeconds);
+        };
+        const double hits = perSecond(gOutcomeLevel.Hits, gOutcomeLevel);
+        const double defaultHits = perSecond(gOutcomeDefaults.Hits, gOutcomeDefaults);
+        std::printf("over seeds 1-%u: ball hits/s %.1f (level) vs %.1f (defaults), %+.1f %%; arrivals/s %.2f "
+                    "vs %.2f\n",
+                    OutcomeSeeds, hits, defaultHits, 100.0 * (hits - defaultHits) / defaultHits,
+                    perSecond(gOutcomeLevel.Arrivals, gOutcomeLevel),
+                    perSecond(gOutcomeDefaults.Arrivals, gOutcomeDefaults));
+    }
     if (!gGame.Total.empty() && !gBareDefaults.Total.empty())
         std::printf("game frame over bare defaults %.3f\n", Median(gGame) / Median(gBareDefaults));
     if (!gGame.Total.empty() && !gBare.Total.empty())

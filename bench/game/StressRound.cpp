@@ -118,12 +118,13 @@ void UseLibraryDefaults(platform::app::Engine& engine, platform::scene::Scene& l
 
 } // namespace
 
-StressRound::StressRound(const std::filesystem::path& assets, Settings roundSettings) {
+StressRound::StressRound(const std::filesystem::path& assets, Settings roundSettings, std::uint32_t seed)
+    : _random(20261223 + seed) {
     platform::prefs::Prefs::Get().Open(std::make_unique<platform::prefs::MemoryPrefsStorage>());
     platform::app::EngineSettings settings;
     settings.AssetsRoot = assets;
     settings.Headless = true;
-    settings.Seed = 1;
+    settings.Seed = seed;
     _engine = std::make_unique<platform::app::Engine>(settings);
     game::RegisterAllTypes(_engine->GetTypes());
     platform::app::Engine& engine = *_engine;

@@ -37,8 +37,10 @@ public:
         Level,           ///< as the level file has them
         LibraryDefaults, ///< the level's avoidance, mesh cell size and broadphase choices undone
     };
-    /// Starts a round on the stress level with the assets under `assets` (the real ones).
-    explicit StressRound(const std::filesystem::path& assets, Settings settings = Settings::Level);
+    /// Starts a round on the stress level with the assets under `assets` (the real ones); `seed`
+    /// picks the game's random stream and the balls' throws.
+    explicit StressRound(const std::filesystem::path& assets, Settings settings = Settings::Level,
+                         std::uint32_t seed = 1);
     ~StressRound();
 
     /// One frame of 1/60 s; once the field has filled the player keeps Balls balls in flight.

@@ -710,8 +710,11 @@ void PhysicsWorld::Unpark(btCollisionObject& object, int group, int mask) {
             btBroadphaseProxy* Proxy;
             btOverlappingPairCache* Cache;
             PairUp(btBroadphaseProxy* proxy, btOverlappingPairCache* cache) : Proxy(proxy), Cache(cache) {}
-            bool process(const btBroadphaseProxy* other) override {
-                if (other != Proxy) Cache->addOverlappingPair(Proxy, const_cast<btBroadphaseProxy*>(other));
+            bool process(const btBroadphaseProxy* found) override {
+                // The query may answer with the proxies of Bullet's ray tree: pair the objects' own.
+                btBroadphaseProxy* other =
+                    static_cast<btCollisionObject*>(found->m_clientObject)->getBroadphaseHandle();
+                if (other && other != Proxy) Cache->addOverlappingPair(Proxy, other);
                 return true;
             }
         };

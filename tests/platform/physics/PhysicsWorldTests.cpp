@@ -9,12 +9,20 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
 
 namespace platform::physics {
 namespace {
 
-struct PhysicsWorldTest : ::testing::Test {
-    PhysicsWorld World;
+// Every behaviour holds with either broadphase.
+struct PhysicsWorldTest : ::testing::TestWithParam<BroadphaseKind> {
+    static PhysicsSettings Settings() {
+        PhysicsSettings settings;
+        settings.Broadphase.Kind = GetParam();
+        return settings;
+    }
+
+    PhysicsWorld World{Settings()};
 
     ColliderHandle AddFloor(float bounciness = 0.0f, int layer = 0) {
         ColliderSettings floor;
@@ -47,7 +55,7 @@ struct PhysicsWorldTest : ::testing::Test {
     }
 };
 
-TEST_F(PhysicsWorldTest, BouncyBallBouncesAndReportsEachBeginOnce) {
+TEST_P(PhysicsWorldTest, BouncyBallBouncesAndReportsEachBeginOnce) {
     const ColliderHandle floor = AddFloor(1.0f);
     const ColliderHandle ball = AddBall({0.0f, 2.0f, 0.0f}, 1.0f);
     const BodyHandle body = World.GetBody(ball);
@@ -74,7 +82,7 @@ TEST_F(PhysicsWorldTest, BouncyBallBouncesAndReportsEachBeginOnce) {
     EXPECT_LE(begins, 4);
 }
 
-TEST_F(PhysicsWorldTest, RestingContactIsReportedOnce) {
+TEST_P(PhysicsWorldTest, RestingContactIsReportedOnce) {
     AddFloor(0.0f);
     AddBall({0.0f, 0.3f, 0.0f});
     int begins = 0;
@@ -85,7 +93,7 @@ TEST_F(PhysicsWorldTest, RestingContactIsReportedOnce) {
     EXPECT_EQ(begins, 1);
 }
 
-TEST_F(PhysicsWorldTest, KinematicTriggerReportsEachEnterOnceWithBothParties) {
+TEST_P(PhysicsWorldTest, KinematicTriggerReportsEachEnterOnceWithBothParties) {
     ColliderSettings wall;
     wall.Size = {1.0f, 2.0f, 1.0f};
     wall.Position = {0.0f, 1.0f, 0.0f};
@@ -125,7 +133,7 @@ TEST_F(PhysicsWorldTest, KinematicTriggerReportsEachEnterOnceWithBothParties) {
     EXPECT_NEAR(World.GetPosition(capsule.Body).x, 0.0f, 1e-4f);
 }
 
-TEST_F(PhysicsWorldTest, TriggerLetsBallThroughButReportsIt) {
+TEST_P(PhysicsWorldTest, TriggerLetsBallThroughButReportsIt) {
     ColliderSettings gate;
     gate.Size = {4.0f, 4.0f, 0.2f};
     gate.Position = {0.0f, 0.0f, 2.0f};
@@ -144,7 +152,7 @@ TEST_F(PhysicsWorldTest, TriggerLetsBallThroughButReportsIt) {
     EXPECT_TRUE(World.IsValid(gateCollider));
 }
 
-TEST_F(PhysicsWorldTest, LayerMatrixAndDisabledCollidersKeepBodiesApart) {
+TEST_P(PhysicsWorldTest, LayerMatrixAndDisabledCollidersKeepBodiesApart) {
     AddFloor(0.0f, /*layer*/ 2);
     const ColliderHandle ghost = AddBall({0.0f, 0.5f, 0.0f}, 0.0f, /*layer*/ 5);
     const ColliderHandle disabled = AddBall({2.0f, 0.5f, 0.0f});
@@ -163,7 +171,7 @@ TEST_F(PhysicsWorldTest, LayerMatrixAndDisabledCollidersKeepBodiesApart) {
     EXPECT_EQ(begins, 1);
 }
 
-TEST_F(PhysicsWorldTest, StaticPairsNeverReportAndInactiveBodiesLeaveTheSimulation) {
+TEST_P(PhysicsWorldTest, StaticPairsNeverReportAndInactiveBodiesLeaveTheSimulation) {
     AddFloor();
     ColliderSettings zone; // a static trigger overlapping the static floor
     zone.Size = {2.0f, 2.0f, 2.0f};
@@ -185,7 +193,7 @@ TEST_F(PhysicsWorldTest, StaticPairsNeverReportAndInactiveBodiesLeaveTheSimulati
     EXPECT_EQ(begins, 1);
 }
 
-TEST_F(PhysicsWorldTest, RaycastHonoursLayerMaskDistanceAndTriggers) {
+TEST_P(PhysicsWorldTest, RaycastHonoursLayerMaskDistanceAndTriggers) {
     ColliderSettings box;
     box.Size = {1.0f, 1.0f, 1.0f};
     box.Position = {0.0f, 0.0f, 5.0f};
@@ -232,7 +240,7 @@ TEST_F(PhysicsWorldTest, RaycastHonoursLayerMaskDistanceAndTriggers) {
     EXPECT_EQ(World.GetTag(farBox), "Far");
     EXPECT_TRUE(World.HasTag(nearBox, "Near"));
 
-    PhysicsSettings noTriggers;
+    PhysicsSettings noTriggers = Settings();
     noTriggers.RaycastsHitTriggers = false;
     PhysicsWorld other(noTriggers);
     box.Position = {0.0f, 0.0f, 2.0f};
@@ -241,7 +249,7 @@ TEST_F(PhysicsWorldTest, RaycastHonoursLayerMaskDistanceAndTriggers) {
     EXPECT_TRUE(other.Raycast({0, 0, 0}, {0, 0, 1}, 70.0f, AllLayers, TriggerQuery::Hit).has_value());
 }
 
-TEST_F(PhysicsWorldTest, ForcesMoveDynamicBodiesOnlyAndKinematicFollowsItsPose) {
+TEST_P(PhysicsWorldTest, ForcesMoveDynamicBodiesOnlyAndKinematicFollowsItsPose) {
     World.SetGravity({0.0f, 0.0f, 0.0f});
     BodySettings settings;
     settings.Mass = 2.0f;
@@ -273,7 +281,7 @@ TEST_F(PhysicsWorldTest, ForcesMoveDynamicBodiesOnlyAndKinematicFollowsItsPose) 
     EXPECT_NEAR(World.GetPosition(kinematic).y, 1.0f, 1e-5f);
 }
 
-TEST_F(PhysicsWorldTest, HandlesGoStaleAndSlotsAreReused) {
+TEST_P(PhysicsWorldTest, HandlesGoStaleAndSlotsAreReused) {
     const ColliderHandle ball = AddBall({0.0f, 1.0f, 0.0f});
     const BodyHandle body = World.GetBody(ball);
     World.DestroyBody(body);
@@ -290,7 +298,7 @@ TEST_F(PhysicsWorldTest, HandlesGoStaleAndSlotsAreReused) {
     EXPECT_EQ(World.GetBodyCount(), 1);
 }
 
-TEST_F(PhysicsWorldTest, ColliderCentreOffsetsTheShapeFromItsObject) {
+TEST_P(PhysicsWorldTest, ColliderCentreOffsetsTheShapeFromItsObject) {
     BodySettings settings;
     settings.IsKinematic = true;
     settings.Position = {0.0f, 0.0f, 5.0f};
@@ -313,9 +321,9 @@ TEST_F(PhysicsWorldTest, ColliderCentreOffsetsTheShapeFromItsObject) {
     EXPECT_NEAR(World.GetPosition(collider).x, 2.0f, 1e-5f);
 }
 
-TEST_F(PhysicsWorldTest, SteadyStepsDoNotAllocate) {
+TEST_P(PhysicsWorldTest, SteadyStepsDoNotAllocate) {
     btAlignedAllocSetCustom(&support::CountedMalloc, &std::free);
-    PhysicsWorld world;
+    PhysicsWorld world(Settings());
     ColliderSettings floor;
     floor.Size = {20.0f, 1.0f, 20.0f};
     floor.Position = {0.0f, -0.5f, 0.0f};
@@ -354,6 +362,103 @@ TEST_F(PhysicsWorldTest, SteadyStepsDoNotAllocate) {
     EXPECT_EQ(allocations.Stop(), 0);
     EXPECT_GT(events, 0); // the measured steps did report begins
 }
+
+TEST_P(PhysicsWorldTest, ABodySwitchedOnInsideATriggerBeginsOnce) {
+    ColliderSettings zone;
+    zone.Size = {2.0f, 2.0f, 2.0f};
+    zone.Position = {0.0f, 1.0f, 0.0f};
+    zone.IsTrigger = true;
+    World.CreateCollider(zone);
+    BodySettings settings;
+    settings.Position = {0.0f, 1.0f, 0.0f};
+    settings.IsKinematic = true;
+    ColliderSettings capsule;
+    capsule.Shape = ShapeKind::Capsule;
+    capsule.Radius = 0.3f;
+    capsule.Body = World.CreateBody(settings);
+    World.CreateCollider(capsule);
+    for (int round = 0; round < 3; ++round) {
+        // A pooled enemy handed out where it stands: the overlap is found without a move.
+        World.SetActive(capsule.Body, false);
+        World.Step();
+        EXPECT_EQ(Count(ContactKind::TriggerEnter), 0);
+        World.SetActive(capsule.Body, true);
+        int begins = 0;
+        for (int step = 0; step < 5; ++step) {
+            World.Step();
+            begins += Count(ContactKind::TriggerEnter);
+        }
+        EXPECT_EQ(begins, 1) << "round " << round;
+    }
+}
+
+TEST_P(PhysicsWorldTest, ChangingTheBroadphaseKeepsEveryColliderAndItsPairs) {
+    AddFloor();
+    ColliderSettings zone; // a trigger a resting ball already overlaps
+    zone.Size = {2.0f, 2.0f, 2.0f};
+    zone.Position = {3.0f, 0.0f, 0.0f};
+    zone.IsTrigger = true;
+    World.CreateCollider(zone);
+    const ColliderHandle resting = AddBall({3.0f, 0.25f, 0.0f});
+    const ColliderHandle falling = AddBall({-3.0f, 4.0f, 0.0f});
+    BodySettings floating; // no gravity: must not fall after the move
+    floating.Position = {0.0f, 3.0f, 5.0f};
+    floating.UseGravity = false;
+    ColliderSettings sphere;
+    sphere.Shape = ShapeKind::Sphere;
+    sphere.Radius = 0.25f;
+    sphere.Body = World.CreateBody(floating);
+    World.CreateCollider(sphere);
+    const ColliderHandle parked = AddBall({6.0f, 3.0f, 0.0f});
+    World.SetActive(World.GetBody(parked), false);
+    for (int step = 0; step < 10; ++step)
+        World.Step();
+
+    BroadphaseSettings other;
+    other.Kind = GetParam() == BroadphaseKind::Tree ? BroadphaseKind::SweepAndPrune : BroadphaseKind::Tree;
+    World.SetBroadphase(other);
+    EXPECT_EQ(World.GetSettings().Broadphase.Kind, other.Kind);
+    int restingBegins = 0;
+    int fallingBegins = 0;
+    for (int step = 0; step < 90; ++step) {
+        World.Step();
+        for (const ContactEvent& e : World.GetEvents()) {
+            restingBegins += e.A == resting || e.B == resting ? 1 : 0;
+            fallingBegins += e.A == falling || e.B == falling ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(restingBegins, 0); // its pairs went on: no second begin
+    EXPECT_EQ(fallingBegins, 1);
+    EXPECT_NEAR(World.GetPosition(World.GetBody(falling)).y, 0.25f, 0.05f);
+    EXPECT_NEAR(World.GetPosition(sphere.Body).y, 3.0f, 1e-4f);
+    EXPECT_NEAR(World.GetPosition(World.GetBody(parked)).y, 3.0f, 1e-5f); // still out of the simulation
+    const auto hit = World.Raycast({3.0f, 5.0f, 0.0f}, {0, -1, 0}, 10.0f, AllLayers, TriggerQuery::Ignore);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->Collider, resting);
+}
+
+TEST_P(PhysicsWorldTest, ABroadphaseWithoutRoomIsRefusedAndTheWorldPlaysOn) {
+    const ColliderHandle ball = AddBall({0.0f, 2.0f, 0.0f});
+    AddFloor();
+    BroadphaseSettings empty;
+    empty.Kind = BroadphaseKind::SweepAndPrune;
+    empty.WorldMax = empty.WorldMin;
+    BroadphaseSettings tooMany;
+    tooMany.Kind = BroadphaseKind::SweepAndPrune;
+    tooMany.MaxObjects = 40000;
+    for (const BroadphaseSettings& bad : {empty, tooMany})
+        EXPECT_THROW(World.SetBroadphase(bad), std::invalid_argument);
+    EXPECT_EQ(World.GetSettings().Broadphase.Kind, GetParam());
+    for (int step = 0; step < 90; ++step)
+        World.Step();
+    EXPECT_NEAR(World.GetPosition(World.GetBody(ball)).y, 0.25f, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Broadphases, PhysicsWorldTest,
+                         ::testing::Values(BroadphaseKind::Tree, BroadphaseKind::SweepAndPrune),
+                         [](const ::testing::TestParamInfo<BroadphaseKind>& info) {
+                             return info.param == BroadphaseKind::Tree ? "Tree" : "SweepAndPrune";
+                         });
 
 } // namespace
 } // namespace platform::physics
