@@ -112,7 +112,8 @@ void BM_GetThroughKeptHandle(benchmark::State& state) {
 }
 BENCHMARK(BM_GetThroughKeptHandle);
 
-// A real game group's shape: ~45 component types, ~40 filters, three of them naming the type that
+// A real game group's shape: ~45 component types, ~40 filters (or, in the ...GameCount variants, the
+// 63 filters and ~60 types the stress round's world holds), three of them naming the type that
 // changes. Attach and remove must touch only those three, whatever the others are.
 template <int N>
 struct Data {
@@ -127,6 +128,7 @@ template <int I>
 using BackgroundFilter =
     ecs::Filter<ecs::Inc<Data<1 + I % 29>, Data<1 + (I * 7 + 3) % 29>>, ecs::Exc<Mark<1 + I % 14>>>;
 
+template <int Background = 34>
 struct GameShapedWorld {
     ecs::World World;
     std::vector<ecs::Entity> Entities;
@@ -176,40 +178,60 @@ struct GameShapedWorld {
         WithData.Bind(World);
         WithoutData.Bind(World);
         DataPair.Bind(World);
-        BindBackground(std::make_integer_sequence<int, 34>{});
+        BindBackground(std::make_integer_sequence<int, Background>{});
         // Types no filter of this world names still take pool slots, as in the game.
         World.GetPool<Data<30>>();
         World.GetPool<Mark<15>>();
+        if constexpr (Background > 34) {
+            World.GetPool<Data<31>>();
+            World.GetPool<Data<32>>();
+            World.GetPool<Data<33>>();
+            World.GetPool<Mark<16>>();
+            World.GetPool<Mark<17>>();
+            World.GetPool<Mark<18>>();
+            World.GetPool<Mark<19>>();
+            World.GetPool<Mark<20>>();
+            World.GetPool<Mark<21>>();
+            World.GetPool<Mark<22>>();
+            World.GetPool<Mark<23>>();
+            World.GetPool<Mark<24>>();
+        }
     }
 };
 
+template <int Background>
 void BM_AttachRemoveTagGameShaped(benchmark::State& state) {
-    GameShapedWorld g;
+    GameShapedWorld<Background> g;
+    ecs::World& world = g.World;
     for (auto _ : state) {
         for (auto e : g.Entities)
-            g.World.Get<Changed>(e);
+            world.Get<Changed>(e);
         for (auto e : g.Entities)
-            g.World.Remove<Changed>(e);
+            world.Remove<Changed>(e);
     }
     state.counters["filters"] = double(g.World.FilterCount());
     state.counters["types"] = double(g.World.PoolCount());
     state.SetItemsProcessed(state.iterations() * std::int64_t(g.Entities.size()) * 2);
 }
-BENCHMARK(BM_AttachRemoveTagGameShaped);
+BENCHMARK(BM_AttachRemoveTagGameShaped<34>)->Name("BM_AttachRemoveTagGameShaped");
+BENCHMARK(BM_AttachRemoveTagGameShaped<57>)->Name("BM_AttachRemoveTagGameCount");
 
+template <int Background>
 void BM_AttachRemoveComponentGameShaped(benchmark::State& state) {
-    GameShapedWorld g;
+    GameShapedWorld<Background> g;
+    ecs::World& world = g.World;
     for (auto _ : state) {
         for (auto e : g.Entities)
-            g.World.Get<ChangedData>(e).V = 1.0f;
+            world.Get<ChangedData>(e).V = 1.0f;
         for (auto e : g.Entities)
-            g.World.Remove<ChangedData>(e);
+            world.Remove<ChangedData>(e);
     }
     state.counters["filters"] = double(g.World.FilterCount());
     state.counters["types"] = double(g.World.PoolCount());
     state.SetItemsProcessed(state.iterations() * std::int64_t(g.Entities.size()) * 2);
 }
-BENCHMARK(BM_AttachRemoveComponentGameShaped);
+BENCHMARK(BM_AttachRemoveComponentGameShaped<34>)->Name("BM_AttachRemoveComponentGameShaped");
+BENCHMARK(BM_AttachRemoveComponentGameShaped<57>)->Name("BM_AttachRemoveComponentGameCount");
 
 void Populate(ecs::World& world, std::int64_t n) {
     for (std::int64_t i = 0; i < n; ++i) {

@@ -51,6 +51,8 @@ struct Run {
 };
 
 Run gRun;
+std::uint32_t gFilters = 0; // the game world's filters and component types, for the entity benchmark
+std::uint32_t gTypes = 0;
 Series gGame;
 Series gBare;
 Series gBareDefaults;
@@ -74,6 +76,8 @@ Run& GetRun() {
         gRun.BareDefaults = std::make_unique<bench::BareWorld>(gRun.Round->GetEngine(), copy,
                                                                bench::BareSettings::LibraryDefaults);
         gRun.Round->StartRecording();
+        gFilters = gRun.Round->GetWorld().FilterCount();
+        gTypes = gRun.Round->GetWorld().PoolCount();
     }
     return gRun;
 }
@@ -139,7 +143,7 @@ void BM_GameDefaultsFrame(benchmark::State& state) {
 
 // Hits and arrivals of one round are chaotic (a ball a hair to the side meets another crowd), so the
 // choices are held to the defaults over several rounds: more seeds of both, untimed.
-constexpr std::uint32_t OutcomeSeeds = 6;
+constexpr std::uint32_t OutcomeSeeds = 12;
 struct Outcome {
     double Hits = 0, Arrivals = 0, Frames = 0;
 };
@@ -198,6 +202,7 @@ double Median(const Series& s) {
 
 void Report() {
     std::printf("\n");
+    if (gFilters > 0) std::printf("game world: %u filters alive, %u component types\n", gFilters, gTypes);
     PrintSplit("game frame, the level's settings", gGame, true);
     PrintSplit("bare Bullet + DetourCrowd, the game's settings", gBare, false);
     PrintSplit("bare Bullet + DetourCrowd, the libraries' defaults", gBareDefaults, false);

@@ -86,7 +86,8 @@ void Crowd::ApplyAvoidance() {
     dtObstacleAvoidanceParams avoidance;
     std::memcpy(&avoidance, _crowd->getObstacleAvoidanceParams(0), sizeof(avoidance));
     avoidance.velBias = std::clamp(_settings.AvoidanceVelocityBias, 0.0f, 1.0f);
-    avoidance.adaptiveDivs = static_cast<unsigned char>(std::clamp(_settings.AvoidanceDivisions, 1, 32));
+    avoidance.adaptiveDivs =
+        static_cast<unsigned char>(std::clamp(_settings.AvoidanceDivisions, 1, MaxAvoidanceDivisions));
     avoidance.adaptiveRings = static_cast<unsigned char>(std::clamp(_settings.AvoidanceRings, 1, 4));
     avoidance.adaptiveDepth = static_cast<unsigned char>(std::clamp(_settings.AvoidanceDepth, 1, 5));
     _crowd->setObstacleAvoidanceParams(0, &avoidance);
@@ -98,7 +99,7 @@ AvoidanceSettings Crowd::GetAvoidance() const {
 }
 
 void Crowd::SetAvoidance(const AvoidanceSettings& avoidance) {
-    _settings.AvoidanceDivisions = std::clamp(avoidance.Divisions, 1, 32);
+    _settings.AvoidanceDivisions = std::clamp(avoidance.Divisions, 1, MaxAvoidanceDivisions);
     _settings.AvoidanceRings = std::clamp(avoidance.Rings, 1, 4);
     _settings.AvoidanceDepth = std::clamp(avoidance.Depth, 1, 5);
     _settings.AvoidanceVelocityBias = std::clamp(avoidance.VelocityBias, 0.0f, 1.0f);

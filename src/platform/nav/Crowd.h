@@ -22,10 +22,14 @@ struct AgentHandle {
     friend bool operator==(AgentHandle, AgentHandle) = default;
 };
 
+/// Detour takes up to 32 directions, but its sampling pattern for 32 directions on 4 rings writes
+/// past its own buffer: one fewer keeps every pattern inside it.
+inline constexpr int MaxAvoidanceDivisions = 31;
+
 /// How hard each agent searches for a velocity that keeps clear of its neighbours: it samples
 /// (Divisions × Rings + 1) × Depth candidate velocities per update.
 struct AvoidanceSettings {
-    int Divisions = 5;         ///< directions per ring, 1..32: more is smoother and slower
+    int Divisions = 5;         ///< directions per ring, 1..MaxAvoidanceDivisions: more is smoother and slower
     int Rings = 2;             ///< 1..4
     int Depth = 2;             ///< refinements around the best sample, 1..5
     float VelocityBias = 0.5f; ///< 0..1: how far the search centres on the velocity the agent wants

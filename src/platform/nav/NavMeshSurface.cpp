@@ -23,7 +23,7 @@ void NavMeshSurface::Fields(scene::FieldVisitor& visitor) {
     visitor.Field("obstacleLayers", _obstacleLayers);
     visitor.Field("defaultArea", _defaultArea);
     visitor.Field("collectChildren", _collectChildren);
-    visitor.Field("avoidanceDivisions", _avoidance.Divisions, scene::FieldRange{1, 32});
+    visitor.Field("avoidanceDivisions", _avoidance.Divisions, scene::FieldRange{1, MaxAvoidanceDivisions});
     visitor.Field("avoidanceRings", _avoidance.Rings, scene::FieldRange{1, 4});
     visitor.Field("avoidanceDepth", _avoidance.Depth, scene::FieldRange{1, 5});
     visitor.Field("avoidanceVelocityBias", _avoidance.VelocityBias, scene::FieldRange{0, 1});

@@ -259,18 +259,20 @@ Scene& SceneManager::LoadFromBuild(int buildIndex, const json* parsed) {
             ThrowLoadError(BuildDisplay(_services.Assets, _buildFile),
                            JoinPointer(JoinPointer("/scenes", std::size_t(buildIndex)), "path"), problem);
     }
-    json doc;
-    if (parsed)
-        doc = *parsed;
-    else
-        doc = ReadJsonFile(_services.Assets ? _services.Assets->GetFullPath(entry.Path)
-                                            : std::filesystem::path(entry.Path),
-                           display);
+    // Used in place: copying a document recurses as deep as its nesting, which a broken file
+    // makes deeper than the stack.
+    json read;
+    if (!parsed) {
+        read = ReadJsonFile(_services.Assets ? _services.Assets->GetFullPath(entry.Path)
+                                             : std::filesystem::path(entry.Path),
+                            display);
+        parsed = &read;
+    }
     SceneSettings settings;
     settings.Name = entry.Name;
     settings.Path = entry.Path;
     settings.BuildIndex = buildIndex;
-    return BuildScene(doc, settings);
+    return BuildScene(*parsed, settings);
 }
 
 Scene& SceneManager::BuildScene(const json& document, const SceneSettings& settings) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <DetourAlloc.h>
+#include <DetourCrowd.h>
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <atomic>
@@ -97,6 +98,42 @@ TEST_F(NavigationSystemTest, AgentWalksItsObjectAroundAWallBuiltFromTheLevelsCol
     Frames(2);
     EXPECT_NEAR(enemy.TryGetComponent<physics::Rigidbody>()->GetPosition().z, 18.0f, 0.5f);
     EXPECT_EQ(counter.Count, 1);
+}
+
+TEST_F(NavigationSystemTest, TheSurfaceHandsItsAvoidanceSearchToTheCrowdWhenItBuilds) {
+    Box("Floor", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
+    auto& surface = Level.CreateObject("Surface").AddComponent<NavMeshSurface>();
+    // Two agents walking at each other, so that both search for a way round.
+    scene::GameObject& a = Enemy({-4.0f, 0.0f, 0.0f});
+    scene::GameObject& b = Enemy({4.0f, 0.0f, 0.0f});
+    struct Case {
+        AvoidanceSettings Asked;
+        AvoidanceSettings Taken;
+    };
+    const Case cases[] = {
+        {{3, 1, 1, 0.2f}, {3, 1, 1, 0.2f}},
+        {{8, 2, 3, 0.6f}, {8, 2, 3, 0.6f}},
+        {{99, 9, 0, 2.0f}, {MaxAvoidanceDivisions, 4, 1, 1.0f}}, // out of range: the nearest allowed
+    };
+    int previousSamples = 0;
+    for (const Case& c : cases) {
+        surface.SetAvoidance(c.Asked);
+        ASSERT_TRUE(surface.TryBuildNavMesh());
+        EXPECT_EQ(Navigation.GetCrowd().GetAvoidance(), c.Taken);
+        const dtObstacleAvoidanceParams& used =
+            *Navigation.GetCrowd().GetDetourCrowd()->getObstacleAvoidanceParams(0);
+        EXPECT_EQ(used.adaptiveDivs, c.Taken.Divisions);
+        EXPECT_EQ(used.adaptiveRings, c.Taken.Rings);
+        EXPECT_EQ(used.adaptiveDepth, c.Taken.Depth);
+        EXPECT_FLOAT_EQ(used.velBias, c.Taken.VelocityBias);
+        ASSERT_TRUE(a.TryGetComponent<NavMeshAgent>()->SetDestination({4.0f, 0.0f, 0.0f}));
+        ASSERT_TRUE(b.TryGetComponent<NavMeshAgent>()->SetDestination({-4.0f, 0.0f, 0.0f}));
+        Frames(2);
+        // A harder search samples more velocities.
+        const int samples = Navigation.GetCrowd().GetDetourCrowd()->getVelocitySampleCount();
+        EXPECT_GT(samples, previousSamples);
+        previousSamples = samples;
+    }
 }
 
 TEST_F(NavigationSystemTest, PlacedAgentsWarpAndRebuildingKeepsThemWalking) {

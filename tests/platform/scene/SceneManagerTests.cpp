@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 using namespace platform::scene;
 
@@ -134,16 +135,32 @@ TEST_F(SceneManagerTest, AdditiveLoadsCompleteAtTheEndOfTheNextFrameAndUnloadsRe
 }
 
 TEST_F(SceneManagerTest, ABrokenAdditiveSceneFailsItsOperationAndStopsTheRun) {
-    files.Write("scenes/Level_2.json", R"({"objects": [{"name": 3}]})");
-    engine->Start(1);
-    auto op = engine->GetScenes().LoadSceneAsync("Level_2");
-    engine->Step(2);
-    EXPECT_TRUE(op->IsDone());
-    EXPECT_TRUE(op->HasFailed());
-    const auto& fatal = engine->GetEngine().TryGetFatalError();
-    ASSERT_TRUE(fatal);
-    EXPECT_EQ(fatal->Pointer, "/objects/0/name");
-    EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Game"}));
+    struct Case {
+        const char* Name;
+        std::string Text;
+        const char* Pointer;
+    };
+    const Case cases[] = {
+        {"a wrong value", R"({"objects": [{"name": 3}]})", "/objects/0/name"},
+        // The parsed document was once copied, which overflowed the stack under the sanitizers.
+        {"an array nested 100000 deep",
+         R"({"objects": [)" + std::string(100000, '[') + std::string(100000, ']') + "]}", "/objects/0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        engine.reset();
+        SetUp();
+        files.Write("scenes/Level_2.json", c.Text);
+        engine->Start(1);
+        auto op = engine->GetScenes().LoadSceneAsync("Level_2");
+        engine->Step(2);
+        EXPECT_TRUE(op->IsDone());
+        EXPECT_TRUE(op->HasFailed());
+        const auto& fatal = engine->GetEngine().TryGetFatalError();
+        ASSERT_TRUE(fatal);
+        EXPECT_EQ(fatal->Pointer, c.Pointer);
+        EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Game"}));
+    }
 }
 
 } // namespace
