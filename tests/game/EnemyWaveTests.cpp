@@ -3,6 +3,7 @@
 #include "EnemyRound.h"
 
 #include "game/components/GameComponents.h"
+#include "levels/LevelSignals.h"
 #include "platform/anim/Animator.h"
 #include "platform/haptics/HapticKind.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -198,6 +199,22 @@ TEST(EnemyWaveTests, ALevelWithoutAWaveIsNeitherWonNorLost) {
     round.Step(120);
     EXPECT_EQ(round.Count<states::RoundCompletedState>() + round.Count<states::RoundFailedState>(), 0u);
     EXPECT_EQ(round.Count<states::GamePlayState>(), 1u);
+}
+
+TEST(EnemyWaveTests, TheNextLevelStartsWithoutTheLastRoundsHeldAimOrQueuedEnemies) {
+    // A round can end while the finger is still down and with enemies still queued; once the next
+    // level is in, neither may act: the aim would fire on its own, the queue would walk in.
+    EnemyRound round(Level(WaveConfig(1, 100.0f), EnemyConfig(40, 2.0f), 30.0f, 40));
+    ecs::World& w = round.World();
+    ASSERT_TRUE(round.StepUntil([&] { return round.Count<game::SpawnEnemySignal>() > 0; }, 120));
+    w.Get<game::SecondPoint>(w.CreateEntity()).Point = {100.0f, 200.0f, 0.0f};
+    const std::uint32_t live = LiveEnemies(round);
+    w.Get<levels::LevelSpawnedSignal>(w.CreateEntity()); // as the level spawner announces a load
+    round.Step();
+    EXPECT_EQ(round.Count<game::SecondPoint>(), 0u);
+    EXPECT_EQ(round.Count<game::SpawnEnemySignal>(), 0u);
+    round.Step(60);
+    EXPECT_LE(LiveEnemies(round), live) << "nothing of the old queue is placed";
 }
 
 } // namespace

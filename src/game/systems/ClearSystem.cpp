@@ -24,6 +24,10 @@ void ClearSystem::Run() {
         _world->DestroyEntity(e);
     for (ecs::Entity e : _crowd)
         _world->DestroyEntity(e);
+    for (ecs::Entity e : _aim)
+        _world->DestroyEntity(e);
+    for (ecs::Entity e : _pendingSpawn)
+        _world->DestroyEntity(e);
 }
 
 } // namespace game

@@ -28,7 +28,9 @@ public:
             .Filter(_click)
             .Filter(_crowd)
             .Filter(_complete)
-            .Filter(_failed);
+            .Filter(_failed)
+            .Filter(_aim)
+            .Filter(_pendingSpawn);
     }
     void Run() override;
 
@@ -47,6 +49,12 @@ private:
     ecs::Filter<ecs::Inc<Crowd>> _crowd;
     ecs::Filter<ecs::Inc<states::RoundCompletedState>> _complete;
     ecs::Filter<ecs::Inc<states::RoundFailedState>> _failed;
+    // What a finished round may leave behind that must not reach the next level: an aim still held
+    // when the round ended (its release would fire a shot nobody aimed, or a second ball with the
+    // next aim) and enemies still queued when the round was won (they would walk into the next level
+    // and take its counter below zero).
+    ecs::Filter<ecs::Inc<SecondPoint>> _aim;
+    ecs::Filter<ecs::Inc<SpawnEnemySignal>> _pendingSpawn;
 };
 
 } // namespace game

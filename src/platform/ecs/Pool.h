@@ -2,6 +2,7 @@
 
 #include "platform/ecs/ComponentType.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <string_view>
@@ -56,9 +57,11 @@ public:
         return &At(id);
     }
 
-    /// Attaches a zero-initialised value; the entity must not have one yet.
-    T& Insert(std::uint32_t id) {
-        if (id >= _sparse.size()) _sparse.resize(std::size_t(id) + 1 + (id >> 1), None);
+    /// Attaches a zero-initialised value; the entity must not have one yet. When the index must
+    /// grow it covers at least `idSlots` ids (the world's entities so far), so that the first attach
+    /// to a late, high id in the middle of a round does not allocate.
+    T& Insert(std::uint32_t id, std::size_t idSlots = 0) {
+        if (id >= _sparse.size()) _sparse.resize(std::max(std::size_t(id) + 1 + (id >> 1), idSlots), None);
         _sparse[id] = std::uint32_t(_dense.size());
         _dense.push_back(id);
         if constexpr (IsTag<T>) {

@@ -50,7 +50,10 @@ void ThrowMissing(Entity e, std::string_view type) {
 // attach and detach they cost about an eighth less (bx_bench_ecs, *GameShaped).
 
 [[gnu::always_inline]] inline void FilterData::Add(Entity e) {
-    if (e.Id >= _sparse.size()) _sparse.resize(std::size_t(e.Id) + 1 + (e.Id >> 1), None);
+    // Grown to cover every entity so far, like the pools: a round's first match for a high id must
+    // not allocate.
+    if (e.Id >= _sparse.size())
+        _sparse.resize(std::max(std::size_t(e.Id) + 1 + (e.Id >> 1), _world->GetEntitySlotCount()), None);
     _sparse[e.Id] = std::uint32_t(_dense.size());
     _dense.push_back(e);
 }

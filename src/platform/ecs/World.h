@@ -185,6 +185,8 @@ public:
     FilterData& GetFilterData(const TypeId* inc, std::size_t incCount, const TypeId* exc,
                               std::size_t excCount, IPool* const* pools);
     std::uint32_t FilterCount() const { return std::uint32_t(_filters.size()); }
+    /// Entity ids handed out so far, live or waiting to be reused.
+    std::size_t GetEntitySlotCount() const { return _entities.size(); }
 
 private:
     friend class FilterData;
@@ -267,7 +269,7 @@ T& World::Get(Entity e) {
         detail::ThrowNotAlive(this, e, detail::TypeNameOf<T>(), "Get");
     Pool<T>& pool = GetPool<T>();
     if (pool.Has(e.Id)) return pool.At(e.Id);
-    T& value = pool.Insert(e.Id);
+    T& value = pool.Insert(e.Id, _entities.size());
     OnAttached(e.Id, pool.Index);
     // Filter updates never touch pool storage, so the reference is still the stored value.
     return value;
