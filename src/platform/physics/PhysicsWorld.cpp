@@ -84,9 +84,7 @@ protected:
         for (int i = 0; i < m_predictiveManifolds.size(); i++)
             m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
         m_predictiveManifolds.resizeNoInitialize(0);
-        if (m_nonStaticRigidBodies.size() > 0)
-            createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(),
-                                             timeStep);
+        (void)timeStep;
     }
 };
 

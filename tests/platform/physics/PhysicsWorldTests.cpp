@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "platform/physics/PhysicsWorld.h"
 
 #include "support/AllocationCounter.h"
@@ -452,6 +453,38 @@ TEST_P(PhysicsWorldTest, ABroadphaseWithoutRoomIsRefusedAndTheWorldPlaysOn) {
     for (int step = 0; step < 90; ++step)
         World.Step();
     EXPECT_NEAR(World.GetPosition(World.GetBody(ball)).y, 0.25f, 0.05f);
+}
+
+TEST_P(PhysicsWorldTest, FastBallsKeepTheirSpeedThroughABounceOffAThinWall) {
+    ColliderSettings wall;
+    wall.Size = {0.5f, 1.2f, 6.0f}; // the game's wall: thinner than the ball is wide
+    wall.Position = {5.0f, 0.0f, 0.0f};
+    wall.Bounciness = 1.0f;
+    wall.Friction = 0.0f;
+    World.CreateCollider(wall);
+    for (const float speed : {10.0f, 14.0f, 18.0f, 25.0f, 40.0f, 80.0f}) {
+        BodySettings settings;
+        settings.Mass = 10.0f;
+        settings.UseGravity = false;
+        settings.FreezeRotation = true;
+        settings.Velocity = {speed, 0.0f, 0.0f};
+        ColliderSettings ball;
+        ball.Shape = ShapeKind::Sphere;
+        ball.Radius = 0.3f;
+        ball.Bounciness = 1.0f;
+        ball.Friction = 0.0f;
+        ball.Body = World.CreateBody(settings);
+        const ColliderHandle shape = World.CreateCollider(ball);
+        for (int step = 0; step < 60 && World.GetVelocity(ball.Body).x > 0.0f; ++step)
+            World.Step();
+        for (int step = 0; step < 3; ++step)
+            World.Step();
+        std::fprintf(stderr, "speed %.1f -> %.2f at x %.2f\n", speed, World.GetVelocity(ball.Body).x, World.GetPosition(ball.Body).x);
+        EXPECT_LT(World.GetPosition(ball.Body).x, 5.0f) << speed << " m/s went through";
+        EXPECT_NEAR(World.GetVelocity(ball.Body).x, -speed, 0.05f * speed) << speed << " m/s";
+        World.DestroyCollider(shape);
+        World.DestroyBody(ball.Body);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Broadphases, PhysicsWorldTest,
