@@ -69,22 +69,23 @@ public:
     }
 };
 
-// Bullet empties its list of predictive (continuous collision) contacts with clear(), which frees
-// it, before every step: a world of fast balls would allocate it anew in each step.
+// Continuous collision for fast bodies, without Bullet's predictive contacts. Those contacts are
+// solved while the ball is still short of the wall and spend part of its bounce closing the gap: a
+// ball of restitution 1 came back from a wall at 15.5 m/s with 8.5, at 18 with 9.5. Bullet's swept
+// sphere still stops a fast body where it would first touch (so it cannot pass through a thin wall),
+// and the plain contact of the next step bounces it with its full speed. Bullet would also free and
+// re-grow the list of those contacts every step; it stays empty here.
 class ReusingWorld final : public btDiscreteDynamicsWorld {
 public:
     ReusingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
-                 btCollisionConfiguration* configuration, int pairs)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
-        m_predictiveManifolds.reserve(pairs);
-    }
+                 btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {}
 
 protected:
-    void createPredictiveContacts(btScalar timeStep) override {
+    void createPredictiveContacts(btScalar) override {
         for (int i = 0; i < m_predictiveManifolds.size(); i++)
             m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
         m_predictiveManifolds.resizeNoInitialize(0);
-        (void)timeStep;
     }
 };
 
@@ -150,9 +151,8 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
     _broadphase = MakeBroadphase(settings.Broadphase);
     _solver = std::make_unique<ReservedSolver>(std::max(settings.ExpectedContactPairs, 16));
-    _world =
-        std::make_unique<ReusingWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                       _configuration.get(), std::max(settings.ExpectedContactPairs, 16));
+    _world = std::make_unique<ReusingWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                            _configuration.get());
     _world->setGravity(ToBt(settings.Gravity));
     _emptyShape = std::make_unique<btEmptyShape>();
     std::fill(std::begin(_layerMatrix), std::end(_layerMatrix), AllLayers);
@@ -192,9 +192,22 @@ std::unique_ptr<btBroadphaseInterface> PhysicsWorld::MakeBroadphase(const Broadp
                                           static_cast<unsigned short>(settings.MaxObjects));
 }
 
+// Sorted ends hold a fixed number of boxes, and Bullet does not check for more: one too many would
+// overwrite its memory, so a world at capacity refuses the next object with a clear error.
+void PhysicsWorld::CheckRoom() const {
+    if (_settings.Broadphase.Kind == BroadphaseKind::SweepAndPrune &&
+        _world->getNumCollisionObjects() >= _settings.Broadphase.MaxObjects)
+        throw std::length_error("physics broadphase: the field holds at most " +
+                                std::to_string(_settings.Broadphase.MaxObjects) + " colliders and bodies");
+}
+
 void PhysicsWorld::SetBroadphase(const BroadphaseSettings& settings) {
     if (settings == _settings.Broadphase) return;
     std::unique_ptr<btBroadphaseInterface> next = MakeBroadphase(settings);
+    if (settings.Kind == BroadphaseKind::SweepAndPrune &&
+        _world->getNumCollisionObjects() > settings.MaxObjects)
+        throw std::invalid_argument("physics broadphase: the world already holds more than " +
+                                    std::to_string(settings.MaxObjects) + " colliders and bodies");
     struct Entry {
         btCollisionObject* Object;
         int Group;
@@ -274,6 +287,7 @@ btCollisionObject* PhysicsWorld::ObjectOf(const Collider& collider) const {
 
 BodyHandle PhysicsWorld::CreateBody(const BodySettings& settings) {
     if (!(settings.Mass > 0.0f)) throw std::invalid_argument("physics body mass must be positive");
+    CheckRoom();
     std::uint32_t index;
     if (!_freeBodies.empty()) {
         index = _freeBodies.back();
@@ -566,6 +580,7 @@ void PhysicsWorld::AddForce(BodyHandle handle, glm::vec3 force, ForceMode mode) 
 
 ColliderHandle PhysicsWorld::CreateCollider(const ColliderSettings& settings) {
     CheckLayer(settings.Layer);
+    if (settings.Body.IsNull()) CheckRoom(); // a collider on a body shapes an object already there
     if (!settings.Body.IsNull() && !GetBodySlot(settings.Body).Collider.IsNull())
         throw std::logic_error("a physics body carries one collider");
     std::unique_ptr<btCollisionShape> shape;

@@ -42,7 +42,8 @@ public:
     void SetGravity(glm::vec3 gravity);
     /// Replaces the broadphase, moving every collider over with its filter and state; costs a
     /// re-insertion of everything, so it belongs to loading, not to play. Throws std::invalid_argument
-    /// for empty bounds or a capacity outside 1..32766.
+    /// for empty bounds, a capacity outside 1..32766 or below what the world holds. With sweep and
+    /// prune, creating a body or static collider beyond the capacity throws std::length_error.
     void SetBroadphase(const BroadphaseSettings& settings);
     /// A broadphase made from the settings (the same validation as SetBroadphase).
     static std::unique_ptr<btBroadphaseInterface> MakeBroadphase(const BroadphaseSettings& settings);
@@ -136,6 +137,7 @@ private:
     btCollisionObject* ObjectOf(const Collider& collider) const;
     void AddToWorld(Collider& collider);
     void RemoveFromWorld(Collider& collider);
+    void CheckRoom() const;
     void Park(btCollisionObject& object);
     void Unpark(btCollisionObject& object, int group, int mask);
     void RefreshBody(Body& body);

@@ -1,4 +1,3 @@
-#include <cstdio>
 #include "platform/physics/PhysicsWorld.h"
 
 #include "support/AllocationCounter.h"
@@ -447,9 +446,25 @@ TEST_P(PhysicsWorldTest, ABroadphaseWithoutRoomIsRefusedAndTheWorldPlaysOn) {
     BroadphaseSettings tooMany;
     tooMany.Kind = BroadphaseKind::SweepAndPrune;
     tooMany.MaxObjects = 40000;
-    for (const BroadphaseSettings& bad : {empty, tooMany})
+    BroadphaseSettings tooSmall; // the ball and the floor are there already
+    tooSmall.Kind = BroadphaseKind::SweepAndPrune;
+    tooSmall.MaxObjects = 1;
+    for (const BroadphaseSettings& bad : {empty, tooMany, tooSmall})
         EXPECT_THROW(World.SetBroadphase(bad), std::invalid_argument);
     EXPECT_EQ(World.GetSettings().Broadphase.Kind, GetParam());
+    if (GetParam() == BroadphaseKind::SweepAndPrune) {
+        // A full field refuses one more object instead of writing past Bullet's table.
+        BroadphaseSettings full;
+        full.Kind = BroadphaseKind::Tree;
+        World.SetBroadphase(full);
+        full.Kind = BroadphaseKind::SweepAndPrune;
+        full.MaxObjects = 2;
+        World.SetBroadphase(full);
+        EXPECT_THROW(AddBall({3.0f, 2.0f, 0.0f}), std::length_error);
+        ColliderSettings wall;
+        EXPECT_THROW(World.CreateCollider(wall), std::length_error);
+        EXPECT_EQ(World.GetColliderCount(), 2);
+    }
     for (int step = 0; step < 90; ++step)
         World.Step();
     EXPECT_NEAR(World.GetPosition(World.GetBody(ball)).y, 0.25f, 0.05f);
@@ -462,7 +477,8 @@ TEST_P(PhysicsWorldTest, FastBallsKeepTheirSpeedThroughABounceOffAThinWall) {
     wall.Bounciness = 1.0f;
     wall.Friction = 0.0f;
     World.CreateCollider(wall);
-    for (const float speed : {10.0f, 14.0f, 18.0f, 25.0f, 40.0f, 80.0f}) {
+    // Below 15 m/s a step moves the ball less than its radius; above it the swept sphere takes over.
+    for (const float speed : {10.0f, 14.0f, 15.5f, 18.0f, 25.0f, 40.0f, 80.0f}) {
         BodySettings settings;
         settings.Mass = 10.0f;
         settings.UseGravity = false;
@@ -479,7 +495,6 @@ TEST_P(PhysicsWorldTest, FastBallsKeepTheirSpeedThroughABounceOffAThinWall) {
             World.Step();
         for (int step = 0; step < 3; ++step)
             World.Step();
-        std::fprintf(stderr, "speed %.1f -> %.2f at x %.2f\n", speed, World.GetVelocity(ball.Body).x, World.GetPosition(ball.Body).x);
         EXPECT_LT(World.GetPosition(ball.Body).x, 5.0f) << speed << " m/s went through";
         EXPECT_NEAR(World.GetVelocity(ball.Body).x, -speed, 0.05f * speed) << speed << " m/s";
         World.DestroyCollider(shape);
