@@ -1,6 +1,7 @@
 #include "states/OnRoundCompletedEnter.h"
 
 #include "levels/ProgressionInfo.h"
+#include "platform/audio/Audio.h"
 #include "states/MainScreens.h"
 #include "ui/UIComponents.h"
 
@@ -9,6 +10,7 @@ namespace states {
 void OnRoundCompletedEnter::Run() {
     if (_signal.IsEmpty()) return;
     _world->Set(_world->CreateEntity(), ui::ShowScreenTag{MainLayer, RoundCompleted});
+    platform::audio::Audio::Get().StopMusic();
     if (_wallets) _wallets->TransitRewardToPlayer();
     ++levels::ProgressionInfo::CurrentLevel;
     levels::ProgressionInfo::Save();

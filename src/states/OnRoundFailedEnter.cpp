@@ -1,5 +1,6 @@
 #include "states/OnRoundFailedEnter.h"
 
+#include "platform/audio/Audio.h"
 #include "states/MainScreens.h"
 #include "ui/UIComponents.h"
 
@@ -8,6 +9,7 @@ namespace states {
 void OnRoundFailedEnter::Run() {
     if (_signal.IsEmpty()) return;
     _world->Set(_world->CreateEntity(), ui::ShowScreenTag{MainLayer, RoundFailed});
+    platform::audio::Audio::Get().StopMusic();
 }
 
 } // namespace states

@@ -23,7 +23,8 @@ struct Round {
 };
 
 // One headless round of the automatic player; `storedSound` is written to the store beforehand.
-Round PlayRound(const support::ScratchDir& dir, std::optional<int> storedSound, const std::string& extra = {}) {
+Round PlayRound(const support::ScratchDir& dir, std::optional<int> storedSound,
+                const std::string& extra = {}) {
     const std::filesystem::path data = dir / "data";
     if (storedSound) {
         platform::prefs::SqlitePrefsStorage store({.DataDir = data});

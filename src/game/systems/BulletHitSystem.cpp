@@ -1,7 +1,9 @@
 #include "game/systems/BulletHitSystem.h"
 
 #include "game/systems/EnemyFeedback.h"
+#include "platform/audio/Audio.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/render/components/CameraShake.h"
 
 namespace game {
 
@@ -35,6 +37,11 @@ void BulletHitSystem::Run() {
         _world->Get<DestroyTimer>(e).Timer = DeathDelay;
         PlayHaptic(platform::haptics::HapticKind::LightImpact);
         TraceEnemy("killed", false);
+        platform::audio::Audio::Get().Play(platform::audio::SoundEffect::EnemyHit);
+        if (auto* body = trigger.Get<Navigation>(e).Agent.TryGet())
+            platform::render::components::CameraShake::Request(body->GetEngine(), 0.35f);
+        if (const auto* look = _world->TryGet<Renderer>(e))
+            if (auto* body = look->MeshRenderer.TryGet()) body->Flash();
     }
     for (ecs::Entity e : triggerFat) {
         if (!IsBall(triggerFat.Get<views::Triggered>(e))) continue;
@@ -42,8 +49,11 @@ void BulletHitSystem::Run() {
         Play(particle.ParticleSystem);
         HealthPoint& health = triggerFat.Get<HealthPoint>(e);
         health.HP -= 1.0f;
+        if (const auto* look = _world->TryGet<Renderer>(e))
+            if (auto* body = look->MeshRenderer.TryGet()) body->Flash();
         if (health.HP > 0.0f) {
             TraceEnemy("hit", true);
+            platform::audio::Audio::Get().Play(platform::audio::SoundEffect::EnemyHit);
             continue;
         }
         StopWalking(triggerFat, e);
@@ -57,6 +67,9 @@ void BulletHitSystem::Run() {
         _world->Get<DestroyTimer>(e).Timer = DeathDelay;
         PlayHaptic(platform::haptics::HapticKind::LightImpact);
         TraceEnemy("killed", true);
+        platform::audio::Audio::Get().Play(platform::audio::SoundEffect::FatDeath);
+        if (auto* body = triggerFat.Get<Navigation>(e).Agent.TryGet())
+            platform::render::components::CameraShake::Request(body->GetEngine());
     }
 }
 

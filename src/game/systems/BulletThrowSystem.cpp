@@ -1,6 +1,7 @@
 #include "game/systems/BulletThrowSystem.h"
 
 #include "game/systems/GameFeedback.h"
+#include "platform/audio/Audio.h"
 
 #include <glm/geometric.hpp>
 
@@ -24,6 +25,7 @@ void BulletThrowSystem::Run() {
             _world->DestroyEntity(shot);
             _world->Get<Recharge>(_world->CreateEntity()).Time = _configBullet->RechargeTime;
             PlayFeedback(platform::haptics::HapticKind::MediumImpact);
+            platform::audio::Audio::Get().Play(platform::audio::SoundEffect::Shot);
             TraceShot(std::atan2(d.x, d.z) * 57.29578f);
             break;
         }

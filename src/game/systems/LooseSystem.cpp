@@ -1,6 +1,7 @@
 #include "game/systems/LooseSystem.h"
 
 #include "game/systems/EnemyFeedback.h"
+#include "platform/audio/Audio.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/scene/GameObject.h"
 #include "states/StateFactory.h"
@@ -26,6 +27,7 @@ void LooseSystem::Run() {
             PlayHaptic(platform::haptics::HapticKind::Loose);
             // One round line however many enemies arrive together; the states are one each.
             if (!lost) TraceRound("lost");
+            platform::audio::Audio::Get().Play(platform::audio::SoundEffect::Loss);
             lost = true;
             states::StateFactory::CreateState<states::RoundFailedState>(*_world);
             break;

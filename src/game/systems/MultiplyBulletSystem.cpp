@@ -2,6 +2,7 @@
 
 #include "game/pools/BulletPool.h"
 #include "game/systems/GameFeedback.h"
+#include "platform/audio/Audio.h"
 #include "views/EntityRef.h"
 
 namespace game {
@@ -42,6 +43,9 @@ void MultiplyBulletSystem::Run() {
             }
         }
         TraceMultiply(multiplier.Has<Gate>(), amount, copies);
+        // Higher with every ball out, so a volley of copies climbs.
+        const float pitch = platform::audio::RisingPitch(static_cast<int>(_bulletAmount.Count()), MaxBalls);
+        platform::audio::Audio::Get().Play(platform::audio::SoundEffect::Multiply, {.Pitch = pitch});
     }
 }
 

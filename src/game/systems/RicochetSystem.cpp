@@ -1,6 +1,7 @@
 #include "game/systems/RicochetSystem.h"
 
 #include "game/systems/GameFeedback.h"
+#include "platform/audio/Audio.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ void RicochetSystem::Run() {
             _world->Get<BulletTime>(ball).Time = 0.5f;
         }
         PlayFeedback(platform::haptics::HapticKind::LightImpact);
+        platform::audio::Audio::Get().Play(platform::audio::SoundEffect::WallBounce);
     }
 }
 

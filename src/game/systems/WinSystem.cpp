@@ -1,6 +1,7 @@
 #include "game/systems/WinSystem.h"
 
 #include "game/systems/EnemyFeedback.h"
+#include "platform/audio/Audio.h"
 #include "states/StateFactory.h"
 
 namespace game {
@@ -10,6 +11,7 @@ void WinSystem::Run() {
     for (ecs::Entity e : _waves) {
         if (_waves.Get<EnemyWaves>(e).EnemyWaveAmount > 0) continue;
         PlayHaptic(platform::haptics::HapticKind::Win);
+        platform::audio::Audio::Get().Play(platform::audio::SoundEffect::Win);
         _world->Get<CallConfetti>(_world->CreateEntity());
         TraceRound("won");
         states::StateFactory::CreateState<states::RoundCompletedState>(*_world);

@@ -1,6 +1,7 @@
 #include "platform/ui/components/UiComponents.h"
 
 #include "platform/app/Engine.h"
+#include "platform/audio/Audio.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 #include "platform/trace/Trace.h"
@@ -70,6 +71,7 @@ void Button::OnPointerClick(const scene::PointerEventData&) {
     if (!Interactable) return;
     // Traced before the handlers run, so the click comes before whatever it causes.
     if (Trace::Get().IsOpen()) Trace::Get().Emit("click", {{"object", GetGameObject().GetName()}});
+    audio::Audio::Get().Play(audio::SoundEffect::Button);
     OnClick.Invoke();
 }
 
