@@ -11,7 +11,8 @@ public:
     void Inject(ecs::Injector& in) override { in.Filter(_prevState).Filter(_cleanSignal); }
     void Run() override {
         if (_cleanSignal.IsEmpty()) return;
-        for (ecs::Entity e : _prevState) e.Destroy();
+        for (ecs::Entity e : _prevState)
+            e.Destroy();
     }
 
 private:

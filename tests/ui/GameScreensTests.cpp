@@ -75,7 +75,8 @@ protected:
     }
     std::vector<std::string> StatesEntered() const {
         std::vector<std::string> out;
-        for (const auto& e : trace.Events("state")) out.push_back(e["name"].get<std::string>());
+        for (const auto& e : trace.Events("state"))
+            out.push_back(e["name"].get<std::string>());
         return out;
     }
     std::vector<std::string> ScreenEvents() const {
@@ -138,7 +139,8 @@ TEST_F(GameScreensTest, ResultButtonsEnterTheirStates) {
         EXPECT_TRUE(FindState<states::NextLevelState>(*world).IsAlive());
         EXPECT_FALSE(before.IsAlive());
         const auto entered = StatesEntered();
-        const bool restarted = std::find(entered.begin(), entered.end(), "RestartRoundState") != entered.end();
+        const bool restarted =
+            std::find(entered.begin(), entered.end(), "RestartRoundState") != entered.end();
         EXPECT_EQ(restarted, c.Restart);
     }
 }

@@ -24,7 +24,8 @@ void Trace::Emit(std::string_view event, const nlohmann::json& fields) {
     line["time"] = _time;
     line["event"] = event;
     if (fields.is_object()) {
-        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            line[it.key()] = it.value();
     }
     // Flushed per line so a killed run still leaves a readable trace up to its last event.
     _out << line.dump() << '\n';

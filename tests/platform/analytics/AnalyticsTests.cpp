@@ -91,7 +91,8 @@ TEST(AnalyticsTests, TheJsonLinesFileGetsOneStampedObjectPerReportAndIsAppendedT
     EXPECT_EQ(lines[1]["completed"], false);
     EXPECT_EQ(lines[1]["score"], 0.0);
     EXPECT_EQ(lines[1]["level"], "2");
-    for (const auto& line : lines) EXPECT_TRUE(IsUtcStamp(line["time"].get<std::string>())) << line;
+    for (const auto& line : lines)
+        EXPECT_TRUE(IsUtcStamp(line["time"].get<std::string>())) << line;
 }
 
 TEST(AnalyticsTests, AnUnwritableFileIsOneErrorAndReportsAreDropped) {
