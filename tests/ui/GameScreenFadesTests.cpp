@@ -74,7 +74,7 @@ TEST(GameScreenFadesTest, EverySwitchOfARoundFadesWithAScreenDrawnInEveryFrame) 
         if (id != -100) EXPECT_LT(drawn(id), 0.5f) << "the screen fades in rather than pops";
         for (int frame = 0; frame < 90; ++frame) {
             const float shown = id == -100 ? 0.0f : drawn(id), leaving = drawn(previous);
-            if (id != -100)
+            if (id != -100 && previous != -100) // between two screens
                 EXPECT_GT(std::max(shown, leaving), 0.45f) << "frame " << frame << " draws no screen";
             engine.Step();
         }
