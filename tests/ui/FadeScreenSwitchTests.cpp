@@ -117,7 +117,9 @@ TEST_F(FadeTest, TheNextScreenFadesInWhileThePreviousFadesOutWithNoEmptyFrame) {
         EXPECT_GT(std::max(a, b), 0.45f) << "frame " << frames << ": no screen drawn";
         EXPECT_NEAR(a + b, 1.0f, 0.02f) << "frame " << frames << ": the fades are out of step";
         EXPECT_FALSE(Tappable("A")) << "a screen on its way out takes no taps";
-        if (frames == 7) EXPECT_NEAR(b, 7.0f / 15.0f, 0.02f) << "a quarter second at 60 frames a second";
+        if (frames == 7) {
+            EXPECT_NEAR(b, 7.0f / 15.0f, 0.02f) << "a quarter second at 60 frames a second";
+        }
     }
     EXPECT_NEAR(frames, 15, 1);
     EXPECT_FALSE(Screen("A")->IsActiveSelf()) << "the hide chain ends by deactivating the screen";

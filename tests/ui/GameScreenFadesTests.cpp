@@ -71,15 +71,22 @@ TEST(GameScreenFadesTest, EverySwitchOfARoundFadesWithAScreenDrawnInEveryFrame) 
         SCOPED_TRACE("switch to " + std::to_string(id));
         testHost.World->Set(testHost.World->CreateEntity(), ui::ShowScreenTag{0, id});
         engine.Step();
-        if (id != -100) EXPECT_LT(drawn(id), 0.5f) << "the screen fades in rather than pops";
+        if (id != -100) {
+            EXPECT_LT(drawn(id), 0.5f) << "the screen fades in rather than pops";
+        }
         for (int frame = 0; frame < 90; ++frame) {
             const float shown = id == -100 ? 0.0f : drawn(id), leaving = drawn(previous);
-            if (id != -100 && previous != -100) // between two screens
+            if (id != -100 && previous != -100) { // between two screens
                 EXPECT_GT(std::max(shown, leaving), 0.45f) << "frame " << frame << " draws no screen";
+            }
             engine.Step();
         }
-        if (id != -100) EXPECT_FLOAT_EQ(drawn(id), 1.0f);
-        if (previous != -100) EXPECT_FLOAT_EQ(drawn(previous), 0.0f) << "the previous screen is gone";
+        if (id != -100) {
+            EXPECT_FLOAT_EQ(drawn(id), 1.0f);
+        }
+        if (previous != -100) {
+            EXPECT_FLOAT_EQ(drawn(previous), 0.0f) << "the previous screen is gone";
+        }
         previous = id;
     }
 }
