@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -93,11 +94,16 @@ void AddSubsystems(platform::app::Engine& engine) {
     engine.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
 }
 
-// A prefab (a screen, say) becomes the one root of a scene, so its components run live too.
-nlohmann::json AsScene(const nlohmann::json& doc) {
+// A prefab (a screen, say) becomes the one root of a scene, so its components run live too. The
+// document is moved, never copied: a copy recurses as deep as the input nests.
+nlohmann::json AsScene(nlohmann::json doc) {
     if (!doc.is_object() || doc.contains("objects") || doc.contains("type") || doc.contains("scenes"))
         return doc;
-    return nlohmann::json{{"objects", nlohmann::json::array({doc})}};
+    nlohmann::json objects = nlohmann::json::array();
+    objects.push_back(std::move(doc));
+    nlohmann::json scene = nlohmann::json::object();
+    scene["objects"] = std::move(objects);
+    return scene;
 }
 
 } // namespace
@@ -123,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     support::ProbeLog().clear();
     AddSubsystems(engine);
     try {
-        const nlohmann::json doc = platform::scene::ParseJson(text, "fuzz.json");
+        nlohmann::json doc = platform::scene::ParseJson(text, "fuzz.json");
         for (const char* path : {"fuzz.json", "build.json"}) {
             try {
                 engine.GetAssets().ValidateDocument(path, doc);
@@ -133,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Live too: activation, a few frames, an instantiated copy, then the end of the scene.
         platform::scene::SceneSettings scene;
         scene.Name = "Fuzz";
-        platform::scene::Scene& live = engine.GetScenes().BuildScene(AsScene(doc), scene);
+        platform::scene::Scene& live = engine.GetScenes().BuildScene(AsScene(std::move(doc)), scene);
         if (!live.GetRootObjects().empty()) engine.GetScenes().Instantiate(*live.GetRootObjects().front());
         // The scene may load another one in its place (the game scene opened without the start-up
         // scene does), which ends it: only its handle is safe to keep across frames.
