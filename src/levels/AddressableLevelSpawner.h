@@ -5,8 +5,10 @@
 #include "levels/LevelLoadingView.h"
 #include "levels/LevelSignals.h"
 #include "levels/LevelsCollection.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/ecs/Systems.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/SceneManager.h"
 
 #include <string_view>
 

@@ -10,6 +10,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/components/Presentation.h"
 #include "platform/ui/components/UiComponents.h"
+#include "ui/ECSUIScreen.h"
 #include "ui/UICoreSystemsProvider.h"
 #include "ui/UITestSupport.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/ecs/WorldRef.h"
 #include "platform/render/components/ParticleSystem.h"
+#include "platform/scene/TypeRegistry.h"
 #include "ui/AUIEntity.h"
 
 namespace game {

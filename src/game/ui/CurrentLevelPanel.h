@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scene/Component.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/components/UiComponents.h"
 
 #include <string>
