@@ -111,7 +111,7 @@ void AdditiveSceneLoadSpawner::InitializeObjectsOnLastLoadedScene() {
     for (views::ViewElement* element : elements) {
         const ecs::Entity entity = _world->CreateEntity();
         element->Spawn(entity, *_world);
-        // A template may have given its entity up (a fat enemy's placeholder, say).
+        // A template may have given its entity up (the wave spawner does once it has queued its enemies).
         if (entity.IsAlive()) _world->Get<LevelEntityTag>(entity);
     }
 }

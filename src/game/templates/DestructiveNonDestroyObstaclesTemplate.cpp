@@ -7,13 +7,7 @@
 namespace game {
 
 void DestructiveNonDestroyObstaclesTemplate::OnSpawn(ecs::Entity entity, ecs::World& world) {
-    ViewElement::OnSpawn(entity, world);
-    AddTriggerListener(*this, entity);
-    DesctructibleObstacle& obstacle = world.Get<DesctructibleObstacle>(entity);
-    // Gathered once: breaking the obstacle later creates nothing.
-    CollectRigidbodies(GetGameObject(), obstacle.RigidBodyList);
-    CollectTransforms(GetGameObject().GetTransform(), obstacle.Transforms);
-    obstacle.ParticleSystem = _particleSystem;
+    SpawnBreakable(*this, entity, world, _particleSystem);
     world.Get<DestructibleNonDestroyObstacles>(entity);
 }
 

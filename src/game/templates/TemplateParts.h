@@ -1,7 +1,10 @@
 #pragma once
 // Steps several entity templates share.
 
+#include "game/components/FieldComponents.h"
+#include "platform/ecs/World.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/components/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Object.h"
 #include "views/PhysicsListeners.h"
@@ -35,6 +38,18 @@ inline void CollectRigidbodies(const platform::scene::GameObject& object,
     object.GetComponentsInChildren(bodies, false);
     for (platform::physics::Rigidbody* body : bodies)
         out.emplace_back(body);
+}
+
+/// The shared set-up of both breakable obstacles: the trigger listener and the pieces, gathered
+/// once so that breaking the obstacle later creates nothing.
+inline void SpawnBreakable(views::ViewElement& element, ecs::Entity entity, ecs::World& world,
+                           const platform::scene::Ref<platform::render::components::ParticleSystem>& effect) {
+    element.views::ViewElement::OnSpawn(entity, world);
+    AddTriggerListener(element, entity);
+    DesctructibleObstacle& obstacle = world.Get<DesctructibleObstacle>(entity);
+    CollectRigidbodies(element.GetGameObject(), obstacle.RigidBodyList);
+    CollectTransforms(element.GetGameObject().GetTransform(), obstacle.Transforms);
+    obstacle.ParticleSystem = effect;
 }
 
 } // namespace game
