@@ -7,6 +7,7 @@
 #include "views/ViewElement.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace levels {
@@ -22,9 +23,26 @@ AdditiveSceneLoadSpawner::AdditiveSceneLoadSpawner(AdditiveSceneModeSpawnConfig&
 }
 
 void AdditiveSceneLoadSpawner::Run() {
+    // Read before advancing: a request merged into a load that finishes in this frame waits for
+    // the next one, as every new request is first advanced in the frame after it was made.
+    const std::optional<int> loading = TryGetLoadingLevel();
     HandleLoadingOp();
-    for (ecs::Entity e : _signal)
-        StartLevelSpawn(_signal.Get<SpawnLevelSignal>(e).LevelID);
+    if (!_signal.IsEmpty()) {
+        const int level = _signal.Get<SpawnLevelSignal>(_signal.GetEntity(_signal.Count() - 1)).LevelID;
+        if (loading) {
+            MergeLevelRequest(_pendingLevel, CheckedLevelNumber(level, _config->GetPath()), *loading);
+            return;
+        }
+        _pendingLevel.reset();
+        StartLevelSpawn(level);
+    } else if (!loading && _pendingLevel) {
+        StartLevelSpawn(*std::exchange(_pendingLevel, std::nullopt));
+    }
+}
+
+std::optional<int> AdditiveSceneLoadSpawner::TryGetLoadingLevel() const {
+    if (_op.IsEmpty()) return std::nullopt;
+    return _op.Get<AdditiveSceneLoadOperation>(_op.GetEntity(_op.Count() - 1)).SpawnedLevel;
 }
 
 void AdditiveSceneLoadSpawner::StartLevelSpawn(int level) {

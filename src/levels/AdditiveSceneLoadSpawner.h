@@ -8,6 +8,7 @@
 #include "platform/ecs/Systems.h"
 #include "platform/scene/Object.h"
 
+#include <optional>
 #include <string>
 
 namespace platform::scene {
@@ -18,6 +19,9 @@ namespace levels {
 
 /// Serves level requests in the additive mode: each level is a scene of its own, loaded on top of
 /// the main scene after a short wait that lets the loading view appear, replacing the previous one.
+/// One request runs at a time: the last of a frame's requests is served, and one that arrives while
+/// a level is on its way is merged with it (see MergeLevelRequest), so a second tap on a result
+/// button never loads a second copy of the level.
 class AdditiveSceneLoadSpawner final : public ecs::IRunSystem {
 public:
     /// Seconds a request waits before the previous level goes; compared with "greater than".
@@ -32,11 +36,14 @@ public:
     }
     void Run() override;
 
+    /// Starts one request at once, whatever is running; Run is the way that merges.
     void StartLevelSpawn(int level);
     std::shared_ptr<platform::scene::AsyncOperation> LoadTargetScene(const std::string& sceneName);
     void InitializeObjectsOnLastLoadedScene();
 
 private:
+    /// The level of the request in progress, if any.
+    std::optional<int> TryGetLoadingLevel() const;
     void HandleLoadingOp();
     void ClearStep(AdditiveSceneLoadOperation& op);
     void FinishStep(ecs::Entity request, AdditiveSceneLoadOperation& op);
@@ -52,6 +59,8 @@ private:
     bool _loadingViewPresents;
     SceneSwitchMode _sceneSwitchMode;
     std::string lastLoadedScene;
+    /// A request merged into the running one, served in the frame after that one finishes.
+    std::optional<int> _pendingLevel;
     /// Handle of the main scene; a handle, so a scene that went away reads as absent.
     int initialScene = -1;
     platform::scene::SceneManager* _scenes;

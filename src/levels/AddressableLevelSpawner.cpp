@@ -9,6 +9,7 @@
 #include "views/ViewElement.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace levels {
@@ -24,6 +25,9 @@ void AddressableLevelSpawner::RecordProgress(float progress) {
 }
 
 void AddressableLevelSpawner::Run() {
+    // Read before advancing: a request merged into a load that spawns in this frame is served in
+    // the next, so the cleanup of this frame never takes the level that has just arrived.
+    const std::optional<int> loading = TryGetLoadingLevel();
     for (ecs::Entity e : _currentAsset) {
         auto& asset = _currentAsset.Get<AddressableLevelAsset>(e);
         const float elapsed = (_time->Time - asset.StartTime) / MinimumTime;
@@ -41,13 +45,38 @@ void AddressableLevelSpawner::Run() {
         }
     }
 
-    if (_signal.IsEmpty()) return;
+    if (!_signal.IsEmpty()) {
+        // When several requests arrive in one frame, the last one wins.
+        const int level = _signal.Get<SpawnLevelSignal>(_signal.GetEntity(_signal.Count() - 1)).LevelID;
+        if (loading) {
+            MergeLevelRequest(_pendingLevel, CheckedLevelNumber(level, _levelsCollection->GetPath()),
+                              *loading);
+            return;
+        }
+        _pendingLevel.reset();
+        Request(level);
+    } else if (!loading && _pendingLevel) {
+        Request(*std::exchange(_pendingLevel, std::nullopt));
+    }
+}
+
+std::optional<int> AddressableLevelSpawner::TryGetLoadingLevel() const {
+    for (std::uint32_t i = _currentAsset.Count(); i-- > 0;) {
+        const auto& asset = _currentAsset.Get<AddressableLevelAsset>(_currentAsset.GetEntity(i));
+        if (asset.Handle.GetStatus() != AsyncStatus::Failed) return asset.SpawnedLevel;
+    }
+    return std::nullopt;
+}
+
+void AddressableLevelSpawner::Request(int requested) {
     for (ecs::Entity e : _prevAsset)
         _world->Get<CleanEntityTag>(e);
+    // A failed load never completes; it goes (its handle released) once this level stands.
+    for (ecs::Entity e : _currentAsset)
+        if (_currentAsset.Get<AddressableLevelAsset>(e).Handle.GetStatus() == AsyncStatus::Failed)
+            _world->Get<CleanEntityTag>(e);
     const ecs::Entity assetEntity = _world->CreateEntity();
-    const int level =
-        CheckedLevelNumber(_signal.Get<SpawnLevelSignal>(_signal.GetEntity(_signal.Count() - 1)).LevelID,
-                           _levelsCollection->GetPath());
+    const int level = CheckedLevelNumber(requested, _levelsCollection->GetPath());
     TraceLevelRequested(level);
     auto& asset = _world->Get<AddressableLevelAsset>(assetEntity);
     asset.TargetAddres = _levelsCollection->Get(level);

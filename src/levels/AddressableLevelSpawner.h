@@ -10,6 +10,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneManager.h"
 
+#include <optional>
 #include <string_view>
 
 namespace platform::assets {
@@ -23,7 +24,9 @@ namespace levels {
 
 /// Serves level requests in the addressable mode: each level is one object template loaded by
 /// address and copied into the main scene; the previous level is marked and removed by the
-/// cleanup once the new one stands.
+/// cleanup once the new one stands. One load runs at a time: a request that arrives while a level
+/// is still loading is merged with it (see MergeLevelRequest); a failed load does not hold up the
+/// next request.
 class AddressableLevelSpawner final : public ecs::IRunSystem {
 public:
     /// Seconds a request lasts at least, so the loading view is seen; compared with "greater than".
@@ -47,6 +50,10 @@ public:
     void Run() override;
 
 private:
+    /// The level of the load in progress (not failed), if any.
+    std::optional<int> TryGetLoadingLevel() const;
+    /// Serves one request: marks the level on screen and starts loading `level`.
+    void Request(int level);
     void Spawn(ecs::Entity assetEntity, AddressableLevelAsset& asset);
     void RecordProgress(float progress);
 
@@ -61,6 +68,8 @@ private:
     bool _loadingViewPresents;
     platform::assets::AssetDatabase* _assets = nullptr;
     platform::scene::SceneManager* _scenes = nullptr;
+    /// A request merged into the running load, served in the frame after that one spawns.
+    std::optional<int> _pendingLevel;
 };
 
 } // namespace levels

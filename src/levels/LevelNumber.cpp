@@ -18,6 +18,15 @@ void TraceLevelRequested(int level) {
     if (trace.IsOpen()) trace.Emit("level", {{"op", "requested"}, {"level", level}});
 }
 
+void MergeLevelRequest(std::optional<int>& pending, int level, int loading) {
+    if (level == loading)
+        pending.reset();
+    else
+        pending = level;
+    auto& trace = platform::Trace::Get();
+    if (trace.IsOpen()) trace.Emit("level", {{"op", "merged"}, {"level", level}, {"into", loading}});
+}
+
 void TraceLevelSpawned(int level, std::string_view kind, const std::string& name) {
     auto& trace = platform::Trace::Get();
     if (trace.IsOpen()) trace.Emit("level", {{"op", "spawned"}, {"level", level}, {std::string(kind), name}});

@@ -243,6 +243,50 @@ TEST(LevelSpawnerTests, AddressableModeCopiesTheTemplateAndTheCleanupRemovesTheP
     EXPECT_EQ(events[3]["address"], "levels/B.json");
 }
 
+TEST(LevelSpawnerTests, ARequestDuringALoadIsMergedWithItAndTheLastOneWinsInBothModes) {
+    struct Case {
+        const char* Name;
+        std::vector<int> Levels; // requested two frames apart, all while the first one loads
+        std::string Final;       // the level that stands at the end
+        std::vector<std::string> Road;
+    };
+    const Case cases[] = {
+        {"the same level twice (a double tap)", {0, 0}, "A", {"requested0", "merged0", "spawned0"}},
+        {"another level", {0, 1}, "B", {"requested0", "merged1", "spawned0", "requested1", "spawned1"}},
+        {"back to the level loading", {0, 1, 0}, "A", {"requested0", "merged1", "merged0", "spawned0"}},
+    };
+    support::MemoryPrefs prefs;
+    for (int mode : {0, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (mode ? ", additive" : ", addressable"));
+            support::TraceCapture trace;
+            support::HostScene host(Settings(mode));
+            for (int level : c.Levels) {
+                Request(host, level);
+                host.Step(2);
+            }
+            host.Step(120); // room for two loads one after the other
+            EXPECT_EQ(LevelObjects(host),
+                      (mode ? std::vector<std::string>{c.Final + "-root", c.Final + "-wall"}
+                            : std::vector<std::string>{c.Final + "(Clone)", c.Final + "-wall"}));
+            auto& scenes = host.GetEngine().GetScenes();
+            if (mode) {
+                ASSERT_EQ(scenes.GetSceneCount(), 2u) << "the game scene and one level";
+                EXPECT_NE(scenes.TryGetSceneByName("Level" + c.Final), nullptr);
+                EXPECT_EQ(host.Count<AdditiveSceneLoadOperation>(), 0u);
+            } else {
+                EXPECT_EQ(scenes.GetActiveScene().GetRootObjects().size(), 3u); // Host, Loading, the copy
+                EXPECT_EQ(host.Count<AddressableLevelAsset>(), 1u);
+            }
+            std::vector<std::string> road;
+            for (const auto& e : trace.Events("level"))
+                road.push_back(e["op"].get<std::string>() + std::to_string(e["level"].get<int>()));
+            EXPECT_EQ(road, c.Road);
+            EXPECT_EQ(host.Get<RecordingLoadingView>("Loading").Calls.back(), "hide");
+        }
+    }
+}
+
 TEST(LevelSpawnerTests, AddressableFailureIsLoggedEveryFrameAndTheLevelOnScreenStays) {
     support::MemoryPrefs prefs;
     auto settings = Settings(0);
@@ -267,6 +311,15 @@ TEST(LevelSpawnerTests, AddressableFailureIsLoggedEveryFrameAndTheLevelOnScreenS
               "<color=red>FailedAdress: levels/Broken.json</color>\nLOOK AT: README.md#levels \n\n");
     EXPECT_EQ(LevelObjects(host), (std::vector<std::string>{"A(Clone)", "A-wall"}));
     EXPECT_EQ(host.Get<RecordingLoadingView>("Loading").Calls.back(), "show");
+
+    // The failed load holds no later request up, and goes once that request's level stands.
+    Request(host, 0);
+    ASSERT_GT(StepUntilSpawned(host), 0);
+    host.Step();
+    EXPECT_EQ(host.Count<AddressableLevelAsset>(), 1u);
+    const std::size_t logged = log.Messages(platform::log::Level::Error).size();
+    host.Step(5);
+    EXPECT_EQ(log.Messages(platform::log::Level::Error).size(), logged) << "the failed load is still there";
 }
 
 TEST(LevelSpawnerTests, ProviderGroupOrderAndCleanupOnlyOnASpawnFrame) {
