@@ -7,6 +7,14 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/TypeRegistry.h"
 
+namespace platform::scene {
+class GameObject;
+}
+namespace platform::ui::components {
+class Canvas;
+class GraphicRaycaster;
+} // namespace platform::ui::components
+
 namespace ui {
 
 class ECSUIScreen;
@@ -38,7 +46,25 @@ public:
     /// The screen, or nullptr before Init (such a switcher hands on to nothing).
     ECSUIScreen* UiScreen() const;
 
+    // What a screen's load-time check asks of its hide chain (ECSUIScreen::FindTapLeak).
+    /// Whether Hide hands on within the call; false for a step that takes time.
+    virtual bool HandsOnAtOnceWhenHiding() const { return true; }
+    /// Whether Hide, from its start, keeps taps from reaching `button`, an object of the screen.
+    virtual bool StopsTapsWhenHiding(const platform::scene::GameObject& button) const {
+        (void)button;
+        return false;
+    }
+
     static void Methods(platform::scene::MethodList& m);
+
+    /// The canvas `object` is drawn and hit in: the nearest one at or above it, or nullptr.
+    static const platform::ui::components::Canvas* FindCanvasOf(const platform::scene::GameObject& object);
+    /// Whether `raycaster` is the one through which taps reach `object` (its canvas's raycaster).
+    static bool IsRaycasterOf(const platform::ui::components::GraphicRaycaster* raycaster,
+                              const platform::scene::GameObject& object);
+    /// Whether `above` is `object` or one of its ancestors.
+    static bool IsAtOrAbove(const platform::scene::GameObject* above,
+                            const platform::scene::GameObject& object);
 
 private:
     platform::scene::Ref<ECSUIScreen> _uiScreen;

@@ -17,6 +17,7 @@ public:
     void Hide(int current) override { Run(false, current); }
     void StopChain() override;
     bool IsRunning() const { return _enumerator != 0; }
+    bool HandsOnAtOnceWhenHiding() const override { return false; }
 
 protected:
     /// The switcher's timed work: it opens with LockChain() and ends with Finish(showing).

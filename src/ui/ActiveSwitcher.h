@@ -12,6 +12,9 @@ public:
     using AScreenSwitcher::Show;
     void Show(int current) override;
     void Hide(int current) override;
+    bool StopsTapsWhenHiding(const platform::scene::GameObject& button) const override {
+        return IsAtOrAbove(_screen.TryGet(), button);
+    }
     void Fields(platform::scene::FieldVisitor& v) override;
 
     platform::scene::Ref<platform::scene::GameObject> _screen;

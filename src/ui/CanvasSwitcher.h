@@ -13,6 +13,10 @@ public:
     using AScreenSwitcher::Show;
     void Show(int current) override;
     void Hide(int current) override;
+    bool StopsTapsWhenHiding(const platform::scene::GameObject& button) const override {
+        const auto* canvas = _canvas.TryGet();
+        return (canvas && canvas == FindCanvasOf(button)) || IsRaycasterOf(_raycaster.TryGet(), button);
+    }
     void Fields(platform::scene::FieldVisitor& v) override;
 
     platform::ui::components::Canvas* Canvas() const { return _canvas.TryGet(); }

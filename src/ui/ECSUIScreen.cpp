@@ -1,14 +1,22 @@
 #include "ui/ECSUIScreen.h"
 
+#include "platform/app/Engine.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/trace/Trace.h"
 #include "platform/ui/components/UiComponents.h"
+#include "platform/ui/components/UiSystem.h"
 #include "ui/UIComponents.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace ui {
 
+using platform::scene::GameObject;
 using platform::scene::Ref;
+using platform::ui::components::Button;
 
 ECSUIScreen& ECSUIScreen::Init(ecs::World& world, ecs::Entity entity, int id, int layer) {
     InitChain(_showSwitchersChain);
@@ -42,6 +50,7 @@ void ECSUIScreen::Enable() {
     UnlockSwithcer(true);
     if (_showSwitchersChain.empty()) {
         GetGameObject().SetActive(true);
+        OnShowChainDone();
         return;
     }
     if (AScreenSwitcher* first = _showSwitchersChain.front().TryGet()) first->Show(0);
@@ -57,6 +66,60 @@ void ECSUIScreen::Disable() {
         return;
     }
     if (AScreenSwitcher* first = chain.front().TryGet()) first->Hide(0);
+}
+
+std::optional<TapLeak> ECSUIScreen::FindTapLeak() const {
+    // The buttons taps can reach: those of a canvas with a raycaster, or of the canvas the screen
+    // is made under when its own file has none.
+    std::vector<Button*> all;
+    GetGameObject().GetComponentsInChildren(all, true);
+    std::vector<const GameObject*> open;
+    for (const Button* b : all) {
+        const auto* canvas = AScreenSwitcher::FindCanvasOf(b->GetGameObject());
+        if (!canvas || canvas->TryGetComponent<platform::ui::components::GraphicRaycaster>())
+            open.push_back(&b->GetGameObject());
+    }
+    const bool hideChain = !_hideSwitchersChain.empty();
+    const SwitcherChain& chain = hideChain ? _hideSwitchersChain : _showSwitchersChain;
+    // With both chains empty, hiding deactivates the screen's object.
+    if (open.empty() || chain.empty()) return std::nullopt;
+    const std::string fix = "; switch pointer input off first (a RaycasterSwitcher first in the hide chain)";
+    auto button = [&] { return "button \"" + open.front()->GetName() + "\""; };
+    // Without a hide chain only the show chain's first switcher is hidden.
+    const std::size_t steps = hideChain ? chain.size() : 1;
+    for (std::size_t i = 0; i < steps; ++i) {
+        const AScreenSwitcher* s = chain[i].TryGet();
+        if (!s) break; // handing on stops at a missing switcher
+        std::erase_if(open, [&](const GameObject* b) { return s->StopsTapsWhenHiding(*b); });
+        if (open.empty()) return std::nullopt;
+        if (hideChain && !s->HandsOnAtOnceWhenHiding())
+            return TapLeak{"/_hideSwitchersChain/" + std::to_string(i),
+                           button() + " still takes taps while this " + std::string(s->GetTypeName()) +
+                               " hides the screen" + fix};
+    }
+    return TapLeak{"/_hideSwitchersChain", button() + " still takes taps once the screen is hidden" + fix};
+}
+
+void ECSUIScreen::OnShowChainDone() {
+    platform::Trace& trace = platform::Trace::Get();
+    if (!trace.IsOpen() || !_world.TryGet()) return;
+    // A slide or a new screen moved things since the frame's layout: place them as drawn now.
+    if (auto* ui = GetEngine().TryGetSubsystem<platform::ui::components::UiSystem>()) ui->Layout();
+    nlohmann::json buttons = nlohmann::json::array();
+    std::vector<Button*> found;
+    GetGameObject().GetComponentsInChildren(found);
+    for (const Button* b : found) {
+        const GameObject& o = b->GetGameObject();
+        std::vector<platform::ui::components::Text*> labels;
+        o.GetComponentsInChildren(labels);
+        const auto* rect = o.TryGetComponent<platform::ui::components::RectTransform>();
+        const glm::vec2 centre = rect ? rect->GetScreenRect().GetCenter() : glm::vec2(0.0f);
+        buttons.push_back({{"name", o.GetName()},
+                           {"text", labels.empty() ? std::string() : labels.front()->Value},
+                           {"x", std::lround(centre.x)},
+                           {"y", std::lround(centre.y)}});
+    }
+    trace.Emit("screen", {{"op", "shown"}, {"layer", Layer}, {"id", ID}, {"buttons", std::move(buttons)}});
 }
 
 void ECSUIScreen::ShowSelf() {

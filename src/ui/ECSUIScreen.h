@@ -12,9 +12,18 @@
 #include "ui/AScreenSwitcher.h"
 #include "ui/AUIEntity.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace ui {
+
+/// A place in a screen's file where its hide, once started, still lets a tap reach one of its
+/// buttons: a JSON pointer relative to the screen component and what is wrong there.
+struct TapLeak {
+    std::string Pointer;
+    std::string Message;
+};
 
 using SwitcherChain = std::vector<platform::scene::Ref<AScreenSwitcher>>;
 
@@ -37,6 +46,14 @@ public:
     void Disable();
     /// Posts a request to show this screen; nothing before Init.
     void ShowSelf();
+
+    /// The first place where a hide that has started leaves one of the screen's buttons open to
+    /// taps, or nothing. A button must take no tap once its screen is on its way out: a second
+    /// tap on a result button would enter its state twice. Checked when a screens collection loads.
+    std::optional<TapLeak> FindTapLeak() const;
+    /// Called by the last switcher of the show chain when it is done (at once for an empty chain):
+    /// the trace gets a `screen` event "shown" listing the buttons where the screen now shows them.
+    void OnShowChainDone();
 
     void InitChain(SwitcherChain& chain);
     /// The switcher after index `current` of `chain`, or nullptr.

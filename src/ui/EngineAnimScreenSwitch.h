@@ -16,6 +16,7 @@ public:
     using ATimedSwitcher::Show;
     void Hide(int current) override;
     void StopChain() override;
+    bool HandsOnAtOnceWhenHiding() const override { return !_hideAnim; }
     void Fields(platform::scene::FieldVisitor& v) override;
 
     platform::scene::Ref<platform::anim::Animator> _anim;

@@ -21,6 +21,9 @@ public:
     void Show(int current) override { Begin(true, current); }
     void Hide(int current) override { Begin(false, current); }
     void StopChain() override;
+    bool StopsTapsWhenHiding(const platform::scene::GameObject& button) const override {
+        return IsRaycasterOf(_raycaster.TryGet(), button);
+    }
     void Fields(platform::scene::FieldVisitor& v) override;
 
     platform::scene::Ref<platform::ui::components::Canvas> _canvas;

@@ -2,7 +2,9 @@
 
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/IAssetResolver.h"
 #include "platform/scene/LoadError.h"
+#include "platform/scene/SceneManager.h"
 #include "ui/ECSUIScreen.h"
 
 #include <string>
@@ -43,6 +45,23 @@ void ScreensCollection::Fields(platform::scene::FieldVisitor& v) {
     v.Field("Layers", Layers);
 }
 
+namespace {
+
+// A screen whose hide lets taps through is an error in the screen's own file, at its chain.
+void CheckTaps(const ECSUIScreen& screen, const std::string& path) {
+    const std::optional<TapLeak> leak = screen.FindTapLeak();
+    if (!leak) return;
+    const platform::scene::GameObject& root = screen.GetGameObject();
+    std::size_t index = 0;
+    while (index < root.GetComponentCount() && &root.GetComponentAt(index) != &screen)
+        ++index;
+    const auto* assets = root.GetSceneManager().TryGetAssets();
+    platform::scene::ThrowLoadError(assets ? assets->GetDisplayPath(path) : path,
+                                    "/components/" + std::to_string(index) + leak->Pointer, leak->Message);
+}
+
+} // namespace
+
 void ScreensCollection::OnLoaded() {
     for (std::size_t l = 0; l < Layers.size(); ++l) {
         for (std::size_t s = 0; s < Layers[l].Screens.size(); ++s) {
@@ -55,6 +74,7 @@ void ScreensCollection::OnLoaded() {
                 platform::scene::ThrowLoadError(GetPath(), pointer,
                                                 "prefab \"" + e.Screen.GetPath() +
                                                     "\" has no ECSUIScreen on its root");
+            CheckTaps(*e.TryGetScreen(), e.Screen.GetPath());
         }
     }
 }

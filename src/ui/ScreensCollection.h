@@ -42,7 +42,9 @@ public:
     /// The template for screen `id` of the first layer numbered `layer`, or nullptr.
     const ScreenIDEntry* GetScreen(int id, int layer) const;
     void Fields(platform::scene::FieldVisitor& v) override;
-    /// Every entry must name a prefab whose root is a screen; throws LoadException naming the entry.
+    /// Every entry must name a prefab whose root is a screen, and no screen may take a tap once its
+    /// hide has started (ECSUIScreen::FindTapLeak); throws LoadException naming the entry or the
+    /// place in the screen's file.
     void OnLoaded() override;
 };
 

@@ -82,7 +82,8 @@ protected:
     std::vector<std::string> ScreenEvents() const {
         std::vector<std::string> out;
         for (const auto& e : trace.Events("screen"))
-            out.push_back(e["op"].get<std::string>() + " " + std::to_string(e["id"].get<int>()));
+            if (e["op"] != "shown") // a show chain done, not a request served
+                out.push_back(e["op"].get<std::string>() + " " + std::to_string(e["id"].get<int>()));
         return out;
     }
     template <class State>

@@ -16,9 +16,11 @@ using nlohmann::json;
 
 std::vector<std::string> ScreenEvents(const support::TraceCapture& trace) {
     std::vector<std::string> out;
-    for (const json& e : trace.Events("screen"))
+    for (const json& e : trace.Events("screen")) {
+        if (e["op"] == "shown") continue; // a show chain done, not a request served
         out.push_back(e["op"].get<std::string>() + " " + std::to_string(e["layer"].get<int>()) + "," +
                       std::to_string(e["id"].get<int>()));
+    }
     return out;
 }
 
