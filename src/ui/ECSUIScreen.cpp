@@ -16,7 +16,24 @@ namespace ui {
 
 using platform::scene::GameObject;
 using platform::scene::Ref;
-using platform::ui::components::Button;
+
+namespace {
+
+// The screen's buttons: objects with a component that takes taps itself (a Button, a toggle),
+// parents first; inactive ones too when asked.
+void CollectButtons(const GameObject& o, bool includeInactive, std::vector<const GameObject*>& out) {
+    if (!includeInactive && !o.IsActiveSelf()) return;
+    for (std::size_t i = 0; i < o.GetComponentCount(); ++i) {
+        if (o.GetComponentAt(i).HandlesPointerEvents()) {
+            out.push_back(&o);
+            break;
+        }
+    }
+    for (const platform::scene::Transform* child : o.GetTransform().GetChildren())
+        CollectButtons(child->GetGameObject(), includeInactive, out);
+}
+
+} // namespace
 
 ECSUIScreen& ECSUIScreen::Init(ecs::World& world, ecs::Entity entity, int id, int layer) {
     InitChain(_showSwitchersChain);
@@ -71,14 +88,12 @@ void ECSUIScreen::Disable() {
 std::optional<TapLeak> ECSUIScreen::FindTapLeak() const {
     // The buttons taps can reach: those of a canvas with a raycaster, or of the canvas the screen
     // is made under when its own file has none.
-    std::vector<Button*> all;
-    GetGameObject().GetComponentsInChildren(all, true);
     std::vector<const GameObject*> open;
-    for (const Button* b : all) {
-        const auto* canvas = AScreenSwitcher::FindCanvasOf(b->GetGameObject());
-        if (!canvas || canvas->TryGetComponent<platform::ui::components::GraphicRaycaster>())
-            open.push_back(&b->GetGameObject());
-    }
+    CollectButtons(GetGameObject(), true, open);
+    std::erase_if(open, [](const GameObject* b) {
+        const auto* canvas = AScreenSwitcher::FindCanvasOf(*b);
+        return canvas && !canvas->TryGetComponent<platform::ui::components::GraphicRaycaster>();
+    });
     const bool hideChain = !_hideSwitchersChain.empty();
     const SwitcherChain& chain = hideChain ? _hideSwitchersChain : _showSwitchersChain;
     // With both chains empty, hiding deactivates the screen's object.
@@ -106,15 +121,14 @@ void ECSUIScreen::OnShowChainDone() {
     // A slide or a new screen moved things since the frame's layout: place them as drawn now.
     if (auto* ui = GetEngine().TryGetSubsystem<platform::ui::components::UiSystem>()) ui->Layout();
     nlohmann::json buttons = nlohmann::json::array();
-    std::vector<Button*> found;
-    GetGameObject().GetComponentsInChildren(found);
-    for (const Button* b : found) {
-        const GameObject& o = b->GetGameObject();
+    std::vector<const GameObject*> found;
+    CollectButtons(GetGameObject(), false, found);
+    for (const GameObject* o : found) {
         std::vector<platform::ui::components::Text*> labels;
-        o.GetComponentsInChildren(labels);
-        const auto* rect = o.TryGetComponent<platform::ui::components::RectTransform>();
+        o->GetComponentsInChildren(labels);
+        const auto* rect = o->TryGetComponent<platform::ui::components::RectTransform>();
         const glm::vec2 centre = rect ? rect->GetScreenRect().GetCenter() : glm::vec2(0.0f);
-        buttons.push_back({{"name", o.GetName()},
+        buttons.push_back({{"name", o->GetName()},
                            {"text", labels.empty() ? std::string() : labels.front()->Value},
                            {"x", std::lround(centre.x)},
                            {"y", std::lround(centre.y)}});

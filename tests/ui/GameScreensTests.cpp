@@ -11,6 +11,8 @@
 #include "levels/RegisterLevelsTypes.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/input/components/InputSystem.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/components/RenderTypes.h"
@@ -144,6 +146,77 @@ TEST_F(GameScreensTest, ResultButtonsEnterTheirStates) {
             std::find(entered.begin(), entered.end(), "RestartRoundState") != entered.end();
         EXPECT_EQ(restarted, c.Restart);
     }
+}
+
+TEST_F(GameScreensTest, AShownScreenListsItsButtonsWhereATapFindsThem) {
+    support::HeadlessEngine engine{{.RegisterTypes = RegisterAllTypes}};
+    ecs::World* world = StartGame(engine, "");
+    ASSERT_NE(world, nullptr);
+    ASSERT_TRUE(StepUntilTapToStart(engine));
+    auto shown = [&](int id) {
+        for (const auto& e : trace.Events("screen"))
+            if (e["op"] == "shown" && e["id"] == id) return e;
+        return nlohmann::json();
+    };
+    auto stepUntilShown = [&](int id) {
+        for (int i = 0; i < 90 && shown(id).is_null(); ++i)
+            engine.Step();
+        return shown(id);
+    };
+    // Where the layout puts a button once the screen has settled, in display pixels.
+    auto settled = [&](const std::string& name) {
+        engine.Step();
+        platform::scene::GameObject* found = nullptr;
+        auto find = [&](platform::scene::GameObject& o, auto& self) -> void {
+            if (o.GetName() == name && o.IsActiveInHierarchy()) found = &o;
+            for (platform::scene::Transform* c : o.GetTransform().GetChildren())
+                self(c->GetGameObject(), self);
+        };
+        for (platform::scene::Scene* scene : engine.GetScenes().GetLoadedScenes())
+            for (platform::scene::GameObject* root : scene->GetRootObjects())
+                find(*root, find);
+        EXPECT_NE(found, nullptr) << name;
+        return found ? found->GetComponent<platform::ui::components::RectTransform>()
+                           .GetScreenRect()
+                           .GetCenter()
+                     : glm::vec2(-1.0f);
+    };
+    auto expectAt = [](const nlohmann::json& button, glm::vec2 centre) {
+        EXPECT_NEAR(button["x"].get<double>(), centre.x, 1.0) << button.dump();
+        EXPECT_NEAR(button["y"].get<double>(), centre.y, 1.0) << button.dump();
+    };
+
+    const auto start = stepUntilShown(0);
+    ASSERT_FALSE(start.is_null()) << "the tap-to-start screen never finished showing";
+    ASSERT_EQ(start["buttons"].size(), 3u) << start.dump();
+    EXPECT_EQ(start["buttons"][0]["name"], "TapToStartButton");
+    EXPECT_EQ(start["buttons"][0]["text"], "TAP TO START");
+    EXPECT_EQ(start["buttons"][1]["name"], "VibroToggle");
+    EXPECT_EQ(start["buttons"][2]["name"], "SoundToggle");
+    for (const auto& button : start["buttons"])
+        expectAt(button, settled(button["name"]));
+
+    // The round-completed card slides in: its button is listed where the slide left it, and a tap
+    // there is taken.
+    world->Set(world->CreateEntity(), ui::ShowScreenTag{0, 2});
+    const auto completed = stepUntilShown(2);
+    ASSERT_FALSE(completed.is_null()) << "the round-completed screen never finished showing";
+    ASSERT_EQ(completed["buttons"].size(), 1u) << completed.dump();
+    EXPECT_EQ(completed["buttons"][0]["name"], "NextButton");
+    EXPECT_EQ(completed["buttons"][0]["text"], "NEXT");
+    expectAt(completed["buttons"][0], settled("NextButton"));
+    const ecs::Entity before = FindState<states::NextLevelState>(*world);
+    const auto frame = engine.GetEngine().GetClock().GetFrameCount();
+    const std::string at =
+        " " + completed["buttons"][0]["x"].dump() + " " + completed["buttons"][0]["y"].dump() + "\n";
+    std::string error;
+    auto source = platform::input::ScriptedInputSource::Parse(
+        std::to_string(frame) + "f press" + at + std::to_string(frame + 1) + "f release" + at, "tap", error);
+    ASSERT_TRUE(source) << error;
+    engine.GetEngine().GetSubsystem<platform::input::components::InputSystem>().SetSource(std::move(source));
+    engine.Step(3);
+    EXPECT_FALSE(before.IsAlive()) << "the tap at the listed centre missed NEXT";
+    EXPECT_TRUE(FindState<states::NextLevelState>(*world).IsAlive());
 }
 
 } // namespace
