@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,8 +27,11 @@ const std::string ValueKey = std::string(RandomIDShuffle::LAST_VALUE_SAVE_KEY);
 
 std::unique_ptr<AdditiveSceneModeSpawnConfig> MakeScenes(int count, int shuffleStart) {
     auto config = std::make_unique<AdditiveSceneModeSpawnConfig>();
-    for (int i = 0; i < count; ++i)
-        config->SceneNames.push_back({"L" + std::to_string(i)});
+    for (int i = 0; i < count; ++i) {
+        std::string name = "L";
+        name += std::to_string(i);
+        config->SceneNames.push_back({std::move(name)});
+    }
     config->_shuffleStartId = shuffleStart;
     config->Init();
     return config;
