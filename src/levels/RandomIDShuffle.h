@@ -19,8 +19,8 @@ public:
     /// (less is taken as 1).
     RandomIDShuffle(std::string saveKey, int amount);
 
-    /// The entry for shuffle position `id` (>= 0; a negative one is wrapped); a position that is a multiple of the length
-    /// starts a new pass unless it is the current one. Saves the position and its entry.
+    /// The entry for shuffle position `id` (>= 0; a negative one is wrapped); a position that is a multiple
+    /// of the length starts a new pass unless it is the current one. Saves the position and its entry.
     int Get(int id);
     /// A fresh order that never begins with the entry that ended the one it replaces (n > 1).
     void Shuffle();

@@ -87,7 +87,8 @@ BuiltinSprites::BuiltinSprites() {
 
 const Sprite* BuiltinSprites::TryGet(std::string_view name) const {
     // In the order of BuiltinSpriteNames, so a file check and the drawing agree on every name.
-    const std::array<const Sprite*, BuiltinSpriteNames.size()> sprites{&_white, &_rounded, &_disc, &_ring, &_hand};
+    const std::array<const Sprite*, BuiltinSpriteNames.size()> sprites{&_white, &_rounded, &_disc, &_ring,
+                                                                       &_hand};
     for (std::size_t i = 0; i < sprites.size(); ++i)
         if (name == BuiltinSpriteNames[i]) return sprites[i];
     return nullptr;

@@ -24,7 +24,8 @@ struct Sprite {
 };
 
 /// The names of the sprites made in code, which sprite fields accept besides pictures under assets/.
-inline constexpr std::array<std::string_view, 5> BuiltinSpriteNames{"white", "rounded", "disc", "ring", "hand"};
+inline constexpr std::array<std::string_view, 5> BuiltinSpriteNames{"white", "rounded", "disc", "ring",
+                                                                    "hand"};
 
 /// Sprites made in code, all in one texture so plain UI screens draw in one batch.
 class BuiltinSprites {

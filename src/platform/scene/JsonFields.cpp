@@ -63,7 +63,8 @@ void JsonFieldReader::CheckRequired(std::string_view name, bool filled) {
                           : "a reference is required here and is missing");
 }
 
-void JsonFieldReader::CheckAssetFile(std::string_view name, const std::string& path, const AssetPathRule& rule) {
+void JsonFieldReader::CheckAssetFile(std::string_view name, const std::string& path,
+                                     const AssetPathRule& rule) {
     if (!_context->CheckRules || !_lastFound) return;
     if (path.empty() && rule.AllowEmpty) return;
     if (std::find(rule.Builtin.begin(), rule.Builtin.end(), path) != rule.Builtin.end()) return;
