@@ -2,13 +2,14 @@
 
 #include "platform/scene/LoadError.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace levels {
 
 void AdditiveSceneModeSpawnConfig::Fields(platform::scene::FieldVisitor& v) {
     v.Field("SwitchMode", SwitchMode, {0, 1});
-    v.Field("_shuffleStartId", _shuffleStartId);
+    v.Field("_shuffleStartId", _shuffleStartId, ShuffleStartRange);
     v.Field("SceneNames", SceneNames);
 }
 
@@ -19,16 +20,23 @@ void AdditiveSceneModeSpawnConfig::OnLoaded() {
 
 void AdditiveSceneModeSpawnConfig::Init() {
     const int count = static_cast<int>(SceneNames.size());
-    if (count - _shuffleStartId <= 0) _shuffleStartId = 0;
+    // A start past the end is a list that got shorter: the whole list is replayed. Files cannot
+    // hold a negative start; one set in code is treated alike rather than read outside the list.
+    if (_shuffleStartId < 0 || count - _shuffleStartId <= 0) _shuffleStartId = 0;
     randomIDShuffle = std::make_unique<RandomIDShuffle>(SaveKey, count - _shuffleStartId);
 }
 
 const std::string& AdditiveSceneModeSpawnConfig::GetWithShuffle(int id) {
+    static const std::string none;
     const int n = static_cast<int>(SceneNames.size());
-    if (id < n) return SceneNames[static_cast<std::size_t>(id)].Name;
+    if (n == 0) return none;
+    // A negative number is no level (the spawners refuse it with a message); it reads the first.
+    if (id < n) return SceneNames[static_cast<std::size_t>(std::max(id, 0))].Name;
+    if (!randomIDShuffle) Init();
     const int s = _shuffleStartId;
     const int r = randomIDShuffle->Get(s > id ? id : id - s);
-    return SceneNames[static_cast<std::size_t>((s + r) % n)].Name;
+    // The list may have been replaced since Init; the entry stays inside the one there is now.
+    return SceneNames[RandomIDShuffle::Wrap(static_cast<long long>(s) + r, n)].Name;
 }
 
 std::string AdditiveSceneModeSpawnConfig::ToConfigString() const {

@@ -17,6 +17,9 @@ namespace levels {
 class AdditiveSceneModeSpawnConfig final : public platform::scene::ConfigAsset {
 public:
     static constexpr const char* SaveKey = "levels_collection_s";
+    /// What a file may write as `_shuffleStartId`: a start past the end is allowed (the whole list
+    /// is replayed), a negative one is not a position.
+    static constexpr platform::scene::FieldRange ShuffleStartRange{0, 2147483647};
 
     void Fields(platform::scene::FieldVisitor& v) override;
     /// An empty list is a file error: every level number needs a scene.
@@ -24,7 +27,8 @@ public:
 
     /// Prepares the shuffle (loading its saved state); called once, only in the additive mode.
     void Init();
-    /// The scene name for level number `id` (>= 0). Requires Init.
+    /// The scene name for level number `id` (>= 0); always an entry of the list (empty only when
+    /// the list is). Runs Init first when it has not run.
     const std::string& GetWithShuffle(int id);
     /// The same as GetWithShuffle: a scene name, despite the name.
     const std::string& GetCurrentSceneIndex(int currentLevel) { return GetWithShuffle(currentLevel); }

@@ -19,6 +19,9 @@ enum class OverfillStrategy { Loop = 0, PureRandom = 1, Shuffled = 2 };
 class LevelsCollection final : public platform::scene::ConfigAsset {
 public:
     static constexpr const char* SaveKey = "levels_collection_a";
+    /// What a file may write as `_shuffleStartId`: a start past the end is allowed (the whole list
+    /// is replayed), a negative one is not a position.
+    static constexpr platform::scene::FieldRange ShuffleStartRange{0, 2147483647};
 
     void Fields(platform::scene::FieldVisitor& v) override;
     /// An empty list is a file error: every level number needs an entry.
@@ -26,10 +29,11 @@ public:
 
     /// Prepares the shuffle (loading its saved state); called once, only in the addressable mode.
     void Init();
-    /// The address for level number `id` (>= 0) by the strategy.
+    /// The address for level number `id` (>= 0) by the strategy; always an entry of the list
+    /// (empty only when the list is).
     const std::string& Get(int id);
     const std::string& GetWithRandomOverFill(int id);
-    /// Requires Init.
+    /// Runs Init first when it has not run.
     const std::string& GetWithShuffle(int id);
     const std::string& GetRandom();
 

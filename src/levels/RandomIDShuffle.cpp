@@ -3,6 +3,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/random/Random.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace levels {
@@ -13,6 +14,8 @@ using platform::prefs::Prefs;
 
 RandomIDShuffle::RandomIDShuffle(std::string saveKey, int amount) : _saveKey(std::move(saveKey)) {
     const bool saved = HasSave();
+    // The lists refuse to load empty; a shuffle of nothing would have no entry to read.
+    amount = std::max(amount, 1);
     IDS.resize(static_cast<std::size_t>(amount));
     for (int i = 0; i < amount; ++i)
         IDS[static_cast<std::size_t>(i)] = i;
@@ -42,7 +45,7 @@ void RandomIDShuffle::Load() {
     if (a < 0) return;
     for (std::size_t i = 0; i < IDS.size(); ++i) {
         if (IDS[i] != b) continue;
-        const auto at = static_cast<std::size_t>(a % n);
+        const std::size_t at = Wrap(a, n);
         IDS[i] = IDS[at];
         IDS[at] = b;
         Current = a;
@@ -59,7 +62,7 @@ void RandomIDShuffle::Save() const {
     auto& prefs = Prefs::Get();
     const auto n = static_cast<std::int32_t>(IDS.size());
     prefs.SetInt(LAST_ID_VALUE_SAVE_KEY + _saveKey, Current);
-    prefs.SetInt(LAST_VALUE_SAVE_KEY + _saveKey, IDS[static_cast<std::size_t>(Current % n)]);
+    prefs.SetInt(LAST_VALUE_SAVE_KEY + _saveKey, IDS[Wrap(Current, n)]);
     prefs.Flush();
 }
 
@@ -68,7 +71,12 @@ int RandomIDShuffle::Get(int id) {
     if (id != Current && id % n == 0) Shuffle();
     Current = id;
     Save();
-    return IDS[static_cast<std::size_t>(Current % n)];
+    return IDS[Wrap(Current, n)];
+}
+
+std::size_t RandomIDShuffle::Wrap(long long position, int n) {
+    const long long rest = position % n;
+    return static_cast<std::size_t>(rest < 0 ? rest + n : rest);
 }
 
 } // namespace levels

@@ -3,7 +3,10 @@
 #include "game/config/ConfigBullet.h"
 #include "game/config/ConfigControl.h"
 #include "game/systems/ArrowDirectionSystem.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/log/LogRecorder.h"
+#include "platform/scene/LoadError.h"
+#include "support/HeadlessEngine.h"
 #include "support/TraceCapture.h"
 
 #include "ShotLevels.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace shot_test {
 namespace {
@@ -168,6 +172,33 @@ TEST(AimingTests, AShotFromAnEmptyPoolGivesNoBallNoReloadAndOneWarningPerRound) 
     EXPECT_EQ(world.Count<game::Recharge>(), 0u);
     EXPECT_EQ(world.Count<game::ForceDirection>(), 0u) << "the shot is dropped, not kept for later";
     EXPECT_EQ(log.Messages(platform::log::Level::Warning).size(), 1u) << "two dry shots, one warning";
+}
+
+TEST(AimingTests, TheLineSpritesAreBuiltInNamesOrPicturesUnderTheAssetsFolder) {
+    struct Case {
+        const char* Members;
+        const char* Pointer; // empty: the config loads
+    };
+    const Case cases[] = {
+        {R"("ArrowSprite": "sprites/Dot.png", "TargetSprite": "ring")", ""},
+        {R"("TargetSprite": "../sprites/Dot.png")", "/TargetSprite"},
+        {R"("ArrowSprite": "sprites/None.png")", "/ArrowSprite"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Members);
+        support::TempAssets assets;
+        assets.WriteBuildList({});
+        assets.Write("sprites/Dot.png", "a picture");
+        assets.Write("config/Control.json",
+                     std::string(R"({"type": "ConfigControl", )").append(c.Members).append("}"));
+        support::HeadlessEngine engine({.Assets = assets.GetRoot(), .RegisterTypes = game::RegisterAllTypes});
+        try {
+            engine.GetEngine().GetAssets().LoadConfig("config/Control.json");
+            EXPECT_STREQ(c.Pointer, "") << "loaded";
+        } catch (const platform::scene::LoadException& e) {
+            EXPECT_EQ(e.GetError().Pointer, c.Pointer) << e.what();
+        }
+    }
 }
 
 } // namespace

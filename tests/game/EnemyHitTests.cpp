@@ -132,6 +132,8 @@ TEST(EnemyHitTests, AFatEnemyLosesAHitPointPerHitAndFallsApartAtTheThird) {
 
     ASSERT_TRUE(shootUntil([&] { return round.World().Has<game::Kill>(fat); }));
     EXPECT_EQ(CountEnemyEvents(trace, "killed", true), 1u);
+    EXPECT_EQ(CountEnemyEvents(trace, "hit", true), 2u) << "the third hit kills, not a later one";
+    EXPECT_EQ(round.World().Get<game::HealthPoint>(fat).HP, 0.0f);
     const game::RagDoll& ragDoll = round.World().Get<game::RagDoll>(fat);
     ASSERT_FALSE(ragDoll.PartsOfBodies.empty());
     for (const auto& part : ragDoll.PartsOfBodies)

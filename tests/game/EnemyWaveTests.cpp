@@ -183,6 +183,54 @@ TEST(EnemyWaveTests, AnEnemyWithinReachOfTheLauncherLosesTheRoundAndTheOthersChe
     EXPECT_EQ(round.Count<states::GamePlayState>(), 0u);
 }
 
+TEST(EnemyWaveTests, TheLauncherIsReachedWithinTwoMetresAndNotBeyond) {
+    struct Case {
+        float Distance;
+        bool Lost;
+    };
+    for (const Case c : {Case{1.9f, true}, Case{2.1f, false}}) {
+        SCOPED_TRACE(c.Distance);
+        // A second wave far off keeps the round from being won while the enemy stands.
+        EnemyRound round(Level(WaveConfig(2, 100.0f), EnemyConfig(1, 0.0f), 12.0f));
+        ASSERT_TRUE(round.StepUntil([&] { return LiveEnemies(round) == 1; }, 30));
+        ecs::Filter<ecs::Inc<game::Navigation>, ecs::Exc<game::InPool>> live;
+        live.Bind(round.World());
+        auto* agent = live.Get<game::Navigation>(live.GetEntity(0)).Agent.TryGet();
+        ASSERT_NE(agent, nullptr);
+        const auto* launcher = round.World().Get<game::Arrow>(round.First<game::Arrow>()).Direction.TryGet();
+        ASSERT_NE(launcher, nullptr);
+        // Held in place straight ahead of the launcher, at its height.
+        agent->SetEnabled(false);
+        agent->GetGameObject().GetTransform().SetPosition(launcher->GetPosition() +
+                                                          glm::vec3(0.0f, 0.0f, c.Distance));
+        round.Step(2);
+        EXPECT_EQ(round.Count<states::RoundFailedState>(), c.Lost ? 1u : 0u);
+        EXPECT_EQ(round.Count<states::GamePlayState>(), c.Lost ? 0u : 1u);
+    }
+}
+
+TEST(EnemyWaveTests, AWalkingEnemyHoldsTheWinOnceEveryWaveHasStarted) {
+    EnemyRound round(Level(WaveConfig(2, 0.05f), EnemyConfig(1, 0.5f), 30.0f));
+    ASSERT_TRUE(
+        round.StepUntil([&] { return Waves(round).EnemyWaveAmount == 0 && LiveEnemies(round) == 2; }, 120));
+    for (int frame = 0; frame < 120; ++frame) {
+        round.Step();
+        ASSERT_EQ(round.Count<states::RoundCompletedState>(), 0u)
+            << "won with two enemies walking, frame " << frame;
+    }
+    ASSERT_EQ(LiveEnemies(round), 2u);
+    EXPECT_EQ(round.Count<game::Kill>(), 0u) << "both still walk";
+
+    // Swept back into the pool, as the round cleanup does: nothing holds the win any more.
+    ecs::Filter<ecs::Inc<game::Navigation>, ecs::Exc<game::InPool>> live;
+    live.Bind(round.World());
+    for (ecs::Entity e : live)
+        round.World().Get<game::EnemyDestroy>(e);
+    round.Step(2);
+    EXPECT_EQ(LiveEnemies(round), 0u);
+    EXPECT_EQ(round.Count<states::RoundCompletedState>(), 1u);
+}
+
 TEST(EnemyWaveTests, ARoundWithEveryWaveStartedAndNoEnemyLeftIsWon) {
     support::TraceCapture trace;
     EnemyRound round(Level(WaveConfig(2, 0.05f), EnemyConfig(0, 2.0f)));

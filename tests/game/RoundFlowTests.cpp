@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,6 +249,24 @@ TEST(RoundFlowTests, TheRoadOfALevelAdvancesTheLevelNumberOnlyByWinsAndSurvivesA
     for (const auto& e : flow.Trace.Events("level"))
         if (e["op"] == "requested") requested.push_back(e["level"]);
     EXPECT_EQ(requested.back(), 1);
+}
+
+TEST(RoundFlowTests, APressOnTapToStartStartsTheRoundInItsFrameWhileTheFingerIsStillDown) {
+    Flow flow;
+    flow.StepUntilScreen(0);
+    auto& engine = flow.Host->GetEngine();
+    const auto frame = engine.GetClock().GetFrameCount() + 1;
+    std::string error;
+    auto press = platform::input::ScriptedInputSource::Parse(std::to_string(frame) + "f press 180 320\n",
+                                                             "hold", error);
+    ASSERT_TRUE(press) << error;
+    engine.GetSubsystem<platform::input::components::InputSystem>().SetSource(std::move(press));
+    flow.Host->Step();
+    EXPECT_EQ(flow.Host->Count<GamePlayState>(), 1u) << "the round starts at the press, not at a release";
+    flow.Host->Step(30); // held on
+    const auto road = flow.Events();
+    EXPECT_EQ(std::count(road.begin(), road.end(), "GamePlayState"), 1) << "holding starts nothing more";
+    EXPECT_EQ(flow.ActiveScreen(), 1);
 }
 
 TEST(RoundFlowTests, EntryEdgeCases) {

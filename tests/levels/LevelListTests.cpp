@@ -2,6 +2,7 @@
 #include "levels/LevelsCollection.h"
 #include "levels/RandomIDShuffle.h"
 #include "levels/RegisterLevelsTypes.h"
+#include "platform/app/App.h"
 #include "platform/random/Random.h"
 #include "platform/scene/LoadError.h"
 #include "support/HeadlessEngine.h"
@@ -12,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,10 +26,17 @@ using levels::RandomIDShuffle;
 const std::string IdKey = std::string(RandomIDShuffle::LAST_ID_VALUE_SAVE_KEY);
 const std::string ValueKey = std::string(RandomIDShuffle::LAST_VALUE_SAVE_KEY);
 
+// Appended rather than "L" + number: that form trips a false overlap warning of the optimiser.
+std::string Name(int index) {
+    std::string name = "L";
+    name += std::to_string(index);
+    return name;
+}
+
 std::unique_ptr<AdditiveSceneModeSpawnConfig> MakeScenes(int count, int shuffleStart) {
     auto config = std::make_unique<AdditiveSceneModeSpawnConfig>();
     for (int i = 0; i < count; ++i)
-        config->SceneNames.push_back({"L" + std::to_string(i)});
+        config->SceneNames.push_back({Name(i)});
     config->_shuffleStartId = shuffleStart;
     config->Init();
     return config;
@@ -43,7 +52,7 @@ TEST(LevelListTests, FirstPassInOrderThenEachPassCoversTheShuffledTailOnceAndNev
         platform::random::Random::Shared().SetSeed(seed);
         auto config = MakeScenes(10, 3);
         for (int level = 0; level < 10; ++level)
-            EXPECT_EQ(config->GetWithShuffle(level), "L" + std::to_string(level));
+            EXPECT_EQ(config->GetWithShuffle(level), Name(level));
         std::vector<int> order;
         for (int level = 10; level < 24; ++level)
             order.push_back(Index(config->GetWithShuffle(level)));
@@ -151,6 +160,62 @@ TEST(LevelListTests, ConfigurationStringRoundTripsAndIgnoresBlanksAndEmptyPieces
     EXPECT_EQ(config.ToConfigString(), "A;B;");
 }
 
+TEST(LevelListTests, StartsOutsideTheListSetInCodeOrAListReplacedAfterInitStillReadOnlyItsEntries) {
+    support::MemoryPrefs prefs;
+    for (int start : {-5, -1, 10, 25}) {
+        platform::random::Random::Shared().SetSeed(static_cast<std::uint32_t>(start + 100));
+        SCOPED_TRACE(start);
+        auto config = MakeScenes(10, start);
+        EXPECT_EQ(config->_shuffleStartId, 0);
+        std::vector<int> order;
+        for (int level = 10; level < 30; ++level)
+            order.push_back(Index(config->GetWithShuffle(level)));
+        for (int pass = 0; pass < 2; ++pass) {
+            const std::set<int> seen(order.begin() + pass * 10, order.begin() + pass * 10 + 10);
+            EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << "pass " << pass;
+        }
+    }
+    // The shuffle keeps the old length when the list is replaced; the entries stay in the new one.
+    auto replaced = MakeScenes(10, 3);
+    replaced->ApplyConfigFromString("L0;L1;L2;L3");
+    for (int level = 0; level < 40; ++level)
+        EXPECT_LT(Index(replaced->GetWithShuffle(level)), 4) << "level " << level;
+    LevelsCollection addresses;
+    addresses.Levels = {{"a"}, {"b"}};
+    addresses._overfillStrategy = OverfillStrategy::Shuffled;
+    addresses._shuffleStartId = -3;
+    addresses.Init();
+    for (int level = 0; level < 12; ++level)
+        EXPECT_TRUE(addresses.Get(level) == "a" || addresses.Get(level) == "b") << "level " << level;
+}
+
+TEST(LevelListTests, ValidateReportsANegativeShuffleStartOfEitherListAtItsPlace) {
+    support::TempAssets files;
+    files.WriteBuildList({{"Main", "scenes/Main.json"}});
+    files.Write("scenes/Main.json", R"({"objects": []})");
+    files.Write("config/Scenes.json",
+                R"({"type": "AdditiveSceneModeSpawnConfig", "_shuffleStartId": -1, "SceneNames": ["Main"]})");
+    files.Write("config/Addresses.json",
+                R"({"type": "LevelsCollection", "_shuffleStartId": -4, "Levels": ["scenes/Main.json"]})");
+    // Past the end is allowed: the whole list is replayed.
+    files.Write("config/Past.json",
+                R"({"type": "LevelsCollection", "_shuffleStartId": 7, "Levels": ["scenes/Main.json"]})");
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    platform::app::AppHooks hooks;
+    hooks.RegisterTypes = levels::RegisterLevelsTypes;
+    const int problems = platform::app::ValidateAssets(files.GetRoot(), hooks);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(problems, 2) << errors;
+    for (const auto& [file, value] :
+         {std::pair{"config/Scenes.json", "-1"}, {"config/Addresses.json", "-4"}}) {
+        const std::string line = (files.GetRoot() / file).generic_string() +
+                                 "#/_shuffleStartId: expected a value from 0 to 2147483647, got " + value;
+        EXPECT_NE(errors.find(line), std::string::npos) << errors;
+    }
+}
+
 TEST(LevelListTests, EmptyListsAndBadAddressesAreFileErrorsNamingTheFileAndTheEntry) {
     support::TempAssets files;
     files.WriteBuildList({{"Main", "scenes/Main.json"}});
@@ -163,6 +228,8 @@ TEST(LevelListTests, EmptyListsAndBadAddressesAreFileErrorsNamingTheFileAndTheEn
     files.Write("config/Missing.json",
                 R"({"type": "LevelsCollection", "Levels": ["levels/One.json", "levels/Two.json"]})");
     files.Write("config/Outside.json", R"({"type": "LevelsCollection", "Levels": ["../levels/One.json"]})");
+    files.Write("config/NegativeStart.json",
+                R"({"type": "AdditiveSceneModeSpawnConfig", "_shuffleStartId": -2, "SceneNames": ["Main"]})");
     support::HeadlessEngineSettings settings;
     settings.Assets = files.GetRoot();
     settings.RegisterTypes = levels::RegisterLevelsTypes;
@@ -174,7 +241,7 @@ TEST(LevelListTests, EmptyListsAndBadAddressesAreFileErrorsNamingTheFileAndTheEn
     for (const Case& c :
          {Case{"config/Scenes.json", "/SceneNames"}, Case{"config/Addresses.json", "/Levels"},
           Case{"config/Unknown.json", "/SceneNames/0"}, Case{"config/Missing.json", "/Levels/1"},
-          Case{"config/Outside.json", "/Levels/0"}}) {
+          Case{"config/Outside.json", "/Levels/0"}, Case{"config/NegativeStart.json", "/_shuffleStartId"}}) {
         try {
             engine.GetEngine().GetAssets().LoadConfig(c.Path);
             ADD_FAILURE() << c.Path << " loaded";

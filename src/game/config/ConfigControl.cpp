@@ -1,5 +1,6 @@
 #include "game/config/ConfigControl.h"
 
+#include "platform/render/components/SpriteRenderer.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/LoadError.h"
 
@@ -10,8 +11,8 @@ namespace game {
 void ConfigControl::Fields(platform::scene::FieldVisitor& v) {
     v.Field("SensitivityOfControl", SensitivityOfControl);
     v.Field("SizeOfArrow", SizeOfArrow);
-    v.Field("ArrowSprite", ArrowSprite);
-    v.Field("TargetSprite", TargetSprite);
+    v.Field("ArrowSprite", ArrowSprite, platform::render::components::SpritePath);
+    v.Field("TargetSprite", TargetSprite, platform::render::components::SpritePath);
 }
 
 void ConfigControl::OnLoaded() {

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -85,11 +86,11 @@ BuiltinSprites::BuiltinSprites() {
 }
 
 const Sprite* BuiltinSprites::TryGet(std::string_view name) const {
-    if (name == "white") return &_white;
-    if (name == "rounded") return &_rounded;
-    if (name == "disc") return &_disc;
-    if (name == "ring") return &_ring;
-    if (name == "hand") return &_hand;
+    // In the order of BuiltinSpriteNames, so a file check and the drawing agree on every name.
+    const std::array<const Sprite*, BuiltinSpriteNames.size()> sprites{&_white, &_rounded, &_disc, &_ring,
+                                                                       &_hand};
+    for (std::size_t i = 0; i < sprites.size(); ++i)
+        if (name == BuiltinSpriteNames[i]) return sprites[i];
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <array>
 #include <memory>
 #include <string_view>
 
@@ -22,6 +23,10 @@ struct Sprite {
     float PixelsPerUnit = 100.0f; ///< world units a sprite renderer gives it: Size / PixelsPerUnit
 };
 
+/// The names of the sprites made in code, which sprite fields accept besides pictures under assets/.
+inline constexpr std::array<std::string_view, 5> BuiltinSpriteNames{"white", "rounded", "disc", "ring",
+                                                                    "hand"};
+
 /// Sprites made in code, all in one texture so plain UI screens draw in one batch.
 class BuiltinSprites {
 public:
@@ -37,7 +42,7 @@ public:
     const Sprite& GetRing() const { return _ring; }
     /// A pointing hand silhouette: the tutorial hint.
     const Sprite& GetHand() const { return _hand; }
-    /// A sprite by its built-in name ("white", "rounded", "disc", "ring", "hand"), or null.
+    /// A sprite by its built-in name (one of BuiltinSpriteNames), or null.
     const Sprite* TryGet(std::string_view name) const;
 
     Texture& GetTexture() { return *_texture; }

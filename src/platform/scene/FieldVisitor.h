@@ -8,6 +8,7 @@
 //         v.Field("_onClick", _onClick);    // Event: list of {"target", "method", "arg"}
 //         v.Field("_mode", _mode, {0, 2});  // a value a designer writes must lie in [0, 2]
 //         v.Field("_host", _host, Required); // a reference that must name something
+//         v.Field("_icon", _icon, AssetPathRule{}); // a string naming a file under assets/
 //     }
 //
 // The same list drives loading from JSON, cloning (references into the copied tree are
@@ -23,6 +24,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -45,6 +47,15 @@ struct SceneName {
 struct AssetAddress {
     std::string Path;
     bool operator==(const AssetAddress&) const = default;
+};
+
+/// How a string field naming a file under the assets folder (a picture, a font, a sound) is
+/// declared: loading checks a written value as it checks an AssetAddress, unless the value is one
+/// of `Builtin` (assets made in code, which name no file) or empty where `AllowEmpty` says that
+/// empty means none.
+struct AssetPathRule {
+    std::span<const std::string_view> Builtin{};
+    bool AllowEmpty = false;
 };
 
 /// What a reference field accepts: converts a file target (object, component or asset) to the
@@ -122,6 +133,11 @@ public:
         (void)name;
         (void)filled;
     }
+    virtual void CheckAssetFile(std::string_view name, const std::string& path, const AssetPathRule& rule) {
+        (void)name;
+        (void)path;
+        (void)rule;
+    }
 
     /// Enums are written as their integer value.
     template <class E>
@@ -145,6 +161,10 @@ public:
     void Field(std::string_view name, float& value, const FieldRange& range) {
         Field(name, value);
         CheckRange(name, value, range);
+    }
+    void Field(std::string_view name, std::string& path, const AssetPathRule& rule) {
+        Field(name, path);
+        CheckAssetFile(name, path, rule);
     }
     template <class T>
     void Field(std::string_view name, Ref<T>& ref, RequiredField) {

@@ -63,6 +63,24 @@ void JsonFieldReader::CheckRequired(std::string_view name, bool filled) {
                           : "a reference is required here and is missing");
 }
 
+void JsonFieldReader::CheckAssetFile(std::string_view name, const std::string& path,
+                                     const AssetPathRule& rule) {
+    if (!_context->CheckRules || !_lastFound) return;
+    if (path.empty() && rule.AllowEmpty) return;
+    if (std::find(rule.Builtin.begin(), rule.Builtin.end(), path) != rule.Builtin.end()) return;
+    try {
+        _context->CheckAddress(path, PointerOf(name));
+    } catch (const LoadException& e) {
+        // A mistyped built-in name reads as a missing file; the names it may have meant help more.
+        if (rule.Builtin.empty() || path.find_first_of("/.") != std::string::npos) throw;
+        std::string names;
+        for (std::string_view builtin : rule.Builtin)
+            names.append(names.empty() ? "" : ", ").append(builtin);
+        ThrowLoadError(e.GetError().File, e.GetError().Pointer,
+                       e.GetError().Message + ", and not a built-in name (" + names + ")");
+    }
+}
+
 std::string JsonFieldReader::PointerOf(std::string_view name) const {
     return name.empty() ? _elementPointer : JoinPointer(_pointer, name);
 }

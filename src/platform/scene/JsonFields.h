@@ -28,7 +28,7 @@ public:
         (void)pointer;
     }
     /// Throws LoadException when `path` leaves the assets folder or names no file there (when the
-    /// assets folder is known).
+    /// assets folder is known). Serves address fields and asset-path fields alike.
     virtual void CheckAddress(const std::string& path, const std::string& pointer) {
         (void)path;
         (void)pointer;
@@ -73,6 +73,7 @@ public:
     void Record(std::string_view name, RecordAccess& record) override;
     void CheckRange(std::string_view name, double value, const FieldRange& range) override;
     void CheckRequired(std::string_view name, bool filled) override;
+    void CheckAssetFile(std::string_view name, const std::string& path, const AssetPathRule& rule) override;
     using FieldVisitor::Field;
 
 private:

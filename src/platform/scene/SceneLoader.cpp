@@ -229,7 +229,7 @@ void SceneLoader::CheckAddress(const std::string& path, const std::string& point
     if (auto problem = _assets->CheckPath(path); !problem.empty()) ThrowLoadError(File, pointer, problem);
     std::error_code error;
     if (!std::filesystem::is_regular_file(_assets->GetFullPath(path), error))
-        ThrowLoadError(File, pointer, "no file at address \"" + path + "\" under the assets folder");
+        ThrowLoadError(File, pointer, "no file \"" + path + "\" under the assets folder");
 }
 
 Object* SceneLoader::ResolveAsset(const json& value, AssetKind kind, const std::string& pointer,

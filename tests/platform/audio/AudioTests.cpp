@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -82,9 +84,11 @@ TEST(AudioTests, WithSoundOffNothingPlaysOrIsTracedAndTheMusicWishWaitsForSoundT
     EXPECT_FALSE(audio.Recorded->MusicPlaying) << "music of an ended round stays off";
 
     std::vector<std::string> seen;
-    for (const auto& e : trace.Events("sound"))
-        seen.push_back(e["name"].get<std::string>() +
-                       (e.contains("action") ? ":" + e["action"].get<std::string>() : ""));
+    for (const auto& e : trace.Events("sound")) {
+        std::string name = e["name"].get<std::string>();
+        if (e.contains("action")) name.append(":").append(e["action"].get<std::string>());
+        seen.push_back(std::move(name));
+    }
     EXPECT_EQ(seen, (std::vector<std::string>{"music:play", "shot", "music:stop"}));
 }
 

@@ -4,11 +4,15 @@
 #include "platform/log/LogRecorder.h"
 #include "support/HeadlessEngine.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +60,38 @@ TEST(MixerAudioTests, OpensAtTheFirstSoundAndCapsTheVoicesOfEachEffect) {
     EXPECT_TRUE(audio.IsMusicSounding());
     EXPECT_TRUE(log.Messages(platform::log::Level::Warning).empty())
         << log.Messages(platform::log::Level::Warning)[0];
+}
+
+// Which voice gave way shows in the channels' volumes: each start sets its own, the oldest is
+// the quietest here, the newest the loudest.
+TEST(MixerAudioTests, AFullEffectCutsItsOldestVoiceForTheNewSound) {
+    AudioDriver driver("dummy");
+    MixerAudio audio(RealAssets());
+    const auto sounding = [] {
+        std::vector<int> volumes;
+        for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
+            if (Mix_Playing(channel)) volumes.push_back(Mix_Volume(channel, -1));
+        std::sort(volumes.begin(), volumes.end());
+        return volumes;
+    };
+    // The loss sound lasts over a second, so every voice still sounds at the end. The voices start
+    // a few milliseconds apart: the mixer tells their age by the millisecond.
+    for (float volume : {0.2f, 0.4f, 0.6f}) {
+        audio.Play(SoundEffect::Loss, {.Volume = volume});
+        SDL_Delay(5);
+    }
+    ASSERT_TRUE(audio.IsOpen());
+    const std::vector<int> full = sounding();
+    ASSERT_EQ(full.size(), 3u);
+    ASSERT_LT(full[0], full[1]);
+    ASSERT_LT(full[1], full[2]);
+
+    audio.Play(SoundEffect::Loss, {.Volume = 0.8f});
+    const std::vector<int> after = sounding();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], full[1]) << "the oldest voice, and only it, gave way";
+    EXPECT_EQ(after[1], full[2]);
+    EXPECT_GT(after[2], full[2]) << "the new sound is heard";
 }
 
 TEST(MixerAudioTests, WithoutADeviceItWarnsOnceAndStaysSilent) {

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
+#include <string>
+#include <string_view>
 
 using namespace platform::scene;
 using support::Probe;
@@ -249,11 +252,21 @@ TEST_F(LoaderTest, PathsFromFilesNeverLeaveTheAssetsFolderEvenThroughALink) {
         {"absolute", (outside / "Evil.json").string(), "relative to the assets folder"},
         {"system file", "/etc/passwd", "relative to the assets folder"},
         {"link out", "out/Evil.json", "lead out of the assets folder"},
+        // A sibling folder whose name begins with the assets folder's own is still outside.
+        {"link to a sibling named alike", "sibling/Evil.json", "lead out of the assets folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         support::TempAssets dir;
         std::filesystem::create_symlink(outside.Path(), dir.GetRoot() / "out");
+        const std::filesystem::path sibling = dir.GetRoot().string() + "-x";
+        std::filesystem::create_directory(sibling);
+        std::filesystem::copy_file(outside / "Evil.json", sibling / "Evil.json");
+        std::filesystem::create_directory_symlink(sibling, dir.GetRoot() / "sibling");
+        struct RemoveSibling {
+            std::filesystem::path Path;
+            ~RemoveSibling() { std::filesystem::remove_all(Path); }
+        } removeSibling{sibling};
         dir.WriteBuildList({{"Evil", c.Path}});
         support::HeadlessEngine e({.Assets = dir.GetRoot(), .RegisterTypes = support::RegisterTestTypes});
         try {
@@ -325,7 +338,12 @@ public:
     std::vector<int> Slots;
     platform::scene::Ref<platform::scene::GameObject> Host;
     platform::scene::AssetRef<support::TestConfig> Config;
+    std::string Icon = "dot";
+    std::string Badge;
     void Fields(platform::scene::FieldVisitor& v) override {
+        static constexpr std::array<std::string_view, 2> builtin{"dot", "star"};
+        v.Field("_icon", Icon, platform::scene::AssetPathRule{.Builtin = builtin});
+        v.Field("_badge", Badge, platform::scene::AssetPathRule{.AllowEmpty = true});
         v.Field("_kind", Kind, {0, 2});
         v.Field("_wallets", Wallets, {0, 3});
         v.Field("_fps", Fps, {1, 240});
@@ -355,12 +373,22 @@ TEST(LoaderRulesTest, ValuesOutsideTheirDeclaredRangeMissingReferencesAndDuplica
         {"asset never written", R"("_host": 1)", "/_config", "required here and is missing"},
         {"key written twice", R"("_host": 1, "_config": "configs/C.json", "_wallets": 1, "_wallets": 2)",
          "/_wallets", "the key \"_wallets\" is written twice"},
+        {"asset paths: built-in, file, empty where allowed",
+         R"("_icon": "star", "_badge": "", "_host": 1, "_config": "configs/C.json")", "", ""},
+        {"asset path to a file", R"("_icon": "pics/A.png", "_badge": "pics/A.png")", "", ""},
+        {"asset path up and out", R"("_icon": "../pics/A.png")", "/_icon",
+         "must not leave the assets folder"},
+        {"absolute asset path", R"("_badge": "/etc/passwd")", "/_badge", "relative to the assets folder"},
+        {"asset path to no file", R"("_badge": "pics/B.png")", "/_badge", "no file \"pics/B.png\" under"},
+        {"empty where not allowed", R"("_icon": "")", "/_icon", "must not be empty"},
+        {"mistyped built-in name", R"("_icon": "strar")", "/_icon", "not a built-in name (dot, star)"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Name);
         support::TempAssets files;
         files.WriteBuildList({{"Game", "scenes/Game.json"}});
         files.Write("configs/C.json", R"({"type": "TestConfig"})");
+        files.Write("pics/A.png", "a picture");
         std::string members = k.Members;
         if (members.find("_host") == std::string::npos)
             members += R"(, "_host": 1, "_config": "configs/C.json")";

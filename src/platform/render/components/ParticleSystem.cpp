@@ -2,6 +2,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/render/components/RenderSystem.h"
+#include "platform/render/components/SpriteRenderer.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 
@@ -113,7 +114,7 @@ void ParticleSystem::Fields(scene::FieldVisitor& v) {
     v.Field("ConeAngle", ConeAngle);
     v.Field("ShapeRadius", ShapeRadius);
     v.Field("MaxParticles", MaxParticles);
-    v.Field("Sprite", Sprite);
+    v.Field("Sprite", Sprite, SpritePath);
 }
 
 } // namespace platform::render::components

@@ -16,7 +16,7 @@ void SpriteRenderer::OnDisable() {
 }
 
 void SpriteRenderer::Fields(scene::FieldVisitor& v) {
-    v.Field("Sprite", Sprite);
+    v.Field("Sprite", Sprite, SpritePath);
     v.Field("Color", Color);
     v.Field("PixelsPerUnit", PixelsPerUnit);
 }

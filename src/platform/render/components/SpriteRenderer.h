@@ -1,12 +1,20 @@
 #pragma once
 
+#include "platform/render/Sprite.h"
 #include "platform/scene/Color.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldVisitor.h"
 #include "platform/tween/IColorTarget.h"
 
 #include <string>
 
 namespace platform::render::components {
+
+/// How a sprite field is declared: a built-in sprite's name or a PNG under assets/, checked where
+/// the file names it.
+inline constexpr scene::AssetPathRule SpritePath{.Builtin = BuiltinSpriteNames};
+/// The same for an image, whose empty sprite draws plain colour.
+inline constexpr scene::AssetPathRule ImageSpritePath{.Builtin = BuiltinSpriteNames, .AllowEmpty = true};
 
 /// Draws a sprite as a quad in the object's x-y plane (lay it flat with the object's rotation).
 class SpriteRenderer final : public scene::Component, public tween::IColorTarget {

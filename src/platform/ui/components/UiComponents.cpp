@@ -2,6 +2,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/audio/Audio.h"
+#include "platform/render/components/SpriteRenderer.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 #include "platform/trace/Trace.h"
@@ -45,7 +46,7 @@ void RectTransform::Fields(scene::FieldVisitor& v) {
 }
 
 void Image::Fields(scene::FieldVisitor& v) {
-    v.Field("Sprite", Sprite);
+    v.Field("Sprite", Sprite, render::components::ImageSpritePath);
     v.Field("Color", Color);
     v.Field("Type", Type);
     v.Field("FillMethod", FillMethod);
