@@ -23,6 +23,13 @@ void Clock::BeginFrame(double unscaledDelta) {
     ++_frame;
     _unscaledDeltaTime = dt;
     _unscaledTime += dt;
+    _paused = _pauseRequested;
+    if (_paused) {
+        _deltaTime = 0.0;
+        _fixedTime = _time;
+        return;
+    }
+    ++_gameFrame;
     _deltaTime = dt * _timeScale;
     // Fixed steps cover the time up to the start of this frame's update, so they start from the
     // previous frame's time and catch up to the new one.
