@@ -39,6 +39,7 @@ void Clock::BeginFrame(double unscaledDelta) {
 }
 
 bool Clock::TakeFixedStep() {
+    if (_paused) return false; // steps still owed wait for the resume
     // A small tolerance keeps 1/60 s frames from drifting a step late through rounding.
     if (_accumulator + ClockTolerance < _settings.FixedDeltaTime) {
         _fixedTime = _time;
