@@ -167,9 +167,9 @@ TEST(PauseTests, FocusLossAndBackgroundPauseAndFlush) {
     }
 }
 
-// The buttons: the play screen's pause button, then RESUME; the pause button again, then RESTART
-// LEVEL (the same level again through the restart state); then QUIT. A hiding pause screen takes
-// no more taps from its first step on.
+// The buttons: the play screen's pause button, the sound and vibration toggles, then RESUME; the pause button
+// again, then RESTART LEVEL (the same level again through the restart state); then QUIT. A hiding pause
+// screen takes no more taps from its first step on.
 TEST(PauseTests, PauseScreenButtons) {
     support::MemoryPrefs prefs;
     support::TraceCapture trace;
@@ -180,6 +180,12 @@ TEST(PauseTests, PauseScreenButtons) {
     game.Step();
     ASSERT_TRUE(game.GetPause().IsPaused());
     game.Step(20);
+    // The settings' toggles work on the pause screen.
+    game.Tap("SoundToggle");
+    game.Tap("VibroToggle");
+    EXPECT_EQ(platform::prefs::Prefs::Get().GetInt("sound_enabled", 1), 0);
+    EXPECT_EQ(platform::prefs::Prefs::Get().GetInt("vibro_enabled", 1), 0);
+    EXPECT_TRUE(game.GetPause().IsPaused());
     game.Tap("ResumeButton");
     game.Step();
     EXPECT_FALSE(game.GetPause().IsPaused());
