@@ -5,6 +5,7 @@
 #include "core/AppContainer.h"
 #include "game/RegisterAllTypes.h"
 #include "levels/ProgressionInfo.h"
+#include "pausing/PauseController.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/app/App.h"
 #include "platform/app/AppServices.h"
@@ -74,18 +75,6 @@ void ChooseVideoDriver() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
 }
 
-// Escape ends a windowed run, as closing the window does.
-class QuitOnEscape final : public platform::app::ISubsystem {
-public:
-    explicit QuitOnEscape(const platform::input::components::InputSystem& input) : _input(&input) {}
-    void EndFrame() override { _quit = _quit || _input->GetState().GetKeyDown(platform::input::Key::Escape); }
-    bool IsQuitRequested() const override { return _quit; }
-
-private:
-    const platform::input::components::InputSystem* _input;
-    bool _quit = false;
-};
-
 void CheckInputScript() {
     std::error_code ec;
     if (!presentation.InputScript.empty() && !std::filesystem::is_regular_file(presentation.InputScript, ec))
@@ -97,10 +86,7 @@ void CheckInputScript() {
 
 bool CreateWindow(platform::app::Engine& engine, const platform::app::AppOptions&) {
     CheckInputScript();
-    if (!platform::ui::components::AddPresentation(engine, presentation, true)) return false;
-    if (auto* input = engine.TryGetSubsystem<platform::input::components::InputSystem>())
-        engine.AddSubsystem(std::make_unique<QuitOnEscape>(*input));
-    return true;
+    return platform::ui::components::AddPresentation(engine, presentation, true);
 }
 
 void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOptions& options) {
@@ -129,6 +115,8 @@ void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOption
         levels::ProgressionInfo::Save();
     }
     platform::app::InstallAppServices(engine);
+    // Escape, the back key, the window's focus and the background pause a round in play.
+    pausing::InstallPause(engine);
     // The start-up scene has done its job once the application container is installed.
     engine.GetScenes().SetStartupCheck([] { return core::AppContainer::Instance() != nullptr; },
                                        "its AppContainer was never installed; check the AppContainer object "

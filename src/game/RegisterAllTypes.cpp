@@ -6,6 +6,7 @@
 #include "game/RegisterGameTypes.h"
 #include "input/RegisterInputTypes.h"
 #include "levels/RegisterLevelsTypes.h"
+#include "pausing/RegisterPauseTypes.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes(platform::scene::TypeRegistry& registry) {
     currency::RegisterCurrencyTypes(registry);
     ui::RegisterUITypes(registry);
     RegisterGameTypes(registry);
+    pausing::RegisterPauseTypes(registry);
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "game/ui/Confetti.h"
 #include "game/ui/CurrentLevelPanel.h"
 #include "game/ui/LearningViewSystem.h"
+#include "game/ui/LevelProgressBar.h"
 #include "game/ui/TTSButton.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -13,6 +14,7 @@ void RegisterFlowTypes(platform::scene::TypeRegistry& registry) {
     registry.RegisterComponent<Confetti>("Confetti");
     registry.RegisterComponent<CurrentLevelPanel>("CurrentLevelPanel");
     registry.RegisterComponent<LearningViewSystem>("LearningViewSystem");
+    registry.RegisterComponent<LevelProgressBar>("LevelProgressBar");
 }
 
 } // namespace game

@@ -7,6 +7,7 @@ set(BX_GAME_FLOW_SOURCES
   ui/Confetti.cpp
   ui/CurrentLevelPanel.cpp
   ui/LearningViewSystem.cpp
+  ui/LevelProgressBar.cpp
   ui/TTSButton.cpp)
 # The group lists the round-flow handlers, which live with the states.
 cmake_language(DEFER CALL target_link_libraries bx_game PUBLIC bx_state_handlers)

@@ -5,7 +5,7 @@
 namespace game {
 
 void DestroyFallBullet::Run() {
-    if (!_engine || _engine->GetClock().GetFrameCount() % FramePeriod != 0) return;
+    if (!_engine || _engine->GetClock().GetGameFrameCount() % FramePeriod != 0) return;
     for (ecs::Entity ball : _bullet) {
         const platform::scene::Transform* transform = _bullet.Get<BulletTag>(ball).Transform.TryGet();
         if (!transform) continue;

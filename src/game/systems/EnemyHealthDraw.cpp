@@ -24,7 +24,7 @@ void EnemyHealthDraw::DisableHPBar(const HealthBarViewRef& bar) {
 }
 
 void EnemyHealthDraw::Run() {
-    if (!_engine || _engine->GetClock().GetFrameCount() % 2 != 0) return;
+    if (!_engine || _engine->GetClock().GetGameFrameCount() % 2 != 0) return;
     // The camera may come with a later scene than the group's start.
     const platform::render::components::Camera* camera = FindCamera();
     for (ecs::Entity e : init) {

@@ -68,16 +68,22 @@ void Engine::Step(double unscaledDelta) {
     // 4. UI and pointer events
     for (auto& s : _subsystems)
         s->DispatchEvents();
+    // A paused frame is no game frame: components, the late subsystems (navigation, tweens,
+    // animation, camera, particles) and game-time routines wait; input, the UI, real-time routines
+    // and drawing go on, so a pause screen works while nothing of the round moves.
+    const bool paused = _clock.IsPaused();
     // 5. Update in scene order
     _scenes->RunStartPass();
-    _scenes->RunUpdate();
+    if (!paused) _scenes->RunUpdate();
     // 6. routines and delayed calls, then the late subsystems
     _scheduler.Tick();
     const float dt = _clock.GetDeltaTime();
-    for (auto& s : _subsystems)
-        s->LateFrame(dt);
+    if (!paused) {
+        for (auto& s : _subsystems)
+            s->LateFrame(dt);
+    }
     // 7. LateUpdate, then render
-    _scenes->RunLateUpdate();
+    if (!paused) _scenes->RunLateUpdate();
     if (!_settings.Headless) {
         for (auto& s : _subsystems)
             s->Render();
@@ -122,7 +128,8 @@ std::uint64_t Engine::ComputeHash() const {
     hashScene(const_cast<scene::SceneManager&>(*_scenes).GetKeptScene());
     for (const scene::Scene* s : _scenes->GetLoadedScenes())
         hashScene(*s);
-    h.Add(_clock.GetFrameCount());
+    // Game frames: a paused and resumed run hashes like the same run never paused.
+    h.Add(_clock.GetGameFrameCount());
     return h.GetValue();
 }
 

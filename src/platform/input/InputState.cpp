@@ -6,6 +6,8 @@ void InputState::BeginFrame() {
     _pointer.WentDown = false;
     _pointer.WentUp = false;
     _keysDown.reset();
+    _focusLost = false;
+    _enteringBackground = false;
 }
 
 void InputState::PressPointer(glm::vec2 position) {
@@ -40,6 +42,16 @@ void InputState::ReleaseKey(Key key) {
 void InputState::ReleaseAll() {
     ReleasePointer(_pointer.Position);
     _keysHeld.reset();
+}
+
+void InputState::LoseFocus() {
+    ReleaseAll();
+    _focusLost = true;
+}
+
+void InputState::EnterBackground() {
+    ReleaseAll();
+    _enteringBackground = true;
 }
 
 } // namespace platform::input

@@ -32,6 +32,10 @@ public:
     void ReleaseKey(Key key);
     /// Drops everything held (focus lost): a held pointer goes up this frame.
     void ReleaseAll();
+    /// The window lost the focus (or was minimised): everything held is dropped.
+    void LoseFocus();
+    /// The system is about to put the application in the background (a phone's home key, a call).
+    void EnterBackground();
 
     const PointerState& GetPointer() const { return _pointer; }
     /// The primary button went down during this frame.
@@ -43,6 +47,10 @@ public:
     /// The key went down during this frame (a press edge, not a held key).
     bool GetKeyDown(Key key) const { return _keysDown.test(Index(key)); }
     bool IsKeyHeld(Key key) const { return _keysHeld.test(Index(key)); }
+    /// The window lost the focus during this frame.
+    bool GetFocusLost() const { return _focusLost; }
+    /// The application is going to the background during this frame.
+    bool GetEnteringBackground() const { return _enteringBackground; }
 
 private:
     static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
@@ -50,6 +58,8 @@ private:
     PointerState _pointer;
     std::bitset<static_cast<std::size_t>(Key::Count)> _keysDown;
     std::bitset<static_cast<std::size_t>(Key::Count)> _keysHeld;
+    bool _focusLost = false;
+    bool _enteringBackground = false;
 };
 
 } // namespace platform::input

@@ -66,6 +66,7 @@ enum class Key : int {
     F10,
     F11,
     F12,
+    AcBack, ///< the phone's back key ("AC Back")
     Count
 };
 

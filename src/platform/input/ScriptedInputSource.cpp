@@ -68,7 +68,8 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view
             error = name + ":" + std::to_string(lineNumber) + ": " + why;
             return nullptr;
         };
-        if (words.size() < 2) return fail("expected '<time> <press|move|release|key|keydown|keyup> ...'");
+        if (words.size() < 2)
+            return fail("expected '<time> <press|move|release|key|keydown|keyup|focus lost|background> ...'");
 
         Command command;
         command.Line = lineNumber;
@@ -89,10 +90,20 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view
             command.Position = {static_cast<float>(x), static_cast<float>(y)};
         } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
             command.What = verb == "key" ? Action::Key : verb == "keydown" ? Action::KeyDown : Action::KeyUp;
-            if (words.size() != 3) return fail(Quoted("", verb, " needs one key name"));
-            auto key = TryParseKey(words[2]);
-            if (!key) return fail(Quoted("unknown key ", words[2], ""));
+            if (words.size() < 3) return fail(Quoted("", verb, " needs one key name"));
+            // The rest of the line is the name: "AC Back" is one key.
+            const std::string_view name(
+                words[2].data(),
+                static_cast<std::size_t>(words.back().data() + words.back().size() - words[2].data()));
+            auto key = TryParseKey(name);
+            if (!key) return fail(Quoted("unknown key ", name, ""));
             command.KeyCode = *key;
+        } else if (verb == "focus") {
+            if (words.size() != 3 || words[2] != "lost") return fail("expected 'focus lost'");
+            command.What = Action::FocusLost;
+        } else if (verb == "background") {
+            if (words.size() != 2) return fail("background takes nothing after it");
+            command.What = Action::Background;
         } else {
             return fail(Quoted("unknown command ", verb, ""));
         }
@@ -131,6 +142,12 @@ void ScriptedInputSource::Poll(InputState& state, const InputClock& clock) {
             break;
         case Action::KeyUp:
             state.ReleaseKey(c.KeyCode);
+            break;
+        case Action::FocusLost:
+            state.LoseFocus();
+            break;
+        case Action::Background:
+            state.EnterBackground();
             break;
         }
         ++_next;

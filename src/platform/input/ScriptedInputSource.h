@@ -8,6 +8,9 @@
 //   45f press 100 200       a time ending in 'f' is a frame number (0 = first frame)
 //   1.25 key A              key A goes down (and up again) in that frame
 //   1.25 keydown Space / 1.30 keyup Space   for a held key
+//   2.00 key AC Back        a key name may hold spaces (the phone's back key)
+//   3.00 focus lost         the window loses the focus (everything held is dropped)
+//   3.50 background         the system puts the application in the background
 // Seconds are unscaled (a paused game still takes its taps); headless runs advance them by the
 // fixed frame time, so a script lands on the same frames every run. Coordinates are display
 // pixels with the origin at the bottom-left corner. Lines run in file
@@ -25,7 +28,7 @@ namespace platform::input {
 
 class ScriptedInputSource final : public IInputSource {
 public:
-    enum class Action { Press, Move, Release, Key, KeyDown, KeyUp };
+    enum class Action { Press, Move, Release, Key, KeyDown, KeyUp, FocusLost, Background };
 
     struct Command {
         bool IsFrame = false; ///< At counts frames instead of seconds

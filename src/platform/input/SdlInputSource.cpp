@@ -68,7 +68,13 @@ void SdlInputSource::Handle(InputState& state, const SDL_Event& event) {
         state.ReleaseKey(MapKey(event.key.keysym.sym));
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) state.ReleaseAll();
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) state.LoseFocus();
+        // A minimised window is out of sight as an application in the background is.
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) state.EnterBackground();
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+        state.EnterBackground();
         break;
     default:
         break;
@@ -100,6 +106,8 @@ Key SdlInputSource::MapKey(SDL_Keycode code) {
         return Key::Up;
     case SDLK_DOWN:
         return Key::Down;
+    case SDLK_AC_BACK:
+        return Key::AcBack;
     default:
         return Key::None;
     }

@@ -23,6 +23,13 @@ void Clock::BeginFrame(double unscaledDelta) {
     ++_frame;
     _unscaledDeltaTime = dt;
     _unscaledTime += dt;
+    _paused = _pauseRequested;
+    if (_paused) {
+        _deltaTime = 0.0;
+        _fixedTime = _time;
+        return;
+    }
+    ++_gameFrame;
     _deltaTime = dt * _timeScale;
     // Fixed steps cover the time up to the start of this frame's update, so they start from the
     // previous frame's time and catch up to the new one.
@@ -32,6 +39,7 @@ void Clock::BeginFrame(double unscaledDelta) {
 }
 
 bool Clock::TakeFixedStep() {
+    if (_paused) return false; // steps still owed wait for the resume
     // A small tolerance keeps 1/60 s frames from drifting a step late through rounding.
     if (_accumulator + ClockTolerance < _settings.FixedDeltaTime) {
         _fixedTime = _time;

@@ -2,6 +2,9 @@
 // The engine's clock: one instance per engine, advanced once per rendered frame by the loop.
 // Scaled time drives gameplay (and stops at time scale 0); unscaled time is the frame time as
 // measured (or the fixed 1/60 s of a headless run), so "real seconds" stay repeatable in tests.
+// A pause is more than time scale 0: a paused frame is not a game frame at all (no scaled time, no
+// fixed step, no game frame counted), so a paused and resumed run plays the same game frames as
+// one never paused.
 
 #include <cstdint>
 
@@ -42,6 +45,17 @@ public:
     float GetFixedTime() const { return static_cast<float>(_fixedTime); }
     /// Index of the current frame: 0 during the first frame; -1 before it.
     std::int64_t GetFrameCount() const { return _frame; }
+    /// Index of the current game frame (paused frames are not counted): 0 during the first; -1
+    /// before it. Equals GetFrameCount() in a run that was never paused.
+    std::int64_t GetGameFrameCount() const { return _gameFrame; }
+
+    /// Pauses or resumes game time from the next BeginFrame on, so a frame is wholly game time or
+    /// wholly paused whatever moment of the frame asks.
+    void SetPaused(bool paused) { _pauseRequested = paused; }
+    /// The current frame is paused: scaled time, its delta and the fixed steps stand still.
+    bool IsPaused() const { return _paused; }
+    /// What SetPaused last asked for (the state of the next frame).
+    bool IsPauseRequested() const { return _pauseRequested; }
 
     float GetTimeScale() const { return static_cast<float>(_timeScale); }
     /// Negative values are taken as 0 (time stands still).
@@ -64,6 +78,9 @@ private:
     double _accumulator = 0.0;
     double _timeScale = 1.0;
     std::int64_t _frame = -1;
+    std::int64_t _gameFrame = -1;
+    bool _paused = false;
+    bool _pauseRequested = false;
     int _targetFrameRate = 60;
     int _vSyncCount = 1;
 };

@@ -119,7 +119,9 @@ void Scheduler::Tick() {
     _due.clear();
     for (std::size_t i = 0; i < _callbacks.size();) {
         Callback& c = _callbacks[i];
-        if (c.Frame < frame && Now(c.Settings.Base) + ClockTolerance >= c.Due) {
+        // While paused, game time has no moments: a callback due on it waits for the resume.
+        const bool waits = c.Settings.Base == TimeBase::Scaled && _clock->IsPaused();
+        if (c.Frame < frame && !waits && Now(c.Settings.Base) + ClockTolerance >= c.Due) {
             _due.push_back(std::move(c));
             _callbacks.erase(_callbacks.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
@@ -158,6 +160,7 @@ void Scheduler::Tick() {
             continue;
         }
         if (r.Frame >= frame) continue;
+        if (r.Wait.Kind == WaitKind::ScaledSeconds && _clock->IsPaused()) continue;
         if (r.Wait.Kind != WaitKind::NextFrame) {
             const TimeBase base = r.Wait.Kind == WaitKind::RealSeconds ? TimeBase::Real : TimeBase::Scaled;
             if (Now(base) + ClockTolerance < r.Due) continue;

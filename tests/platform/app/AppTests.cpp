@@ -145,21 +145,21 @@ TEST(AppTest, AHeadlessScreenshotRunPrintsOnlyOurOwnMessages) {
     EXPECT_EQ(r.Status == 0, std::filesystem::exists(files.GetRoot() / "shot.png")) << r.Out;
 }
 
-TEST(AppTest, EscapeQuitsAWindowedRun) {
+// Escape pauses a round in play; it no longer ends a windowed run (the window's close button and
+// the pause screen's QUIT do).
+TEST(AppTest, EscapeDoesNotEndAWindowedRun) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (xvfb-run -a ctest)";
     support::TempAssets files;
     files.WriteBuildList({{"Startup", "scenes/Startup.json"}});
     files.Write("scenes/Startup.json", R"({"objects": []})");
-    files.Write("quit.txt", "5f key Escape\n");
+    files.Write("keys.txt", "5f key Escape\n6f key AC Back\n");
     const std::filesystem::path late = files.GetRoot() / "late.png";
-    // A run that did not quit would reach frame 300 and write its picture.
     const RunResult r =
-        RunBx("--frames 400 --screenshot 300:" + late.string() + " --input " +
-              (files.GetRoot() / "quit.txt").string() + " --data-dir " + files.GetRoot().string() +
+        RunBx("--frames 40 --screenshot 30:" + late.string() + " --input " +
+              (files.GetRoot() / "keys.txt").string() + " --data-dir " + files.GetRoot().string() +
               " --assets " + files.GetRoot().string() + " --log-level error");
-    EXPECT_EQ(r.Status, 3) << r.Out;
-    EXPECT_FALSE(std::filesystem::exists(late)) << r.Out;
-    EXPECT_NE(r.Out.find("screenshot 300:"), std::string::npos) << r.Out;
+    EXPECT_EQ(r.Status, 0) << r.Out;
+    EXPECT_TRUE(std::filesystem::exists(late)) << r.Out;
 }
 
 TEST(AppTest, AStartUpSceneWhoseContainerLostItsComponentsEndsWithStatus2InsteadOfLooping) {

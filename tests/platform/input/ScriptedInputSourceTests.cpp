@@ -97,3 +97,24 @@ TEST(ScriptedInputSource, LoadReadsAFileAndReportsAMissingOne) {
     EXPECT_EQ(ScriptedInputSource::Load(path + ".missing", error), nullptr);
     EXPECT_NE(error.find(path + ".missing"), std::string::npos);
 }
+
+TEST(ScriptedInputSource, WindowEventsAndTheBackKeyReachTheirFrame) {
+    auto source = Parse("2f press 5 10\n3f focus lost\n4f background\n5f key ac back\n");
+    InputState state;
+    for (int f = 0; f < 7; ++f) {
+        SCOPED_TRACE(f);
+        state.BeginFrame();
+        source->Poll(state, {f, f / 60.0});
+        EXPECT_EQ(state.GetFocusLost(), f == 3);
+        EXPECT_EQ(state.GetEnteringBackground(), f == 4);
+        EXPECT_EQ(state.GetKeyDown(Key::AcBack), f == 5);
+        // Losing the focus drops what was held: the pointer goes up in that frame.
+        EXPECT_EQ(state.GetPointerUp(), f == 3);
+        EXPECT_EQ(state.GetPointer0(), f == 2);
+    }
+    std::string error;
+    for (const char* bad : {"1 focus\n", "1 focus gained\n", "1 background now\n"}) {
+        EXPECT_EQ(ScriptedInputSource::Parse(bad, "test.input", error), nullptr) << bad;
+        EXPECT_EQ(error.rfind("test.input:1: ", 0), 0u) << error;
+    }
+}

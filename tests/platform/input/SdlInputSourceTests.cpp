@@ -76,3 +76,33 @@ TEST(SdlInputSource, KeysAndQuit) {
     source.Handle(state, quit);
     EXPECT_TRUE(source.IsQuitRequested());
 }
+
+TEST(SdlInputSource, FocusMinimiseAndBackgroundEvents) {
+    SdlInputSource source(nullptr, nullptr);
+    struct Case {
+        Uint32 Type;
+        Uint8 WindowEvent;
+        bool FocusLost, Background;
+    };
+    const Case cases[] = {
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, true, false},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, false, true},
+        {SDL_APP_WILLENTERBACKGROUND, 0, false, true},
+        {SDL_APP_DIDENTERBACKGROUND, 0, false, true},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Type * 100 + c.WindowEvent);
+        InputState state;
+        state.BeginFrame();
+        source.Handle(state, Mouse(SDL_MOUSEBUTTONDOWN, 1, 1));
+        SDL_Event e{};
+        e.type = c.Type;
+        e.window.event = c.WindowEvent;
+        source.Handle(state, e);
+        EXPECT_EQ(state.GetFocusLost(), c.FocusLost);
+        EXPECT_EQ(state.GetEnteringBackground(), c.Background);
+        EXPECT_EQ(state.GetPointer0(), !c.FocusLost && !c.Background);
+    }
+    EXPECT_EQ(SdlInputSource::MapKey(SDLK_AC_BACK), Key::AcBack);
+}

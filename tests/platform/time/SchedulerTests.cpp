@@ -136,3 +136,26 @@ TEST_F(SchedulerTest, StoppedRoutinesAndRoutinesOfDeadOwnersNeverResume) {
 }
 
 } // namespace
+
+// While paused, what waits on game time waits, even a call due at once; real time goes on.
+TEST_F(SchedulerTest, APauseHoldsWhatWaitsOnGameTime) {
+    Frame();
+    bool scaledRoutine = false, realRoutine = false, nextFrame = false;
+    scheduler.Start(WaitOnce({0.0f, false}, scaledRoutine));
+    scheduler.Start(WaitOnce({0.05f, true}, realRoutine));
+    scheduler.Schedule({0.0, 0.0, TimeBase::Scaled}, [&] { log.push_back("scaled call"); });
+    scheduler.Schedule({0.05, 0.0, TimeBase::Real}, [&] { log.push_back("real call"); });
+    int frames = 0;
+    scheduler.Start(Forever(frames));
+    clock.SetPaused(true);
+    Frame(10);
+    EXPECT_FALSE(scaledRoutine);
+    EXPECT_TRUE(realRoutine);
+    EXPECT_EQ(log, (std::vector<std::string>{"real call"}));
+    nextFrame = frames == 11;
+    EXPECT_TRUE(nextFrame) << "a wait for the next frame is a frame of the screen: it goes on";
+    clock.SetPaused(false);
+    Frame();
+    EXPECT_TRUE(scaledRoutine);
+    EXPECT_EQ(log, (std::vector<std::string>{"real call", "scaled call"}));
+}

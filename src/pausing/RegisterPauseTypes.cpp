@@ -1,0 +1,14 @@
+#include "pausing/RegisterPauseTypes.h"
+
+#include "pausing/AllLevelsClearedNotice.h"
+#include "pausing/PauseButton.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace pausing {
+
+void RegisterPauseTypes(platform::scene::TypeRegistry& registry) {
+    registry.RegisterComponent<PauseButton>("PauseButton");
+    registry.RegisterComponent<AllLevelsClearedNotice>("AllLevelsClearedNotice");
+}
+
+} // namespace pausing
