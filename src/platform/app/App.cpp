@@ -26,6 +26,11 @@ void ReportFileProblem(const scene::LoadError& error) {
     std::fprintf(stderr, "error: %s\n", error.ToString().c_str());
 }
 
+// A run whose trace stops short has no record: it ends at once, with this one line.
+void ReportTraceProblem() {
+    std::fprintf(stderr, "error: %s\n", platform::Trace::Get().GetError().c_str());
+}
+
 // Whole decimal numbers only: "010" is ten written oddly, not eight, and "1e3" or "5.0" are not
 // counts; the limit keeps a typo from meaning "forever".
 std::string CheckCount(const std::string& text, std::uint64_t max) {
@@ -158,7 +163,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     if (options.Validate) return ValidateAssets(assets, hooks) == 0 ? ExitOk : ExitFileProblem;
 
     if (!options.TraceFile.empty() && !platform::Trace::Get().Open(options.TraceFile)) {
-        std::fprintf(stderr, "error: cannot write the trace file %s\n", options.TraceFile.c_str());
+        ReportTraceProblem();
         return ExitOutputProblem;
     }
     EngineSettings settings;
@@ -183,6 +188,10 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         ReportFileProblem(e.GetError());
         return ExitFileProblem;
     }
+    if (platform::Trace::Get().HasFailed()) {
+        ReportTraceProblem();
+        return ExitOutputProblem;
+    }
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -206,6 +215,10 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
             ReportFileProblem(*fatal);
             return ExitFileProblem;
         }
+        if (platform::Trace::Get().HasFailed()) {
+            ReportTraceProblem();
+            return ExitOutputProblem;
+        }
     }
     if (options.Hash)
         std::printf("world-hash %016llx\n", static_cast<unsigned long long>(engine->ComputeHash()));
@@ -213,6 +226,10 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     const std::string fault = hooks.CheckRun ? hooks.CheckRun(*engine) : std::string();
     engine.reset();
     platform::Trace::Get().Close();
+    if (platform::Trace::Get().HasFailed()) {
+        ReportTraceProblem();
+        return ExitOutputProblem;
+    }
     if (!fault.empty()) {
         std::fprintf(stderr, "error: %s\n", fault.c_str());
         return ExitFailure;

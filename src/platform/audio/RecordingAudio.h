@@ -8,7 +8,9 @@
 
 namespace platform::audio {
 
-/// The headless and test back end: remembers what was played, in order, and whether the music runs.
+/// The headless and test back end: the latest starts, in order, a count of every start and whether
+/// the music runs. A headless run plays for as long as it is asked, so the list keeps a bounded
+/// window (the oldest half goes when it is full) and never allocates once under way.
 class RecordingAudio final : public IAudioBackEnd {
 public:
     struct Start {
@@ -16,15 +18,16 @@ public:
         SoundOptions Options;
     };
 
-    /// Starts beyond this many are counted but not listed, so a long headless run stays in its
-    /// memory and never allocates once under way.
-    static constexpr std::size_t ListCapacity = 4096;
+    /// Played never holds more than this many; after it has been full it holds at least half.
+    static constexpr std::size_t WindowCapacity = 4096;
 
-    RecordingAudio() { Played.reserve(ListCapacity); }
+    RecordingAudio() { Played.reserve(WindowCapacity); }
 
     void Play(SoundEffect effect, const SoundOptions& options) override {
         ++Counts[static_cast<std::size_t>(effect)];
-        if (Played.size() < ListCapacity) Played.push_back({effect, options});
+        if (Played.size() >= WindowCapacity)
+            Played.erase(Played.begin(), Played.begin() + WindowCapacity / 2);
+        Played.push_back({effect, options});
     }
     void PlayMusic() override {
         MusicPlaying = true;
@@ -34,7 +37,7 @@ public:
 
     int Count(SoundEffect effect) const { return Counts[static_cast<std::size_t>(effect)]; }
 
-    std::vector<Start> Played;
+    std::vector<Start> Played; ///< the window, oldest first
     std::array<int, SoundEffectCount> Counts{};
     bool MusicPlaying = false;
     int MusicStarts = 0;

@@ -1,6 +1,7 @@
 #include "platform/input/ScriptedInputSource.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -21,10 +22,19 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
     return words;
 }
 
+// The number reader takes "nan" and "inf" too; neither is a moment or a place on the display.
 bool ParseDouble(std::string_view text, double& out) {
     if (text.empty()) return false;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && ptr == text.data() + text.size();
+    return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
+}
+
+// A coordinate is kept as a float: a value beyond its range (1e39) would become infinite.
+bool ParseCoordinate(std::string_view text, float& out) {
+    double value = 0.0;
+    if (!ParseDouble(text, value)) return false;
+    out = static_cast<float>(value);
+    return std::isfinite(out);
 }
 
 // Builds "<before>'<word>'<after>" by appending (string operator+ chains trip a GCC 12 false warning).
@@ -84,10 +94,10 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view
         const std::string_view verb = words[1];
         if (verb == "press" || verb == "move" || verb == "release") {
             command.What = verb == "press" ? Action::Press : verb == "move" ? Action::Move : Action::Release;
-            double x = 0.0, y = 0.0;
-            if (words.size() != 4 || !ParseDouble(words[2], x) || !ParseDouble(words[3], y))
+            float x = 0.0f, y = 0.0f;
+            if (words.size() != 4 || !ParseCoordinate(words[2], x) || !ParseCoordinate(words[3], y))
                 return fail(Quoted("", verb, " needs two pixel coordinates: X Y"));
-            command.Position = {static_cast<float>(x), static_cast<float>(y)};
+            command.Position = {x, y};
         } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
             command.What = verb == "key" ? Action::Key : verb == "keydown" ? Action::KeyDown : Action::KeyUp;
             if (words.size() < 3) return fail(Quoted("", verb, " needs one key name"));

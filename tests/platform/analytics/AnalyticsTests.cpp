@@ -107,4 +107,24 @@ TEST(AnalyticsTests, AnUnwritableFileIsOneErrorAndReportsAreDropped) {
     EXPECT_NE(errors[0].find((dir / "analytics.jsonl").string()), std::string::npos) << errors[0];
 }
 
+// A long run sends reports for as long as it plays: the recorder keeps a bounded window of the
+// latest, in order, and counts them all.
+TEST(AnalyticsTests, TheRecorderKeepsABoundedWindowOfTheLatestAndCountsThemAll) {
+    RecordingAnalytics recorded;
+    const std::size_t capacity = RecordingAnalytics::WindowCapacity;
+    const std::size_t sent = capacity * 3 + 5;
+    for (std::size_t i = 0; i < sent; ++i) {
+        AnalyticsReport report;
+        report.Level = std::to_string(i);
+        recorded.Send(report);
+    }
+    ASSERT_LE(recorded.Reports.size(), capacity);
+    ASSERT_GE(recorded.Reports.size(), capacity / 2);
+    EXPECT_EQ(recorded.Reports.capacity(), capacity) << "the window never grows its storage";
+    const std::size_t first = sent - recorded.Reports.size();
+    for (std::size_t j = 0; j < recorded.Reports.size(); ++j)
+        ASSERT_EQ(recorded.Reports[j].Level, std::to_string(first + j)) << "entry " << j;
+    EXPECT_EQ(recorded.Total, sent);
+}
+
 } // namespace

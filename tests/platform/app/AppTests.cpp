@@ -117,6 +117,28 @@ TEST(AppTest, EveryBadCommandLineValueIsOneClearErrorWithADocumentedStatus) {
     }
 }
 
+// The trace is the record of a run: one that cannot be written, at its first line or half way
+// through (a file size limit stands in for a disk that fills up), ends the run with status 3 and
+// one line (no results of a run cut short), and what was written ends with a whole line.
+TEST(AppTest, ATraceThatCannotBeWrittenEndsTheRunWithStatus3AndOneLine) {
+    support::ScratchDir dir;
+    const std::string data = " --data-dir " + dir.Path().string() + " --assets " + kAssets;
+    const RunResult full = RunBx("--headless --frames 30 --hash --trace /dev/full" + data);
+    EXPECT_EQ(full.Status, 3) << full.Out;
+    EXPECT_EQ(full.Out, "error: cannot write the trace file /dev/full: No space left on device\n");
+
+    const std::filesystem::path trace = dir / "trace.jsonl";
+    const RunResult cut =
+        RunBx("--headless --autoplay --frames 6000 --seed 3 --hash --trace " + trace.string() + data, {},
+              "trap '' XFSZ; ulimit -f 128; ");
+    EXPECT_EQ(cut.Status, 3) << cut.Out;
+    EXPECT_EQ(cut.Out, "error: cannot write the trace file " + trace.string() + ": File too large\n");
+    std::ifstream in(trace);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(text.size(), 10'000u) << "the run got under way before the trace failed";
+    EXPECT_EQ(text.back(), '\n');
+}
+
 TEST(AppTest, BxStartedFromAnotherFolderFindsTheAssetsOfItsBuild) {
     support::ScratchDir dir;
     const RunResult r =

@@ -138,4 +138,26 @@ TEST(AudioTests, AHeadlessRunRecordsAndEveryFrameEndLetsEffectsStartAgain) {
     audio.SetEnabled(false);
 }
 
+// Headless runs start sounds for as long as they play: the recorder keeps a bounded window of the
+// latest starts, in order, and counts them all.
+TEST(AudioTests, TheRecorderKeepsABoundedWindowOfTheLatestStartsAndCountsThemAll) {
+    RecordingAudio recorded;
+    const std::size_t capacity = RecordingAudio::WindowCapacity;
+    const std::size_t started = capacity * 3 + 9;
+    const auto volumeOf = [](std::size_t i) { return static_cast<float>(i % 1000) / 1000.0f; };
+    for (std::size_t i = 0; i < started; ++i)
+        recorded.Play(i % 2 ? SoundEffect::Shot : SoundEffect::EnemyHit, {.Volume = volumeOf(i)});
+
+    ASSERT_LE(recorded.Played.size(), capacity);
+    ASSERT_GE(recorded.Played.size(), capacity / 2);
+    EXPECT_EQ(recorded.Played.capacity(), capacity) << "the window never grows its storage";
+    const std::size_t first = started - recorded.Played.size();
+    for (std::size_t j = 0; j < recorded.Played.size(); ++j) {
+        ASSERT_EQ(recorded.Played[j].Effect, (first + j) % 2 ? SoundEffect::Shot : SoundEffect::EnemyHit);
+        ASSERT_EQ(recorded.Played[j].Options.Volume, volumeOf(first + j)) << "entry " << j;
+    }
+    EXPECT_EQ(recorded.Count(SoundEffect::Shot), static_cast<int>(started / 2));
+    EXPECT_EQ(recorded.Count(SoundEffect::EnemyHit), static_cast<int>(started - started / 2));
+}
+
 } // namespace

@@ -87,4 +87,29 @@ TEST(HapticsTests, HeadlessSettingsGiveASilentBackEnd) {
     device->Update();
 }
 
+// Headless runs record every haptic for as long as they play: the lists stay a bounded window of
+// the latest ones, in order, and the counts still cover the whole run.
+TEST(HapticsTests, TheRecorderKeepsABoundedWindowOfTheLatestAndCountsThemAll) {
+    RecordingHaptics recorded;
+    const std::size_t capacity = RecordingHaptics::WindowCapacity;
+    const std::size_t played = capacity * 3 + 7;
+    const auto kindOf = [](std::size_t i) { return static_cast<HapticKind>(i % HapticKindCount); };
+    const std::vector<HapticSegment> pattern(3);
+    for (std::size_t i = 0; i < played; ++i)
+        recorded.Play(kindOf(i), std::span(pattern).first(i % 3 + 1));
+
+    ASSERT_LE(recorded.Played.size(), capacity);
+    ASSERT_GE(recorded.Played.size(), capacity / 2);
+    ASSERT_EQ(recorded.Patterns.size(), recorded.Played.size());
+    EXPECT_EQ(recorded.Played.capacity(), capacity) << "the window never grows its storage";
+    const std::size_t first = played - recorded.Played.size();
+    for (std::size_t j = 0; j < recorded.Played.size(); ++j) {
+        ASSERT_EQ(recorded.Played[j], kindOf(first + j)) << "entry " << j << " is haptic " << first + j;
+        ASSERT_EQ(recorded.Patterns[j].size(), (first + j) % 3 + 1) << "entry " << j;
+    }
+    EXPECT_EQ(recorded.Total, played);
+    EXPECT_EQ(recorded.Count(HapticKind::LightImpact), (played + 4) / 5);
+    EXPECT_EQ(recorded.Count(HapticKind::Vibrate), played / 5);
+}
+
 } // namespace

@@ -79,6 +79,13 @@ TEST(ScriptedInputSource, BadLinesNameTheFileAndLine) {
         {"1 key Nope\n", "test.input:1: unknown key 'Nope'"},
         {"-1 press 1 2\n", "test.input:1: bad time '-1'"},
         {"1\n", "test.input:1: expected"},
+        {"nan press 1 2\n", "test.input:1: bad time 'nan'"},
+        {"0 move 1 2\nNaNf press 1 2\n", "test.input:2: bad time 'NaNf'"},
+        {"inf key A\n", "test.input:1: bad time 'inf'"},
+        {"1 press nan 2\n", "test.input:1: 'press' needs two pixel coordinates"},
+        {"1 move 3 -inf\n", "test.input:1: 'move' needs two pixel coordinates"},
+        {"1 release 1e39 5\n", "test.input:1: 'release' needs two pixel coordinates"},
+        {"1 press 1 1e400\n", "test.input:1: 'press' needs two pixel coordinates"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -68,4 +68,16 @@ TEST(LogTests, TheConsoleShowsTextWithoutRichTextTagsWhileTheTraceKeepsThem) {
     EXPECT_EQ(trace.Events("log")[0]["message"], message);
 }
 
+// A folder name or a damaged store may give a message bytes that are not UTF-8: the recorder keeps
+// them as they are, the trace gets them escaped, and nothing throws.
+TEST(LogTests, AMessageThatIsNotUtf8ReachesTheTraceEscaped) {
+    support::TraceCapture trace;
+    platform::log::LogRecorder recorder;
+    const std::string message = "store /data/d\xff/prefs.sqlite3 is corrupt";
+    EXPECT_NO_THROW(Log::Error(message));
+    EXPECT_EQ(recorder.Messages(Level::Error), std::vector<std::string>{message});
+    ASSERT_EQ(trace.Events("log").size(), 1u);
+    EXPECT_EQ(trace.Events("log")[0]["message"], "store /data/d\\xff/prefs.sqlite3 is corrupt");
+}
+
 } // namespace
