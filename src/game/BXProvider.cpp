@@ -6,6 +6,7 @@
 #include "game/ShotSystems.h"
 #include "game/components/BulletComponents.h"
 #include "game/components/CommonComponents.h"
+#include "game/ui/EnemiesLeftDraw.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/log/Log.h"
 #include "platform/scene/FieldVisitor.h"
@@ -52,6 +53,7 @@ std::unique_ptr<ecs::Systems> BXProvider::GetSystems(ecs::World& world, ecs::Sys
     group->Add<CreatePools>();
     group->Add<SpawnSignalSystem>();
     group->Add<EnemySpawnAmountDraw>();
+    group->Add<EnemiesLeftDraw>();
     group->Add<EnemyCreateWaveSystem>();
     group->Add<EnemyCreateFatWaveSystem>();
     group->Add<BulletCreateSystem>();

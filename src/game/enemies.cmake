@@ -12,6 +12,7 @@ set(BX_GAME_ENEMY_SOURCES
   templates/NavMeshBakerTemplate.cpp
   ui/EnemyHealthView.cpp
   ui/EnemySpawnAmountView.cpp
+  ui/EnemiesLeftDraw.cpp
   systems/SpawnSignalSystem.cpp
   systems/EnemySpawnAmountDraw.cpp
   systems/EnemyCreateWaveSystem.cpp

@@ -43,6 +43,15 @@ const platform::ui::IDisplay* SafeArea::TryGetDisplay() const {
 
 void SafeArea::Init(ecs::World& world, ecs::Entity) {
     _world = &world;
+    Fit();
+}
+
+void SafeArea::Start() {
+    if (!_fitted) Fit();
+}
+
+void SafeArea::Fit() {
+    _fitted = true;
     Panel = platform::scene::Ref<platform::ui::components::RectTransform>(
         TryGetComponent<platform::ui::components::RectTransform>());
     if (!Panel) {

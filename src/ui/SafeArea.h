@@ -25,6 +25,9 @@ public:
     /// Takes the object's rect transform as the panel and fits it; without one, logs an error and
     /// destroys the object.
     void Init(ecs::World& world, ecs::Entity screen) override;
+    /// A panel on no screen (a level's HUD canvas) is never initialised by one: it fits itself
+    /// once, when it starts, the same way.
+    void Start() override;
     /// Fits the panel when the safe area, the display size or the orientation changed since last time.
     void Refresh();
     /// The safe area in display pixels (the simulated model's when Sim is set).
@@ -47,8 +50,10 @@ public:
 
 private:
     const platform::ui::IDisplay* TryGetDisplay() const;
+    void Fit();
 
     ecs::World* _world = nullptr;
+    bool _fitted = false;
 };
 
 } // namespace ui

@@ -1,5 +1,6 @@
 # Tests of the enemies: waves, pool, navigation, health, win and loss, cleanup.
-set(BX_GAME_ENEMY_TESTS EnemyRound.cpp EnemyWaveTests.cpp EnemyHitTests.cpp EnemyConfigTests.cpp)
+set(BX_GAME_ENEMY_TESTS EnemyRound.cpp EnemyWaveTests.cpp EnemyHitTests.cpp EnemyConfigTests.cpp
+  ui/EnemyCounterTests.cpp)
 
 # The allocation count runs the game benchmark's stress round; it needs the counting operator new,
 # so it is a program of its own.

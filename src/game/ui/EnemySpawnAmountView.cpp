@@ -7,10 +7,12 @@ namespace game {
 void EnemySpawnAmountView::Fields(platform::scene::FieldVisitor& v) {
     views::ViewElement::Fields(v);
     v.Field("EnemyAmount", EnemyAmount);
+    v.Field("EnemiesLeft", EnemiesLeft);
 }
 
 void EnemySpawnAmountView::OnSpawn(ecs::Entity entity, ecs::World& world) {
     world.Get<EnemySpawnAmountViewRef>(entity).EnemyAmountRef = EnemyAmount;
+    if (EnemiesLeft) world.Get<EnemiesLeftViewRef>(entity).EnemiesLeftRef = EnemiesLeft;
 }
 
 } // namespace game

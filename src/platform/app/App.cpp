@@ -174,6 +174,16 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     settings.Headless = true;
     auto engine = std::make_unique<Engine>(settings);
     if (hooks.RegisterTypes) hooks.RegisterTypes(engine->GetTypes());
+    // A build index past the list is a slip on the command line, not a broken file: it is named
+    // before a window opens.
+    engine->GetScenes().LoadBuildList("build.json");
+    const std::size_t sceneCount = engine->GetScenes().GetBuildList().size();
+    if (static_cast<std::size_t>(options.Scene) >= sceneCount) {
+        std::fprintf(stderr,
+                     "--scene: expected a build index from 0 to %zu (the scenes of build.json), got %d\n",
+                     sceneCount - 1, options.Scene);
+        return ExitUsage;
+    }
     bool headless = options.Headless || !hooks.CreateWindow;
     if (!headless && !hooks.CreateWindow(*engine, options)) {
         platform::log::Log::Warning("no display: running headless");
@@ -224,6 +234,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         std::printf("world-hash %016llx\n", static_cast<unsigned long long>(engine->ComputeHash()));
     const std::string unfinished = hooks.Finish ? hooks.Finish(*engine, options) : std::string();
     const std::string fault = hooks.CheckRun ? hooks.CheckRun(*engine) : std::string();
+    const double gameSeconds = engine->GetClock().GetUnscaledTimeAsDouble();
     engine.reset();
     platform::Trace::Get().Close();
     if (platform::Trace::Get().HasFailed()) {
@@ -238,6 +249,10 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         std::fprintf(stderr, "error: %s\n", unfinished.c_str());
         return ExitOutputProblem;
     }
+    if (headless && !options.Hash)
+        // No window showed anything: one line says that the game ran, and how far.
+        std::printf("bx: played %lld frames headless (%.2f s of game time)\n", static_cast<long long>(frames),
+                    gameSeconds);
     return ExitOk;
 }
 

@@ -103,7 +103,7 @@ TEST(AppTest, EveryBadCommandLineValueIsOneClearErrorWithADocumentedStatus) {
         {"--headless --frames 3 --screenshot 1:/proc/self/no/shot.png" + data, 3, "was not written"},
         {"--headless --frames 1 --data-dir /proc/self --assets " + kAssets, 3, "--data-dir"},
         {"--headless --frames 1 --trace /proc/self/no/trace.jsonl" + data, 3, "trace"},
-        {"--headless --frames 1 --scene 99" + data, 2, "build.json#/scenes: no scene with build index 99"},
+        {"--headless --frames 1 --scene 99" + data, 64, "--scene: expected a build index from 0 to"},
         {"--help", 0, "Exit status: 0 done"},
     };
     for (const Case& c : cases) {
@@ -137,6 +137,14 @@ TEST(AppTest, ATraceThatCannotBeWrittenEndsTheRunWithStatus3AndOneLine) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(text.size(), 10'000u) << "the run got under way before the trace failed";
     EXPECT_EQ(text.back(), '\n');
+}
+
+TEST(AppTest, AHeadlessRunSaysInOneLineThatItPlayed) {
+    support::ScratchDir dir;
+    const RunResult r = RunBx("--headless --frames 30 --log-level error --data-dir " + dir.Path().string() +
+                              " --assets " + kAssets);
+    EXPECT_EQ(r.Status, 0) << r.Out;
+    EXPECT_EQ(r.Out, "bx: played 30 frames headless (0.50 s of game time)\n");
 }
 
 TEST(AppTest, BxStartedFromAnotherFolderFindsTheAssetsOfItsBuild) {
