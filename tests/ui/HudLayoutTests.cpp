@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -105,6 +106,20 @@ void CollectDrawn(const GameObject& o, std::vector<const GameObject*>& out) {
     }
 }
 
+// Whether a backdrop of this canvas (not of a nested one) dims the whole display.
+bool Covers(const GameObject& o, const Rect& display) {
+    for (auto* child : o.GetTransform().GetChildren()) {
+        const GameObject& c = child->GetGameObject();
+        if (!c.IsActiveSelf() || c.TryGetComponent<uic::Canvas>()) continue;
+        auto* image = c.TryGetComponent<uic::Image>();
+        if (image && image->IsEnabled() && image->Color.A >= 0.5f &&
+            c.TryGetComponent<uic::RectTransform>() && Inside(display, RectOf(c)))
+            return true;
+        if (Covers(c, display)) return true;
+    }
+    return false;
+}
+
 void CollectCanvases(const GameObject& o, std::vector<const uic::Canvas*>& out) {
     if (!o.IsActiveSelf()) return;
     if (auto* canvas = o.TryGetComponent<uic::Canvas>(); canvas && canvas->IsEnabled()) out.push_back(canvas);
@@ -114,16 +129,23 @@ void CollectCanvases(const GameObject& o, std::vector<const uic::Canvas*>& out) 
 
 // The panels the display shows now; `gameScene` holds the screens.
 std::vector<Panel> VisiblePanels(platform::scene::SceneManager& scenes,
-                                 const platform::scene::Scene& gameScene, const Rect& display) {
+                                 const platform::scene::Scene& gameScene, const Rect& display, bool overlay) {
     std::vector<const uic::Canvas*> canvases;
     for (auto* root : scenes.GetKeptScene().GetRootObjects())
         CollectCanvases(*root, canvases);
     for (auto* scene : scenes.GetLoadedScenes())
         for (auto* root : scene->GetRootObjects())
             CollectCanvases(*root, canvases);
+    // A screen of an overlay layer (the pause screen) dims the whole display with a backdrop: what
+    // lies on the canvases beneath it is behind glass, not beside it, so only what is above is laid
+    // out together. A main-layer screen's backdrop is lighter and the level's HUD reads through it.
+    int coverOrder = std::numeric_limits<int>::min();
+    for (const uic::Canvas* canvas : canvases)
+        if (overlay && canvas->GetEffectiveAlpha() > 0.0f && Covers(canvas->GetGameObject(), display))
+            coverOrder = std::max(coverOrder, canvas->SortOrder);
     std::vector<Panel> panels;
     for (const uic::Canvas* canvas : canvases) {
-        if (canvas->GetEffectiveAlpha() <= 0.0f) continue;
+        if (canvas->GetEffectiveAlpha() <= 0.0f || canvas->SortOrder < coverOrder) continue;
         std::vector<const GameObject*> drawn;
         CollectDrawn(canvas->GetGameObject(), drawn);
         for (const GameObject* o : drawn) {
@@ -189,10 +211,13 @@ TEST(HudLayout, NoPanelOverlapsAnotherOrLeavesTheSafeAreaOnAnyScreen) {
                 world->Set(world->CreateEntity(), ui::ShowScreenTag{layer.LayerID, entry.ID});
                 engine.Step(90); // every show and hide chain has ended
                 ASSERT_FALSE(e.TryGetFatalError()) << e.TryGetFatalError()->ToString();
-                const std::vector<Panel> panels = VisiblePanels(e.GetScenes(), host->GetScene(), display);
-                EXPECT_TRUE(std::any_of(panels.begin(), panels.end(), [](const Panel& p) {
-                    return p.OfTheLevel;
-                })) << "the level's HUD (its enemy counter) is not on the display";
+                const std::vector<Panel> panels =
+                    VisiblePanels(e.GetScenes(), host->GetScene(), display, layer.LayerID != 0);
+                if (layer.LayerID == 0) {
+                    EXPECT_TRUE(std::any_of(panels.begin(), panels.end(), [](const Panel& p) {
+                        return p.OfTheLevel;
+                    })) << "the level's HUD (its enemy counter) is not on the display";
+                }
                 for (std::size_t a = 0; a < panels.size(); ++a) {
                     const Panel& p = panels[a];
                     EXPECT_TRUE(Inside(p.Area, d.Safe))
