@@ -108,6 +108,8 @@ void AdditiveSceneLoadSpawner::FinishStep(ecs::Entity request, AdditiveSceneLoad
     // The operation record goes with its entity; nothing of it is read after this.
     request.Destroy();
     InitializeObjectsOnLastLoadedScene();
+    // The bar leaves full: the level is in, whatever the last progress report said.
+    RecordProgress(1.0f);
     if (_loadingViewPresents)
         if (auto* view = _loadingView.TryGet()) view->Hide();
     if (_sceneSwitchMode == SceneSwitchMode::SetLevelSceneAsActive && _scenes->GetSceneCount() > 0)

@@ -107,6 +107,8 @@ void AddressableLevelSpawner::Spawn(ecs::Entity assetEntity, AddressableLevelAss
     }
     _world->Get<AssetSpawnedTag>(assetEntity);
     _world->Get<LevelSpawnedSignal>(assetEntity);
+    // The bar leaves full: the level is in, whatever the last progress report said.
+    RecordProgress(1.0f);
     if (_loadingViewPresents)
         if (auto* loading = _loadingView.TryGet()) loading->Hide();
     TraceLevelSpawned(asset.SpawnedLevel, "address", asset.TargetAddres);

@@ -244,4 +244,45 @@ TEST(HudLayout, NoPanelOverlapsAnotherOrLeavesTheSafeAreaOnAnyScreen) {
     }
 }
 
+const GameObject* TryFindBelow(const GameObject& o, std::string_view name) {
+    for (auto* child : o.GetTransform().GetChildren()) {
+        const GameObject& c = child->GetGameObject();
+        if (c.GetName() == name) return &c;
+        if (const GameObject* found = TryFindBelow(c, name)) return found;
+    }
+    return nullptr;
+}
+
+// The loading bar is gone before the tap-to-start screen reads clearly: the two never share the
+// display while a player could already tap.
+TEST(HudLayout, TheLoadingBarHasLeftBeforeTapToStartIsHalfFadedIn) {
+    support::MemoryPrefs prefs;
+    support::HeadlessEngine engine{{.RegisterTypes = game::RegisterAllTypes}};
+    auto& e = engine.GetEngine();
+    uic::PresentationOptions options;
+    options.Window = "720x1280";
+    uic::AddPresentation(e, options, false);
+    e.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
+    e.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(e.GetClock()));
+    e.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(e.GetClock()));
+    e.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
+    engine.Start(0);
+    const Rect display{0, 0, 720, 1280};
+    const uic::Canvas* tapToStart = nullptr;
+    for (int i = 0; i < 240; ++i) {
+        engine.Step();
+        if (!tapToStart)
+            if (GameObject* ui = engine.TryFind("UI"))
+                if (const GameObject* screen = TryFindBelow(*ui, "TapToStartScreen(Clone)"))
+                    tapToStart = screen->TryGetComponent<uic::Canvas>();
+        if (tapToStart && tapToStart->GetEffectiveAlpha() >= 0.5f) break;
+    }
+    ASSERT_TRUE(tapToStart && tapToStart->GetEffectiveAlpha() >= 0.5f) << "tap to start never faded in";
+    GameObject* host = engine.TryFind("EcsStartup");
+    ASSERT_NE(host, nullptr);
+    for (const Panel& p : VisiblePanels(e.GetScenes(), host->GetScene(), display, false))
+        EXPECT_EQ(p.Path.find("LoadingView"), std::string::npos)
+            << p.Path << " " << Describe(p.Area) << " is still on the display";
+}
+
 } // namespace
