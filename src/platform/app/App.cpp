@@ -4,6 +4,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/prefs/DataDir.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsError.h"
 
 #include <CLI/CLI.hpp>
@@ -216,6 +217,16 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     if (!fault.empty()) {
         std::fprintf(stderr, "error: %s\n", fault.c_str());
         return ExitFailure;
+    }
+    // One last try for what the store refused during play (a full disk may have room again); a
+    // run that ends with progress unsaved must not look like one that saved it.
+    prefs::Prefs& store = prefs::Prefs::Get();
+    if (store.PendingCount() > 0 && !store.Flush()) {
+        std::fprintf(stderr,
+                     "error: progress was not saved: %zu values never reached the store (%s); free disk space "
+                     "or make the data folder writable before the next run\n",
+                     store.PendingCount(), store.GetFailure().c_str());
+        return ExitOutputProblem;
     }
     if (!unfinished.empty()) {
         std::fprintf(stderr, "error: %s\n", unfinished.c_str());
