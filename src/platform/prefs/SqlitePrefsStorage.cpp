@@ -239,6 +239,7 @@ std::string FindJournalDamage(const fs::path& walPath) {
         return frames > 0 ? "its journal has a damaged header, so none of the saves in it could be read back"
                           : std::string();
     int saves = 0;
+    std::uint32_t validFrames = 0;
     bool bad = false;
     for (std::size_t i = 0; i < frames; ++i) {
         const unsigned char* f = p + 32 + i * frameSize;
@@ -251,6 +252,7 @@ std::string FindJournalDamage(const fs::path& walPath) {
             if (next[0] == BigEndian32(f + 16) && next[1] == BigEndian32(f + 20)) {
                 chain = next;
                 saves += commit ? 1 : 0;
+                ++validFrames;
                 continue;
             }
             bad = true;
@@ -260,6 +262,24 @@ std::string FindJournalDamage(const fs::path& walPath) {
         if (commit)
             return "its journal is damaged after " + std::to_string(saves) +
                    " readable saves of the last session; the saves after them could not be read back";
+    }
+    // The shared index beside the journal records how far the journal reached at the last save; a
+    // journal that ends before that lost its last saves (cut short by something other than SQLite).
+    if (const auto shm = ReadBytes(walPath.string().substr(0, walPath.string().size() - 4) + "-shm");
+        shm && shm->size() >= 96 && std::memcmp(shm->data(), shm->data() + 48, 48) == 0) {
+        const auto* h = reinterpret_cast<const unsigned char*>(shm->data());
+        auto native32 = [](const unsigned char* q) {
+            std::uint32_t v = 0;
+            std::memcpy(&v, q, 4);
+            return v;
+        };
+        const bool initialised = h[12] != 0;
+        const std::uint32_t lastFrame = native32(h + 16);
+        // The index keeps the journal's salts as the journal header stores them, byte for byte.
+        const bool sameJournal = std::memcmp(h + 32, p + 16, 8) == 0;
+        if (initialised && sameJournal && lastFrame > validFrames)
+            return "its journal ends after " + std::to_string(saves) + " saves of the last session, before the last " +
+                   "save its index records; the saves after them could not be read back";
     }
     return {};
 }
@@ -342,17 +362,60 @@ Recovery RecoverRows(const fs::path& copy, const std::string& vfs) {
     return out;
 }
 
+// Page 1 of a store as CreateStore makes it (schema, table at page 2, its index at page 3), for a
+// file of `pages` pages of `pageSize` bytes. Empty when SQLite cannot make one.
+std::string OurFirstPage(std::uint32_t pageSize, std::uint32_t pages) {
+    Connection c;
+    if (sqlite3_open(":memory:", &c.Db) != SQLITE_OK) return {};
+    const std::string sql = "PRAGMA page_size = " + std::to_string(pageSize) + "; " + TableSql;
+    if (sqlite3_exec(c.Db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return {};
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(c.Db, "main", &size, 0);
+    if (bytes == nullptr) return {};
+    std::string page;
+    if (size >= static_cast<sqlite3_int64>(pageSize)) page.assign(reinterpret_cast<const char*>(bytes), pageSize);
+    sqlite3_free(bytes);
+    if (page.size() < 100) return {};
+    // The header's page count, valid because the change counter it is checked against is the template's.
+    for (int i = 0; i < 4; ++i)
+        page[static_cast<std::size_t>(28 + i)] = static_cast<char>((pages >> (24 - 8 * i)) & 0xff);
+    return page;
+}
+
+// The store's first page holds its schema; when that is what was damaged, no row can be found by
+// name at all, though the rows themselves are intact on the pages every store of ours has them on.
+std::optional<std::string> WithOurFirstPage(const std::string& bytes) {
+    if (bytes.size() < 100) return std::nullopt;
+    const auto* header = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::uint32_t pageSize = (std::uint32_t(header[16]) << 8) | header[17];
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) || bytes.size() % pageSize != 0)
+        pageSize = 4096;
+    if (bytes.size() < 3 * std::size_t(pageSize)) return std::nullopt;
+    const std::string first = OurFirstPage(pageSize, static_cast<std::uint32_t>(bytes.size() / pageSize));
+    if (first.empty()) return std::nullopt;
+    return first + bytes.substr(pageSize);
+}
+
+// A key as a message shows it: a damaged one may hold any bytes.
+std::string Printable(const std::string& key) {
+    std::string out = key;
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) c = '?';
+    return out;
+}
+
 std::string ListValues(const std::map<std::string, int>& values) {
     std::string text;
     for (const auto& [key, value] : values)
-        text += (text.empty() ? "" : ", ") + key + "=" + std::to_string(value);
+        text += (text.empty() ? "" : ", ") + Printable(key) + "=" + std::to_string(value);
     return text;
 }
 
 std::string ListKeys(const std::vector<std::string>& keys) {
     std::string text;
     for (const std::string& key : keys)
-        text += (text.empty() ? "" : ", ") + key;
+        text += (text.empty() ? "" : ", ") + Printable(key);
     return text;
 }
 
@@ -412,8 +475,14 @@ void SqlitePrefsStorage::Open() {
 
     const Owner owner = FindOwner(_path);
     if (owner == Owner::Empty) {
+        std::error_code ec;
+        const bool existed = fs::exists(_path, ec);
         CreateStore({});
         OpenConnection();
+        // This store never leaves an empty file behind; one found here lost whatever it held.
+        if (existed)
+            log::Log::Warning("preferences store {} was an empty file; a new store was made in its place",
+                              _path.string());
         return;
     }
     std::string damage;
@@ -455,10 +524,22 @@ void SqlitePrefsStorage::Open() {
         RemoveSideFiles(scratch);
         const auto main = ReadBytes(_path);
         const auto wal = ReadBytes(_path.string() + "-wal");
-        if (main && WriteNewFile(scratch, *main) && (!wal || WriteNewFile(scratch.string() + "-wal", *wal)))
-            recovered = RecoverRows(scratch, _vfs);
-        fs::remove(scratch, ignored);
-        RemoveSideFiles(scratch);
+        auto readFrom = [&](const std::string& bytes) {
+            fs::remove(scratch, ignored);
+            RemoveSideFiles(scratch);
+            Recovery rows;
+            if (WriteNewFile(scratch, bytes) && (!wal || WriteNewFile(scratch.string() + "-wal", *wal)))
+                rows = RecoverRows(scratch, _vfs);
+            fs::remove(scratch, ignored);
+            RemoveSideFiles(scratch);
+            return rows;
+        };
+        if (main) recovered = readFrom(*main);
+        if (main && recovered.Values.empty())
+            if (const auto rebuilt = WithOurFirstPage(*main)) {
+                Recovery second = readFrom(*rebuilt);
+                if (!second.Values.empty()) recovered = std::move(second);
+            }
     }
     const fs::path aside = KeepCopy(_path);
     CreateStore(recovered.Values);
@@ -553,6 +634,11 @@ void SqlitePrefsStorage::OpenConnection() {
     }
     {
         std::map<std::string, int> values;
+        sqlite3_stmt* probe = nullptr;
+        // Our mark with no readable table of ours: the schema itself is damaged.
+        const int prepared = sqlite3_prepare_v2(_db, "SELECT key, value FROM prefs", -1, &probe, nullptr);
+        sqlite3_finalize(probe);
+        if (prepared != SQLITE_OK && (prepared & 0xff) == SQLITE_ERROR) throw Damaged{sqlite3_errmsg(_db)};
         Statement select(_db, "SELECT key, value FROM prefs", _path, "read");
         int step = SQLITE_ROW;
         while ((step = sqlite3_step(select.Get())) == SQLITE_ROW) {
