@@ -421,9 +421,8 @@ std::string ListKeys(const std::vector<std::string>& keys) {
 
 // Copies the damaged file (and its journal) beside it under the first free name, never over an
 // earlier kept-aside file. The name of the copy.
-fs::path KeepCopy(const fs::path& path) {
-    const auto main = ReadBytes(path);
-    const auto wal = ReadBytes(path.string() + "-wal");
+fs::path KeepCopy(const fs::path& path, const std::optional<std::string>& main,
+                  const std::optional<std::string>& wal) {
     for (int n = 0; n < 1000; ++n) {
         const fs::path aside = path.string() + ".corrupt" + (n == 0 ? "" : "." + std::to_string(n));
         std::error_code ec;
@@ -485,6 +484,10 @@ void SqlitePrefsStorage::Open() {
                               _path.string());
         return;
     }
+    // The bytes as found, before any connection (whose close would fold the journal into the file):
+    // these are what is kept aside and what the rows are recovered from.
+    const auto foundMain = ReadBytes(_path);
+    const auto foundWal = ReadBytes(_path.string() + "-wal");
     std::string damage;
     bool journalDamaged = false;
     if (owner == Owner::NotADatabase) {
@@ -522,26 +525,24 @@ void SqlitePrefsStorage::Open() {
         const fs::path scratch = _path.string() + ".recover";
         fs::remove(scratch, ignored);
         RemoveSideFiles(scratch);
-        const auto main = ReadBytes(_path);
-        const auto wal = ReadBytes(_path.string() + "-wal");
         auto readFrom = [&](const std::string& bytes) {
             fs::remove(scratch, ignored);
             RemoveSideFiles(scratch);
             Recovery rows;
-            if (WriteNewFile(scratch, bytes) && (!wal || WriteNewFile(scratch.string() + "-wal", *wal)))
+            if (WriteNewFile(scratch, bytes) && (!foundWal || WriteNewFile(scratch.string() + "-wal", *foundWal)))
                 rows = RecoverRows(scratch, _vfs);
             fs::remove(scratch, ignored);
             RemoveSideFiles(scratch);
             return rows;
         };
-        if (main) recovered = readFrom(*main);
-        if (main && recovered.Values.empty())
-            if (const auto rebuilt = WithOurFirstPage(*main)) {
+        if (foundMain) recovered = readFrom(*foundMain);
+        if (foundMain && recovered.Values.empty())
+            if (const auto rebuilt = WithOurFirstPage(*foundMain)) {
                 Recovery second = readFrom(*rebuilt);
                 if (!second.Values.empty()) recovered = std::move(second);
             }
     }
-    const fs::path aside = KeepCopy(_path);
+    const fs::path aside = KeepCopy(_path, foundMain, foundWal);
     CreateStore(recovered.Values);
     OpenConnection();
 
@@ -619,19 +620,6 @@ void SqlitePrefsStorage::OpenConnection() {
             throw Damaged{"integrity check: " + first.substr(0, first.find('\n'))};
         }
     }
-    Execute(_db, "PRAGMA journal_mode=WAL", _path, "open");
-    // WAL with full syncs: a commit is on disk when it returns, and a crash rolls back to the last one.
-    Execute(_db, "PRAGMA synchronous=FULL", _path, "open");
-    // Writing our mark is also the proof that the store takes writes (a store from before the mark
-    // gets it here): a store that cannot be written stops the run at once.
-    Execute(_db, "BEGIN IMMEDIATE", _path, "write");
-    try {
-        Execute(_db, ("PRAGMA application_id = " + std::to_string(ApplicationId)).c_str(), _path, "write");
-        Execute(_db, "COMMIT", _path, "write");
-    } catch (...) {
-        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
     {
         std::map<std::string, int> values;
         sqlite3_stmt* probe = nullptr;
@@ -659,6 +647,20 @@ void SqlitePrefsStorage::OpenConnection() {
                                             "(key) DO UPDATE SET value = excluded.value",
                                             -1, &_upsert, nullptr);
     if (prepared != SQLITE_OK) Fail(_db, sqlite3_extended_errcode(_db), _path, "read");
+    // Only now, with the file known to be sound, is anything written to it.
+    Execute(_db, "PRAGMA journal_mode=WAL", _path, "open");
+    // WAL with full syncs: a commit is on disk when it returns, and a crash rolls back to the last one.
+    Execute(_db, "PRAGMA synchronous=FULL", _path, "open");
+    // Writing our mark is also the proof that the store takes writes (a store from before the mark
+    // gets it here): a store that cannot be written stops the run at once.
+    Execute(_db, "BEGIN IMMEDIATE", _path, "write");
+    try {
+        Execute(_db, ("PRAGMA application_id = " + std::to_string(ApplicationId)).c_str(), _path, "write");
+        Execute(_db, "COMMIT", _path, "write");
+    } catch (...) {
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 bool SqlitePrefsStorage::Save(const std::vector<std::pair<std::string, int>>& values) {
