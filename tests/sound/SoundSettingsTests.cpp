@@ -35,7 +35,9 @@ TEST(SoundSettingsTests, AStoredOneOrAMissingKeyMeansOnTheServiceFollowsAndAValu
         EXPECT_EQ(settings.IsEnabled(), c.On) << c.Stored.value_or(-100);
         const auto warnings = log.Messages(platform::log::Level::Warning);
         ASSERT_EQ(warnings.size(), c.Warnings) << c.Stored.value_or(-100);
-        if (c.Warnings > 0) EXPECT_NE(warnings[0].find("\"sound_enabled\""), std::string::npos) << warnings[0];
+        if (c.Warnings > 0) {
+            EXPECT_NE(warnings[0].find("\"sound_enabled\""), std::string::npos) << warnings[0];
+        }
         EXPECT_EQ(platform::audio::Audio::Get().IsEnabled(), c.On) << c.Stored.value_or(-100);
     }
     SoundSettings::SetSoundEnabled(false);

@@ -34,7 +34,9 @@ TEST(VibroSettingsTests, AStoredOneOrAMissingKeyMeansOnAndAValueOutOfRangeIsHeld
         EXPECT_EQ(settings.IsEnabled(), c.On) << c.Stored.value_or(-100);
         const auto warnings = log.Messages(platform::log::Level::Warning);
         ASSERT_EQ(warnings.size(), c.Warnings) << c.Stored.value_or(-100);
-        if (c.Warnings > 0) EXPECT_NE(warnings[0].find("\"vibro_enabled\""), std::string::npos) << warnings[0];
+        if (c.Warnings > 0) {
+            EXPECT_NE(warnings[0].find("\"vibro_enabled\""), std::string::npos) << warnings[0];
+        }
         EXPECT_EQ(VibroSettings::VibroEnabled, c.On) << c.Stored.value_or(-100);
     }
 }
