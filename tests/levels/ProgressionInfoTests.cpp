@@ -1,10 +1,10 @@
 #include "levels/ProgressionInfo.h"
 
 #include "levels/ProgressionInfoSaveDataLoader.h"
+#include "platform/log/LogRecorder.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "support/HeadlessEngine.h"
-#include "platform/log/LogRecorder.h"
 #include "support/MemoryPrefs.h"
 
 #include <gtest/gtest.h>
@@ -39,10 +39,11 @@ TEST(ProgressionInfoTests, AStoredLevelOutOfRangeIsHeldWithOneWarningAndCompleti
         int AfterWin;
         std::size_t Warnings;
     };
-    for (const Case c : {Case{12, 12, 13, 0}, Case{-5, 0, 1, 1}, Case{INT_MIN, 0, 1, 1},
-                         Case{ProgressionInfo::MaxLevel - 1, ProgressionInfo::MaxLevel - 1, ProgressionInfo::MaxLevel, 0},
-                         Case{2147483646, ProgressionInfo::MaxLevel, ProgressionInfo::MaxLevel, 1},
-                         Case{INT_MAX, ProgressionInfo::MaxLevel, ProgressionInfo::MaxLevel, 1}}) {
+    for (const Case c :
+         {Case{12, 12, 13, 0}, Case{-5, 0, 1, 1}, Case{INT_MIN, 0, 1, 1},
+          Case{ProgressionInfo::MaxLevel - 1, ProgressionInfo::MaxLevel - 1, ProgressionInfo::MaxLevel, 0},
+          Case{2147483646, ProgressionInfo::MaxLevel, ProgressionInfo::MaxLevel, 1},
+          Case{INT_MAX, ProgressionInfo::MaxLevel, ProgressionInfo::MaxLevel, 1}}) {
         SCOPED_TRACE(c.Stored);
         support::MemoryPrefs prefs;
         prefs.Disk()["rq_current_level"] = c.Stored;
@@ -53,7 +54,8 @@ TEST(ProgressionInfoTests, AStoredLevelOutOfRangeIsHeldWithOneWarningAndCompleti
         const auto warnings = log.Messages(platform::log::Level::Warning);
         ASSERT_EQ(warnings.size(), c.Warnings);
         if (c.Warnings > 0) {
-            EXPECT_NE(warnings[0].find("\"rq_current_level\" holds " + std::to_string(c.Stored)), std::string::npos)
+            EXPECT_NE(warnings[0].find("\"rq_current_level\" holds " + std::to_string(c.Stored)),
+                      std::string::npos)
                 << warnings[0];
         }
         ProgressionInfo::CompleteLevel();

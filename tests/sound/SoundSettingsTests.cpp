@@ -17,15 +17,15 @@ namespace {
 
 using sound::SoundSettings;
 
-TEST(SoundSettingsTests, AStoredOneOrAMissingKeyMeansOnTheServiceFollowsAndAValueOutOfRangeIsHeldWithAWarning) {
+TEST(SoundSettingsTests,
+     AStoredOneOrAMissingKeyMeansOnTheServiceFollowsAndAValueOutOfRangeIsHeldWithAWarning) {
     struct Case {
         std::optional<int> Stored;
         bool On;
         std::size_t Warnings;
     };
-    for (const Case c :
-         {Case{std::nullopt, true, 0}, Case{1, true, 0}, Case{0, false, 0}, Case{2, true, 1}, Case{7, true, 1},
-          Case{-1, false, 1}, Case{INT_MIN, false, 1}}) {
+    for (const Case c : {Case{std::nullopt, true, 0}, Case{1, true, 0}, Case{0, false, 0}, Case{2, true, 1},
+                         Case{7, true, 1}, Case{-1, false, 1}, Case{INT_MIN, false, 1}}) {
         platform::log::LogRecorder log;
         support::MemoryPrefs prefs;
         if (c.Stored) prefs.Disk()["sound_enabled"] = *c.Stored;

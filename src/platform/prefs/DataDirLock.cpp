@@ -25,7 +25,8 @@ DataDirLock::DataDirLock(const std::filesystem::path& dataDir) {
         if (error == EWOULDBLOCK)
             throw PrefsError("another BX is using the data folder " + dataDir.string() +
                              "; close it first, or pass --data-dir with another folder");
-        throw PrefsError("cannot lock the data folder " + dataDir.string() + " (" + std::strerror(error) + ")");
+        throw PrefsError("cannot lock the data folder " + dataDir.string() + " (" + std::strerror(error) +
+                         ")");
     }
 }
 

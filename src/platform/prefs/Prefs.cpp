@@ -42,8 +42,8 @@ int Prefs::GetIntInRange(std::string_view key, int defaultValue, int min, int ma
     const int stored = GetInt(key, defaultValue);
     const int held = stored < min ? min : stored > max ? max : stored;
     if (held != stored)
-        log::Log::Warning("preferences store: \"{}\" holds {}, outside {} to {}; using {}", key, stored, min, max,
-                          held);
+        log::Log::Warning("preferences store: \"{}\" holds {}, outside {} to {}; using {}", key, stored, min,
+                          max, held);
     return held;
 }
 

@@ -44,7 +44,8 @@ bool IsNotWritable(int code) {
 }
 
 std::string WriteHint(const fs::path& path) {
-    return "make " + path.string() + " and its folder writable (and free some disk space), or pass --data-dir " +
+    return "make " + path.string() +
+           " and its folder writable (and free some disk space), or pass --data-dir " +
            "with a folder the game may write to";
 }
 
@@ -59,7 +60,8 @@ std::string Reason(sqlite3* db, int code) {
     if (IsNotWritable(code))
         throw PrefsError("cannot " + std::string(doing) + " the preferences store " + path.string() + " (" +
                          reason + "); " + WriteHint(path));
-    throw PrefsError("cannot " + std::string(doing) + " the preferences store " + path.string() + ": " + reason);
+    throw PrefsError("cannot " + std::string(doing) + " the preferences store " + path.string() + ": " +
+                     reason);
 }
 
 void Execute(sqlite3* db, const char* sql, const fs::path& path, std::string_view doing) {
@@ -168,10 +170,12 @@ bool HasExactlyOurTable(const fs::path& path, const std::string& vfs) {
     std::error_code ec;
     uri += fs::exists(path.string() + "-wal", ec) ? "?mode=ro" : "?mode=ro&immutable=1";
     Connection c;
-    const int code = sqlite3_open_v2(uri.c_str(), &c.Db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, VfsName(vfs));
+    const int code =
+        sqlite3_open_v2(uri.c_str(), &c.Db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, VfsName(vfs));
     if (code != SQLITE_OK) Fail(c.Db, code, path, "check");
     sqlite3_extended_result_codes(c.Db, 1);
-    Statement schema(c.Db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY name", path, "check");
+    Statement schema(c.Db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY name", path,
+                     "check");
     int rows = 0;
     bool ours = true;
     int step = SQLITE_ROW;
@@ -179,7 +183,8 @@ bool HasExactlyOurTable(const fs::path& path, const std::string& vfs) {
         ++rows;
         const bool sqlIsNull = sqlite3_column_type(schema.Get(), 3) == SQLITE_NULL;
         const bool table = Text(schema.Get(), 0) == "table" && Text(schema.Get(), 1) == "prefs" &&
-                           Text(schema.Get(), 2) == "prefs" && !sqlIsNull && Text(schema.Get(), 3) == TableSql;
+                           Text(schema.Get(), 2) == "prefs" && !sqlIsNull &&
+                           Text(schema.Get(), 3) == TableSql;
         const bool index = Text(schema.Get(), 0) == "index" &&
                            Text(schema.Get(), 1) == "sqlite_autoindex_prefs_1" &&
                            Text(schema.Get(), 2) == "prefs" && sqlIsNull;
@@ -191,16 +196,20 @@ bool HasExactlyOurTable(const fs::path& path, const std::string& vfs) {
 
 Owner FindOwner(const fs::path& path) {
     std::error_code ec;
-    const bool hasWal = fs::exists(path.string() + "-wal", ec) && fs::file_size(path.string() + "-wal", ec) > 0;
+    const bool hasWal =
+        fs::exists(path.string() + "-wal", ec) && fs::file_size(path.string() + "-wal", ec) > 0;
     if (!fs::exists(path, ec)) return hasWal ? Owner::NotADatabase : Owner::Empty;
     if (!fs::is_regular_file(path, ec))
-        throw PrefsError("cannot open the preferences store " + path.string() +
-                         ": it is not a file; it was left unchanged: move it away or pass --data-dir with another "
-                         "folder");
+        throw PrefsError(
+            "cannot open the preferences store " + path.string() +
+            ": it is not a file; it was left unchanged: move it away or pass --data-dir with another "
+            "folder");
     const auto bytes = ReadBytes(path);
-    if (!bytes) throw PrefsError("cannot read the preferences store " + path.string() + "; " + WriteHint(path));
+    if (!bytes)
+        throw PrefsError("cannot read the preferences store " + path.string() + "; " + WriteHint(path));
     if (bytes->empty()) return hasWal ? Owner::NotADatabase : Owner::Empty;
-    if (bytes->size() < 100 || bytes->compare(0, SqliteMagic.size(), SqliteMagic) != 0) return Owner::NotADatabase;
+    if (bytes->size() < 100 || bytes->compare(0, SqliteMagic.size(), SqliteMagic) != 0)
+        return Owner::NotADatabase;
     const auto* header = reinterpret_cast<const unsigned char*>(bytes->data());
     if (BigEndian32(header + 68) == SqlitePrefsStorage::ApplicationId) return Owner::Marked;
     return Owner::Unmarked;
@@ -217,12 +226,14 @@ std::string FindJournalDamage(const fs::path& walPath) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes->data());
     const std::uint32_t magic = BigEndian32(p);
     const std::uint32_t pageSize = BigEndian32(p + 8);
-    if ((magic & 0xfffffffe) != 0x377f0682 || pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)))
+    if ((magic & 0xfffffffe) != 0x377f0682 || pageSize < 512 || pageSize > 65536 ||
+        (pageSize & (pageSize - 1)))
         return "its journal has a damaged header";
     const bool bigEndian = (magic & 1) != 0;
     auto word = [&](const unsigned char* q) {
         return bigEndian ? BigEndian32(q)
-                         : (std::uint32_t(q[3]) << 24) | (std::uint32_t(q[2]) << 16) | (std::uint32_t(q[1]) << 8) | q[0];
+                         : (std::uint32_t(q[3]) << 24) | (std::uint32_t(q[2]) << 16) |
+                               (std::uint32_t(q[1]) << 8) | q[0];
     };
     auto sum = [&](const unsigned char* q, std::size_t n, std::array<std::uint32_t, 2> s) {
         for (std::size_t i = 0; i + 8 <= n; i += 8) {
@@ -278,7 +289,8 @@ std::string FindJournalDamage(const fs::path& walPath) {
         // The index keeps the journal's salts as the journal header stores them, byte for byte.
         const bool sameJournal = std::memcmp(h + 32, p + 16, 8) == 0;
         if (initialised && sameJournal && lastFrame > validFrames)
-            return "its journal ends after " + std::to_string(saves) + " saves of the last session, before the last " +
+            return "its journal ends after " + std::to_string(saves) +
+                   " saves of the last session, before the last " +
                    "save its index records; the saves after them could not be read back";
     }
     return {};
@@ -338,7 +350,8 @@ Recovery RecoverRows(const fs::path& copy, const std::string& vfs) {
     for (sqlite3_int64 id = 1; id <= highest + 16; ++id)
         rowids.insert(id);
     for (sqlite3_int64 id : rowids)
-        if (!table.count(id)) scan("SELECT rowid, key, value FROM prefs NOT INDEXED WHERE rowid = ?1", id, false);
+        if (!table.count(id))
+            scan("SELECT rowid, key, value FROM prefs NOT INDEXED WHERE rowid = ?1", id, false);
 
     // Rows whose two spellings agree first, so a damaged spelling never replaces a sound key.
     std::vector<std::pair<std::string, int>> doubtful;
@@ -373,7 +386,8 @@ std::string OurFirstPage(std::uint32_t pageSize, std::uint32_t pages) {
     unsigned char* bytes = sqlite3_serialize(c.Db, "main", &size, 0);
     if (bytes == nullptr) return {};
     std::string page;
-    if (size >= static_cast<sqlite3_int64>(pageSize)) page.assign(reinterpret_cast<const char*>(bytes), pageSize);
+    if (size >= static_cast<sqlite3_int64>(pageSize))
+        page.assign(reinterpret_cast<const char*>(bytes), pageSize);
     sqlite3_free(bytes);
     if (page.size() < 100) return {};
     // The header's page count, valid because the change counter it is checked against is the template's.
@@ -394,7 +408,16 @@ std::optional<std::string> WithOurFirstPage(const std::string& bytes) {
     if (bytes.size() < 3 * std::size_t(pageSize)) return std::nullopt;
     const std::string first = OurFirstPage(pageSize, static_cast<std::uint32_t>(bytes.size() / pageSize));
     if (first.empty()) return std::nullopt;
-    return first + bytes.substr(pageSize);
+    std::string rebuilt = first + bytes.substr(pageSize);
+    // The table's and the index's pages begin with their kind; a damaged kind hides every row on them.
+    // A store of a few rows has each on one leaf page.
+    auto leaf = [&](std::size_t page, char kind) {
+        char& flag = rebuilt[page * pageSize];
+        if (flag != 0x02 && flag != 0x05 && flag != 0x0a && flag != 0x0d) flag = kind;
+    };
+    leaf(1, 0x0d);
+    leaf(2, 0x0a);
+    return rebuilt;
 }
 
 // A key as a message shows it: a damaged one may hold any bytes.
@@ -502,9 +525,10 @@ void SqlitePrefsStorage::Open() {
                 // as likely as anything; it is kept byte for byte either way.
             }
             if (!ours)
-                throw PrefsError("the preferences store " + _path.string() +
-                                 " belongs to another program (a database without our mark or our table); it was "
-                                 "left unchanged: move it away or pass --data-dir with another folder");
+                throw PrefsError(
+                    "the preferences store " + _path.string() +
+                    " belongs to another program (a database without our mark or our table); it was "
+                    "left unchanged: move it away or pass --data-dir with another folder");
         }
         damage = FindJournalDamage(_path.string() + "-wal");
         journalDamaged = !damage.empty();
@@ -521,7 +545,11 @@ void SqlitePrefsStorage::Open() {
 
     // Read what survives from a copy, so the damaged file itself is only ever read.
     Recovery recovered;
-    if (owner != Owner::NotADatabase) {
+    // A file whose first bytes no longer say "database" but that still carries our mark is ours.
+    const bool markedJunk =
+        owner == Owner::NotADatabase && foundMain && foundMain->size() >= 72 &&
+        BigEndian32(reinterpret_cast<const unsigned char*>(foundMain->data()) + 68) == ApplicationId;
+    if (owner != Owner::NotADatabase || markedJunk) {
         const fs::path scratch = _path.string() + ".recover";
         fs::remove(scratch, ignored);
         RemoveSideFiles(scratch);
@@ -529,7 +557,8 @@ void SqlitePrefsStorage::Open() {
             fs::remove(scratch, ignored);
             RemoveSideFiles(scratch);
             Recovery rows;
-            if (WriteNewFile(scratch, bytes) && (!foundWal || WriteNewFile(scratch.string() + "-wal", *foundWal)))
+            if (WriteNewFile(scratch, bytes) &&
+                (!foundWal || WriteNewFile(scratch.string() + "-wal", *foundWal)))
                 rows = RecoverRows(scratch, _vfs);
             fs::remove(scratch, ignored);
             RemoveSideFiles(scratch);
@@ -546,11 +575,12 @@ void SqlitePrefsStorage::Open() {
     CreateStore(recovered.Values);
     OpenConnection();
 
-    std::string message = "preferences store " + _path.string() + " was damaged (" + damage + "); its bytes are kept as " +
-                          aside.string() + " and a new store was made";
+    std::string message = "preferences store " + _path.string() + " was damaged (" + damage +
+                          "); its bytes are kept as " + aside.string() + " and a new store was made";
     if (recovered.Values.empty() && recovered.Lost.empty())
-        message += owner == Owner::NotADatabase ? "; nothing in it could be read, so progress starts again"
-                                                : "; no saved value could be read back, so progress starts again";
+        message += owner == Owner::NotADatabase
+                       ? "; nothing in it could be read, so progress starts again"
+                       : "; no saved value could be read back, so progress starts again";
     else
         message += "; recovered: " + (recovered.Values.empty() ? "nothing" : ListValues(recovered.Values)) +
                    "; lost: " + (recovered.Lost.empty() ? "nothing" : ListKeys(recovered.Lost));
@@ -577,20 +607,22 @@ void SqlitePrefsStorage::CreateStore(const std::map<std::string, int>& values) {
         for (const auto& [key, value] : values) {
             sqlite3_bind_text(insert.Get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
             sqlite3_bind_int64(insert.Get(), 2, value);
-            if (sqlite3_step(insert.Get()) != SQLITE_DONE) Fail(c.Db, sqlite3_extended_errcode(c.Db), _path, "create");
+            if (sqlite3_step(insert.Get()) != SQLITE_DONE)
+                Fail(c.Db, sqlite3_extended_errcode(c.Db), _path, "create");
             sqlite3_reset(insert.Get());
         }
         Execute(c.Db, "COMMIT", _path, "create");
         Execute(c.Db, "PRAGMA journal_mode=WAL", _path, "create");
     } // closing folds the journal into the file and removes it
-    if (!SyncFile(fresh)) throw PrefsError("cannot create the preferences store " + _path.string() + "; " + WriteHint(_path));
+    if (!SyncFile(fresh))
+        throw PrefsError("cannot create the preferences store " + _path.string() + "; " + WriteHint(_path));
     // The journal of the file being replaced must not be replayed into the new one.
     RemoveSideFiles(_path);
     std::error_code error;
     fs::rename(fresh, _path, error);
     if (error)
-        throw PrefsError("cannot create the preferences store " + _path.string() + " (" + error.message() + "); " +
-                         WriteHint(_path));
+        throw PrefsError("cannot create the preferences store " + _path.string() + " (" + error.message() +
+                         "); " + WriteHint(_path));
     SyncFile(_path.parent_path());
 }
 
@@ -632,9 +664,11 @@ void SqlitePrefsStorage::OpenConnection() {
         while ((step = sqlite3_step(select.Get())) == SQLITE_ROW) {
             const std::string name = Text(select.Get(), 0);
             const sqlite3_int64 value = sqlite3_column_int64(select.Get(), 1);
-            if (sqlite3_column_type(select.Get(), 1) != SQLITE_INTEGER || value < INT_MIN || value > INT_MAX) {
-                log::Log::Warning("preferences store {}: the value of \"{}\" is not a 32-bit integer; ignored",
-                                  _path.string(), name);
+            if (sqlite3_column_type(select.Get(), 1) != SQLITE_INTEGER || value < INT_MIN ||
+                value > INT_MAX) {
+                log::Log::Warning(
+                    "preferences store {}: the value of \"{}\" is not a 32-bit integer; ignored",
+                    _path.string(), name);
                 continue;
             }
             values[name] = static_cast<int>(value);

@@ -29,7 +29,8 @@ namespace platform::prefs {
 struct PrefsSettings {
     std::filesystem::path DataDir = DefaultDataDir(); // created when missing
     std::string FileName = "prefs.sqlite3";
-    std::string Vfs = ""; ///< SQLite's file layer by name; empty: the default (tests inject faults through theirs)
+    std::string Vfs =
+        ""; ///< SQLite's file layer by name; empty: the default (tests inject faults through theirs)
 };
 
 class SqlitePrefsStorage final : public IPrefsStorage {

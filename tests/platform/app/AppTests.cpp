@@ -239,8 +239,9 @@ TEST(AppTest, ASecondGameOnTheSameDataFolderStopsWithStatus3) {
     support::ScratchDir dir;
     const std::string data = " --data-dir " + dir.Path().string() + " --assets " + kAssets;
     // The first game holds the folder for the few seconds the second takes to start and stop.
-    const std::string first = "(" + std::string(BX_EXECUTABLE) + " --headless --seconds 1000 --log-level error" +
-                              data + " >/dev/null 2>&1 & echo $! > '" + (dir / "first.pid").string() + "')";
+    const std::string first = "(" + std::string(BX_EXECUTABLE) +
+                              " --headless --seconds 1000 --log-level error" + data +
+                              " >/dev/null 2>&1 & echo $! > '" + (dir / "first.pid").string() + "')";
     ASSERT_EQ(std::system(first.c_str()), 0);
     std::string pid;
     for (int tries = 0; tries < 200 && !std::filesystem::exists(dir / "prefs.sqlite3"); ++tries)
@@ -249,13 +250,15 @@ TEST(AppTest, ASecondGameOnTheSameDataFolderStopsWithStatus3) {
     const RunResult second = RunBx("--headless --frames 1 --log-level warn" + data);
     std::system(("kill -9 " + pid).c_str());
     EXPECT_EQ(second.Status, 3) << second.Out;
-    EXPECT_NE(second.Out.find("another BX is using the data folder " + dir.Path().string()), std::string::npos)
+    EXPECT_NE(second.Out.find("another BX is using the data folder " + dir.Path().string()),
+              std::string::npos)
         << second.Out;
     // The kernel let go of the lock with the killed game.
     RunResult third;
     for (int tries = 0; tries < 50; ++tries, usleep(100000)) {
         third = RunBx("--headless --frames 1 --log-level warn" + data);
-        if (third.Out.find("another BX") == std::string::npos) break; // the killed game may take a moment to go
+        if (third.Out.find("another BX") == std::string::npos)
+            break; // the killed game may take a moment to go
     }
     EXPECT_EQ(third.Status, 0) << third.Out;
 }

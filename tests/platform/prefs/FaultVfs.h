@@ -95,7 +95,9 @@ private:
                 return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
             };
             m.xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); };
-            m.xShmUnmap = [](sqlite3_file* f, int remove) { return Real(f)->pMethods->xShmUnmap(Real(f), remove); };
+            m.xShmUnmap = [](sqlite3_file* f, int remove) {
+                return Real(f)->pMethods->xShmUnmap(Real(f), remove);
+            };
             m.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
                 // Memory-mapped reads would bypass the faults; SQLite falls back to xRead.
                 (void)f, (void)at, (void)n;

@@ -13,12 +13,12 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <vector>
 #include <random>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -251,7 +251,6 @@ TEST(SqlitePrefsStorageTests, ValuesThatAreNotIntegersAreSkippedWithAWarning) {
     EXPECT_EQ(log.Messages(Level::Warning).size(), 2u);
 }
 
-
 namespace recovery {
 
 using support::FaultVfs;
@@ -310,12 +309,13 @@ TEST(SqlitePrefsStorageTests, ADamagedRowIsRecoveredByKeyIntoAFreshStoreWithOneM
         const char* What;
         int FromKey; // where the flipped byte sits, from the start of "rq_current_level" in the table
         unsigned char Bit;
-        int Remains;         // rq_current_level after the open (0: lost)
-        const char* Says;    // in the one message
+        int Remains;      // rq_current_level after the open (0: lost)
+        const char* Says; // in the one message
         Level MessageLevel;
     };
-    for (const Case c : {Case{"a letter of the key", 3, 0x04, 3, "recovered: c_wallet_0=1234", Level::Warning},
-                         Case{"the row's length", -5, 0x10, 0, "lost: rq_current_level", Level::Error}}) {
+    for (const Case c :
+         {Case{"a letter of the key", 3, 0x04, 3, "recovered: c_wallet_0=1234", Level::Warning},
+          Case{"the row's length", -5, 0x10, 0, "lost: rq_current_level", Level::Error}}) {
         SCOPED_TRACE(c.What);
         support::ScratchDir dir;
         MakeSession(dir);
@@ -404,7 +404,8 @@ TEST(SqlitePrefsStorageTests, ADamagedJournalIsReportedWithWhatWasKept) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(log.Messages(Level::Error).size(), 1u);
     EXPECT_NE(messages[0].find("journal"), std::string::npos) << messages[0];
-    EXPECT_NE(messages[0].find("rq_current_level=" + std::to_string(level)), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("rq_current_level=" + std::to_string(level)), std::string::npos)
+        << messages[0];
     EXPECT_TRUE(ReadBytes(dir / "prefs.sqlite3.corrupt-wal") == journal);
 }
 
@@ -412,8 +413,9 @@ TEST(SqlitePrefsStorageTests, AnotherProgramsEmptyDatabaseIsLeftByteForByte) {
     support::ScratchDir dir;
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "PRAGMA application_id = 1234; PRAGMA user_version = 7", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "PRAGMA application_id = 1234; PRAGMA user_version = 7", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
     const std::string before = ReadBytes(dir / "prefs.sqlite3");
     ASSERT_FALSE(before.empty());
@@ -430,8 +432,9 @@ TEST(SqlitePrefsStorageTests, ASecondStorageOnTheFolderIsRefusedUntilTheFirstEnd
             OpenPrefs(dir);
             FAIL() << "expected PrefsError";
         } catch (const PrefsError& e) {
-            EXPECT_NE(std::string(e.what()).find("another BX is using the data folder " + dir.Path().string()),
-                      std::string::npos)
+            EXPECT_NE(
+                std::string(e.what()).find("another BX is using the data folder " + dir.Path().string()),
+                std::string::npos)
                 << e.what();
         }
     }
@@ -462,7 +465,8 @@ TEST(SqlitePrefsStorageTests, ASecondStorageOnTheFolderIsRefusedUntilTheFirstEnd
 }
 
 Prefs OpenFaulty(const support::ScratchDir& dir) {
-    return Prefs(std::make_unique<SqlitePrefsStorage>(PrefsSettings{.DataDir = dir.Path(), .Vfs = FaultVfs::Name}));
+    return Prefs(
+        std::make_unique<SqlitePrefsStorage>(PrefsSettings{.DataDir = dir.Path(), .Vfs = FaultVfs::Name}));
 }
 
 TEST(SqlitePrefsStorageTests, AStoreThatCannotBeWrittenAtOpenIsAnErrorNamingTheFileAndWhatToDo) {
