@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -347,7 +348,10 @@ Recovery RecoverRows(const fs::path& copy, const std::string& vfs) {
         rowids.insert(id), highest = std::max(highest, id);
     for (const auto& [id, row] : table)
         highest = std::max(highest, id);
-    for (sqlite3_int64 id = 1; id <= highest + 16; ++id)
+    // Rows are numbered from 1 and never deleted: every row has a number near the count. A damaged
+    // number far beyond is probed on its own, not counted up to.
+    const auto seen = static_cast<sqlite3_int64>(table.size() + index.size());
+    for (sqlite3_int64 id = 1; id <= std::min(highest, seen + 64) + 16; ++id)
         rowids.insert(id);
     for (sqlite3_int64 id : rowids)
         if (!table.count(id))
@@ -390,6 +394,8 @@ std::string OurFirstPage(std::uint32_t pageSize, std::uint32_t pages) {
         page.assign(reinterpret_cast<const char*>(bytes), pageSize);
     sqlite3_free(bytes);
     if (page.size() < 100) return {};
+    // WAL mode, so the journal beside the damaged file is read with it.
+    page[18] = page[19] = 2;
     // The header's page count, valid because the change counter it is checked against is the template's.
     for (int i = 0; i < 4; ++i)
         page[static_cast<std::size_t>(28 + i)] = static_cast<char>((pages >> (24 - 8 * i)) & 0xff);
