@@ -15,6 +15,8 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStorage.h"
+#include "platform/render/Font.h"
+#include "platform/render/QuadList.h"
 #include "platform/render/components/RenderSystem.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/components/Presentation.h"
@@ -84,9 +86,37 @@ void CheckInputScript() {
                 (std::filesystem::exists(presentation.InputScript, ec) ? "not a file" : "not found") + ")");
 }
 
+// While the store refuses writes, one line over the game says so: the player must not believe this
+// session's progress is safe (the log says why, the end of the run says what was never saved).
+class StoreNotice final : public platform::render::components::IOverlayDrawer {
+public:
+    explicit StoreNotice(platform::render::components::IOverlayDrawer& ui) : _ui(&ui) {}
+    void DrawOverlay(platform::render::QuadList& overlay, platform::render::Font* font,
+                     glm::ivec2 size) override {
+        _ui->DrawOverlay(overlay, font, size);
+        if (font == nullptr || !platform::prefs::Prefs::Get().IsFailing()) return;
+        // Along the bottom edge, below the launcher, where no HUD piece sits.
+        const float pixels = std::max(16.0f, static_cast<float>(size.y) / 60.0f);
+        overlay.AddText(*font, "Progress is not being saved", pixels, {0.0f, 0.5f * pixels},
+                        {static_cast<float>(size.x), 2.5f * pixels}, {1.0f, 0.3f, 0.2f, 1.0f},
+                        platform::render::TextAlign::Center, platform::render::TextVerticalAlign::Bottom);
+    }
+
+private:
+    platform::render::components::IOverlayDrawer* _ui;
+};
+std::unique_ptr<StoreNotice> storeNotice;
+
 bool CreateWindow(platform::app::Engine& engine, const platform::app::AppOptions&) {
     CheckInputScript();
-    return platform::ui::components::AddPresentation(engine, presentation, true);
+    if (!platform::ui::components::AddPresentation(engine, presentation, true)) return false;
+    auto* render = engine.TryGetSubsystem<platform::render::components::RenderSystem>();
+    auto* ui = engine.TryGetSubsystem<platform::ui::components::UiSystem>();
+    if (render != nullptr && ui != nullptr) {
+        storeNotice = std::make_unique<StoreNotice>(*ui);
+        render->SetOverlayDrawer(storeNotice.get());
+    }
+    return true;
 }
 
 void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOptions& options) {

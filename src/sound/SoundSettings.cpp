@@ -14,7 +14,7 @@ void SoundSettings::SetSoundEnabled(bool enabled) {
 }
 
 void SoundSettings::Load() {
-    const int stored = platform::prefs::Prefs::Get().GetInt(SaveKey, 1);
+    const int stored = platform::prefs::Prefs::Get().GetIntInRange(SaveKey, 1, 0, 1);
     _soundEnabled = stored == 1;
     SetSoundEnabled(_soundEnabled);
 }

@@ -18,7 +18,7 @@ public:
     /// Loads the stored flag.
     SoundSettings() { Load(); }
 
-    /// Reads the stored value (1 when missing); only 1 means on. Sets both flags.
+    /// Reads the stored value (1 when missing, held to 0 or 1 with a warning); 1 means on. Sets both flags.
     void Load();
     /// Sets both flags, then saves.
     void SetSound(bool enabled);

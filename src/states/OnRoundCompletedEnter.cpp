@@ -12,8 +12,7 @@ void OnRoundCompletedEnter::Run() {
     _world->Set(_world->CreateEntity(), ui::ShowScreenTag{MainLayer, RoundCompleted});
     platform::audio::Audio::Get().StopMusic();
     if (_wallets) _wallets->TransitRewardToPlayer();
-    ++levels::ProgressionInfo::CurrentLevel;
-    levels::ProgressionInfo::Save();
+    levels::ProgressionInfo::CompleteLevel();
 }
 
 } // namespace states

@@ -5,7 +5,7 @@
 namespace vibration {
 
 void VibroSettings::Load() {
-    const int stored = platform::prefs::Prefs::Get().GetInt(SaveKey, 1);
+    const int stored = platform::prefs::Prefs::Get().GetIntInRange(SaveKey, 1, 0, 1);
     _vibroEnbaled = stored == 1;
     VibroEnabled = stored == 1;
 }

@@ -117,8 +117,8 @@ TEST(SoundSwitchButton, FirstStartShowsOnAndEachTapFlipsSavesSwapsTheViewsAndCli
     EXPECT_EQ(sounds[0]["frame"], 20);
 }
 
-TEST(SoundSwitchButton, AnyStoredValueOtherThanOneShowsOffAndSilencesTheService) {
-    for (int stored : {0, 2, -1}) {
+TEST(SoundSwitchButton, AStoredZeroOrLessShowsOffAndSilencesTheService) {
+    for (int stored : {0, -1}) {
         SoundToggle toggle({{"sound_enabled", stored}});
         toggle.Game->Step();
         EXPECT_FALSE(sound::SoundSettings::IsSoundEnabled()) << stored;

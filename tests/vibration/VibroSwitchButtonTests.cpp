@@ -98,8 +98,8 @@ TEST(VibroSwitchButton, FirstStartShowsOnAndEachTapFlipsSavesAndSwapsTheViews) {
     EXPECT_GT(toggle.Scale(), 1.05f);
 }
 
-TEST(VibroSwitchButton, AnyStoredValueOtherThanOneShowsOff) {
-    for (int stored : {0, 2, -1}) {
+TEST(VibroSwitchButton, AStoredZeroOrLessShowsOff) {
+    for (int stored : {0, -1}) {
         VibroToggle toggle({{"vibro_enabled", stored}});
         toggle.Game->Step();
         EXPECT_FALSE(vibration::VibroSettings::VibroEnabled) << stored;

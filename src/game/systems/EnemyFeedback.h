@@ -25,7 +25,8 @@ inline void TraceEnemy(std::string_view op, bool fat) {
 inline void TraceRound(std::string_view result) {
     if (platform::Trace::Get().IsOpen())
         platform::Trace::Get().Emit(
-            "round", {{"result", result}, {"level", levels::ProgressionInfo::CurrentLevel + 1}});
+            "round", {{"result", result},
+                      {"level", static_cast<long long>(levels::ProgressionInfo::CurrentLevel) + 1}});
 }
 
 } // namespace game

@@ -4,6 +4,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/prefs/DataDir.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsError.h"
 
 #include <CLI/CLI.hpp>
@@ -75,8 +76,9 @@ std::string CheckNotEmpty(const std::string& text) {
 constexpr const char* ExitCodesHelp =
     "Exit status: 0 done; 1 an unexpected internal error or a fault the run found (--leak-check); 2 a "
     "problem in a file under the assets folder "
-    "(or a start-up scene that loops); 3 the data folder, preferences store, trace or a screenshot could "
-    "not be used; 64 a bad command-line value.\n";
+    "(or a start-up scene that loops); 3 the data folder (in use by another bx, not writable), the "
+    "preferences store (another program's, not writable, progress left unsaved), trace or a screenshot "
+    "could not be used; 64 a bad command-line value.\n";
 
 } // namespace
 
@@ -244,6 +246,17 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     if (!fault.empty()) {
         std::fprintf(stderr, "error: %s\n", fault.c_str());
         return ExitFailure;
+    }
+    // One last try for what the store refused during play (a full disk may have room again); a
+    // run that ends with progress unsaved must not look like one that saved it.
+    prefs::Prefs& store = prefs::Prefs::Get();
+    if (store.PendingCount() > 0 && !store.Flush()) {
+        std::fprintf(
+            stderr,
+            "error: progress was not saved: %zu values never reached the store (%s); free disk space "
+            "or make the data folder writable before the next run\n",
+            store.PendingCount(), store.GetFailure().c_str());
+        return ExitOutputProblem;
     }
     if (!unfinished.empty()) {
         std::fprintf(stderr, "error: %s\n", unfinished.c_str());

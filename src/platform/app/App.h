@@ -20,7 +20,8 @@ enum ExitStatus : int {
     ExitOk = 0,
     ExitFailure = 1,       ///< an unexpected internal error, or a fault the run found in the game
     ExitFileProblem = 2,   ///< a problem in a file under the assets folder, or a start-up scene that loops
-    ExitOutputProblem = 3, ///< the data folder, preferences store, trace or a screenshot could not be used
+    ExitOutputProblem = 3, ///< the data folder (in use, not writable), preferences store (another program's,
+                           ///< not writable, progress left unsaved), trace or a screenshot could not be used
     ExitUsage = 64,        ///< a bad command-line value
 };
 

@@ -30,11 +30,19 @@ public:
     bool HasKey(std::string_view key) const;
     /// The value under `key`, or `defaultValue` when there is none.
     int GetInt(std::string_view key, int defaultValue = 0) const;
+    /// The value under `key` held to [min, max]: a stored value outside it (a damaged or edited
+    /// store) logs one warning naming the key and gives the nearest value in the range.
+    int GetIntInRange(std::string_view key, int defaultValue, int min, int max) const;
     /// Sets the value at once for every reader; it reaches storage at the next Flush.
     void SetInt(std::string_view key, int value);
     /// Saves every value set since the last flush in one transaction. False when the storage failed;
-    /// the values then stay pending for the next flush.
+    /// the values then stay pending, and every later flush tries them again. The first failure
+    /// logs one error saying progress is not being saved; the first success after it says so too.
     bool Flush();
+    /// True from a failed flush until a flush succeeds again.
+    bool IsFailing() const { return _failing; }
+    /// Why the last flush failed (naming the file), or "".
+    const std::string& GetFailure() const { return _failure; }
     /// How many values are set but not flushed.
     std::size_t PendingCount() const { return _pending.size(); }
 
@@ -42,6 +50,8 @@ private:
     std::unique_ptr<IPrefsStorage> _storage;
     std::map<std::string, int, std::less<>> _values;
     std::map<std::string, int, std::less<>> _pending;
+    bool _failing = false;
+    std::string _failure;
 };
 
 } // namespace platform::prefs

@@ -1,6 +1,10 @@
 // Runs the real `bx` executable headless.
 #include "platform/app/App.h"
 
+#include "platform/prefs/FaultVfs.h"
+#include "platform/prefs/MemoryPrefsStorage.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/SqlitePrefsStorage.h"
 #include "support/HeadlessEngine.h"
 
 #include <nlohmann/json.hpp>
@@ -12,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,11 +25,19 @@ struct RunResult {
     std::string Out;
 };
 
+// Runs without --data-dir keep to a folder of this test program: the user's own data folder is
+// locked by any game using it, and other tests run at the same time.
+const std::string& OwnDataHome() {
+    static const support::ScratchDir home("bx-app-tests-home");
+    static const std::string env = "XDG_DATA_HOME='" + home.Path().string() + "' ";
+    return env;
+}
+
 RunResult RunBx(const std::string& args, const std::filesystem::path& folder = {},
                 const std::string& env = {}) {
     RunResult r;
     const std::string cd = folder.empty() ? std::string() : "cd '" + folder.string() + "' && ";
-    const std::string cmd = cd + env + std::string(BX_EXECUTABLE) + " " + args + " 2>&1";
+    const std::string cmd = cd + OwnDataHome() + env + std::string(BX_EXECUTABLE) + " " + args + " 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 512> buf{};
@@ -205,6 +218,79 @@ TEST(AppTest, AStartUpSceneWhoseContainerLostItsComponentsEndsWithStatus2Instead
     EXPECT_EQ(r.Status, 2) << r.Out;
     EXPECT_NE(r.Out.find("Startup.json#: the start-up scene was loaded twice in a row"), std::string::npos)
         << r.Out;
+}
+
+// A store that stops taking writes during play: a run that ends with progress still unsaved ends
+// with status 3 and says so; one whose store takes the writes again before the end saves them.
+TEST(AppTest, ARunThatEndsWithProgressUnsavedEndsWithStatus3) {
+    for (const bool spaceReturns : {false, true}) {
+        SCOPED_TRACE(spaceReturns ? "space returns before the end" : "the disk stays full");
+        support::TempAssets files;
+        files.WriteBuildList({{"Startup", "scenes/Startup.json"}});
+        files.Write("scenes/Startup.json", R"({"objects": []})");
+        const std::filesystem::path data = files.GetRoot() / "data";
+        support::FaultVfs::Install();
+        platform::app::AppOptions options;
+        options.Headless = true;
+        options.Frames = 3;
+        options.Assets = files.GetRoot().string();
+        options.DataDir = data.string();
+        platform::app::AppHooks hooks;
+        hooks.AddSubsystems = [&](platform::app::Engine&, const platform::app::AppOptions&) {
+            auto& prefs = platform::prefs::Prefs::Get();
+            prefs.Open(std::make_unique<platform::prefs::SqlitePrefsStorage>(
+                platform::prefs::PrefsSettings{.DataDir = data, .Vfs = support::FaultVfs::Name}));
+            support::FaultVfs::FailWrites = true;
+            prefs.SetInt("rq_current_level", 5); // a level won while the disk is full
+            prefs.Flush();
+        };
+        hooks.Finish = [&](platform::app::Engine&, const platform::app::AppOptions&) {
+            if (spaceReturns) support::FaultVfs::FailWrites = false;
+            return std::string();
+        };
+        testing::internal::CaptureStderr();
+        const int status = platform::app::RunApp(options, hooks);
+        const std::string err = testing::internal::GetCapturedStderr();
+        platform::prefs::Prefs::Get().Open(std::make_unique<platform::prefs::MemoryPrefsStorage>());
+        support::FaultVfs::Install();
+        EXPECT_EQ(status, spaceReturns ? 0 : 3) << err;
+        EXPECT_EQ(err.find("progress was not saved") != std::string::npos, !spaceReturns) << err;
+        if (!spaceReturns) {
+            EXPECT_NE(err.find((data / "prefs.sqlite3").string()), std::string::npos) << err;
+        }
+        const int saved = platform::prefs::Prefs(std::make_unique<platform::prefs::SqlitePrefsStorage>(
+                                                     platform::prefs::PrefsSettings{.DataDir = data}))
+                              .GetInt("rq_current_level");
+        EXPECT_EQ(saved, spaceReturns ? 5 : 0);
+    }
+}
+
+TEST(AppTest, ASecondGameOnTheSameDataFolderStopsWithStatus3) {
+    support::ScratchDir dir;
+    const std::string data = " --data-dir " + dir.Path().string() + " --assets " + kAssets;
+    // The first game holds the folder for the few seconds the second takes to start and stop.
+    const std::string first = "(" + std::string(BX_EXECUTABLE) +
+                              " --headless --seconds 1000 --log-level error" + data +
+                              " >/dev/null 2>&1 & echo $! > '" + (dir / "first.pid").string() + "')";
+    ASSERT_EQ(std::system(first.c_str()), 0);
+    std::string pid;
+    for (int tries = 0; tries < 200 && !std::filesystem::exists(dir / "prefs.sqlite3"); ++tries)
+        usleep(20000);
+    std::ifstream(dir / "first.pid") >> pid;
+    const RunResult second = RunBx("--headless --frames 1 --log-level warn" + data);
+    std::system(("kill -9 " + pid).c_str());
+    EXPECT_EQ(second.Status, 3) << second.Out;
+    EXPECT_NE(second.Out.find("another BX is using the data folder " + dir.Path().string()),
+              std::string::npos)
+        << second.Out;
+    // The kernel let go of the lock with the killed game.
+    RunResult third;
+    for (int tries = 0; tries < 50; ++tries, usleep(100000)) {
+        third = RunBx("--headless --frames 1 --log-level warn" + data);
+        if (third.Out.find("another BX") == std::string::npos)
+            break; // the killed game may take a moment to go
+    }
+    EXPECT_EQ(third.Status, 0) << third.Out;
 }
 
 } // namespace
