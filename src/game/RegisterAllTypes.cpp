@@ -11,6 +11,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/components/RenderTypes.h"
 #include "platform/ui/components/UiTypes.h"
+#include "progression/RegisterProgressionTypes.h"
 #include "sound/RegisterSoundTypes.h"
 #include "ui/UITypes.h"
 #include "utils/RegisterUtilsTypes.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes(platform::scene::TypeRegistry& registry) {
     currency::RegisterCurrencyTypes(registry);
     ui::RegisterUITypes(registry);
     RegisterGameTypes(registry);
+    progression::RegisterProgressionTypes(registry);
 }
 
 } // namespace game
