@@ -61,7 +61,7 @@ void ResultPanelSystem::Run() {
         const int shown = static_cast<int>(std::lround(static_cast<double>(total) * t));
         const int earned = std::min(shown, result.Earned);
         const int bonus = std::max(0, shown - result.Earned);
-        WriteText(panel->Earned, "+{}", earned);
+        WriteText(panel->Earned, "KILLS +{}", earned);
         WriteText(panel->Bonus, "LEVEL BONUS +{}", bonus);
         WriteText(panel->Badge, "{}", t >= 1.0f ? result.PlayerAfter : result.PlayerBefore + shown);
         for (std::size_t i = 0; i < panel->Stars.size(); ++i) {

@@ -44,7 +44,7 @@ void RoundResultSystem::Run() {
                                                {"round", reward},
                                                {"player", _wallets->Player().Amount()}});
         platform::Trace::Get().Emit(
-            "stars", {{"level", tally.Level}, {"count", result.Stars}, {"closest", tally.Closest}});
+            "stars", {{"level", tally.Level + 1}, {"count", result.Stars}, {"closest", tally.Closest}});
         BestRecord best{std::max(before.Stars, result.Stars), 1000};
         result.NewBest = best.Stars > before.Stars || best.Permille > before.Permille;
         // Set first: the wallet's save below flushes the record and the bonus together.
