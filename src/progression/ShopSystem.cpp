@@ -62,12 +62,8 @@ void ShopSystem::Run() {
         _world->DestroyEntity(e);
     }
     if (changed) _upgrades->Refresh();
-    // The rows are first filled when their screen is made; after that on every change.
-    const bool firstLook = !_shown && !_buttons.IsEmpty();
-    if (changed || firstLook || !_coins.IsEmpty() || !_uiUpdate.IsEmpty()) {
-        _shown = true;
-        RefreshRows();
-    }
+    // A screen being made or shown posts a UI update: the rows are filled then, and on every change.
+    if (changed || !_coins.IsEmpty() || !_uiUpdate.IsEmpty()) RefreshRows();
 }
 
 } // namespace progression

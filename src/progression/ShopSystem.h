@@ -35,7 +35,6 @@ private:
     ecs::Filter<ecs::Inc<ui::UIUpdate>> _uiUpdate;
     currency::WalletsFacade* _wallets = nullptr;
     UpgradeService* _upgrades = nullptr;
-    bool _shown = false;
 };
 
 } // namespace progression
