@@ -1,6 +1,7 @@
 #include "progression/CoinPopupSystem.h"
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 #include <algorithm>
 
@@ -11,8 +12,9 @@ void CoinPopupSystem::CreatePool() {
     const platform::scene::Prefab* prefab = _config ? _config->CoinPopup.TryGet() : nullptr;
     if (!prefab || !_scenes) return;
     // In the game scene, which outlives every level, so the labels are made once.
+    platform::scene::GameObject& root = _scenes->GetActiveScene().CreateObject(RootName);
     for (int i = 0; i < _config->CoinPopupPool; ++i) {
-        platform::scene::GameObject& object = _scenes->Instantiate(*prefab);
+        platform::scene::GameObject& object = _scenes->Instantiate(*prefab, &root.GetTransform());
         object.SetActive(false);
         CoinPopup& popup = _world->Get<CoinPopup>(_world->CreateEntity());
         popup.Object = platform::scene::Ref<platform::scene::GameObject>(&object);

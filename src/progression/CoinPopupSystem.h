@@ -12,6 +12,9 @@ namespace progression {
 /// lifetime, then goes back to the pool hidden.
 class CoinPopupSystem final : public ecs::IRunSystem {
 public:
+    /// The root object the labels live under, in the game scene.
+    static constexpr const char* RootName = "RootCoinPopups";
+
     void Inject(ecs::Injector& in) override {
         in.World(_world).Filter(_popups).Service(_config).Service(_scenes).Service(_time);
     }

@@ -48,10 +48,12 @@ void ResultPanelSystem::Run() {
             if (result.NewBest)
                 WriteText(panel->Best, "New best: {}%", result.BestPermille / 10);
             else if (result.BestStars > 0)
-                WriteText(panel->Best, "Best: {}% (won, {} {})", result.BestPermille / 10, result.BestStars,
+                WriteText(panel->Best, "Best: won with {} {}", result.BestStars,
                           result.BestStars == 1 ? "star" : "stars");
-            else
+            else if (result.BestPermille > 0)
                 WriteText(panel->Best, "Best: {}%", result.BestPermille / 10);
+            else
+                WriteText(panel->Best, "No best yet on this level");
             continue;
         }
 

@@ -39,6 +39,14 @@ TEST(ProgressionRoundTests, EveryKillPaysAndAWinMovesTheRewardWithTheLevelBonus)
     prefs.Reopen();
     Game game;
     game.Autoplay(autoplay::AutoPlayMode::Play);
+    // The first kill shows its coins rising over it.
+    ASSERT_TRUE(game.StepUntil([&] { return Count(trace.Events("reward"), "earned") >= 1; }, 60 * 60));
+    platform::scene::GameObject* popup = game.Find("CoinPopup(Clone)");
+    ASSERT_NE(popup, nullptr) << "no +N shown";
+    EXPECT_EQ(popup->GetComponent<platform::render::components::TextMesh>().Text, "+1");
+    const float startY = popup->GetTransform().GetPosition().y;
+    game.Step(20);
+    EXPECT_GT(popup->GetTransform().GetPosition().y, startY + 0.5f) << "it rises";
     ASSERT_TRUE(game.StepUntil([&] { return HasState(trace, "RoundCompletedState"); }, 60 * 120));
     game.StopPointer(); // the result screen stays
     game.Step(2);
