@@ -33,8 +33,10 @@ void KillRewardSystem::ShowPopup(const glm::vec3& at, int amount) {
         label->SetText(std::string_view(digits, static_cast<std::size_t>(end - digits)));
         label->Color.A = 1.0f;
     }
-    // Over the head of the one that died, not in its feet.
-    object->GetTransform().SetPosition(at + glm::vec3(0.0f, 1.8f, 0.0f));
+    // Over the head of the one that died; kills of one moment step aside in turn, so their labels
+    // do not print over each other.
+    const float aside = 0.6f * static_cast<float>(_popupsShown++ % 3) - 0.6f;
+    object->GetTransform().SetPosition(at + glm::vec3(aside, 1.8f, 0.0f));
     object->SetActive(true);
     popup.Age = 0.0f;
 }

@@ -34,6 +34,7 @@ private:
     ecs::Filter<ecs::Inc<CoinPopup>> _popups;
     currency::WalletsFacade* _wallets = nullptr;
     const ProgressionConfig* _config = nullptr;
+    unsigned _popupsShown = 0;
 };
 
 } // namespace progression

@@ -17,13 +17,19 @@ int RoundTallySystem::CountPlanned(const game::EnemyWaves& waves) {
     const auto* spawner = prefab ? prefab->GetRoot().TryGetComponent<game::EnemySpawnerTemplate>() : nullptr;
     const game::ConfigEnemy* enemy = spawner ? spawner->_configEnemy.TryGet() : nullptr;
     if (!enemy) return 0;
-    long long total =
-        static_cast<long long>(std::max(waves.EnemyWaveAmount, 0)) * std::max(enemy->EnemyAmount, 0);
-    // A fat wave comes when the count of regular waves still to start equals its entry.
-    for (std::size_t i = 0; i < waves.EnemyFatWave.size() && i < waves.EnemyFatAmount.size(); ++i)
-        if (waves.EnemyFatWave[i] > 0 && waves.EnemyFatWave[i] <= waves.EnemyWaveAmount)
+    const int regular = std::max(waves.EnemyWaveAmount, 0);
+    long long total = static_cast<long long>(regular) * std::max(enemy->EnemyAmount, 0);
+    // Fat waves come in list order, each once the count of regular waves still to start equals its
+    // entry; never at 0, nor at the full count when the first regular wave starts in the round's
+    // first frame (no enemy yet, or no wait), since that runs before the fat waves are looked at.
+    const bool firstAtOnce =
+        waves.PercentEnabled ? waves.EnemyWavePercent >= 0.0f : waves.EnemyWaveTime <= 0.0f;
+    const std::size_t fatWaves = std::min(waves.EnemyFatWave.size(), waves.EnemyFatAmount.size());
+    std::size_t next = 0;
+    for (int left = firstAtOnce ? regular - 1 : regular; left > 0; --left)
+        for (; next < fatWaves && waves.EnemyFatWave[next] == left; ++next)
             total +=
-                static_cast<long long>(std::max(waves.EnemyFatAmount[i], 0)) * enemy->SpawnFatPoint.size();
+                static_cast<long long>(std::max(waves.EnemyFatAmount[next], 0)) * enemy->SpawnFatPoint.size();
     return static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max()));
 }
 

@@ -4,6 +4,7 @@
 #include "progression/ProgressionConfig.h"
 #include "progression/ProgressionGame.h"
 #include "progression/RoundResultSystem.h"
+#include "progression/RoundTallySystem.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,49 @@ TEST(ProgressionConfigTests, AnEmptyPriceTableIsOneClearErrorNamingItsPlace) {
     } catch (const platform::scene::LoadException& e) {
         EXPECT_NE(std::string(e.what()).find("P.json#/Upgrades/0/Price"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("no values"), std::string::npos) << e.what();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// How many enemies a level sends, as the round-failed card counts them ("18 of 24 defeated").
+TEST(ProgressionConfigTests, ALevelsPlannedEnemiesFollowItsWavesAndFatWaves) {
+    support::HeadlessEngineSettings settings;
+    settings.RegisterTypes = game::RegisterAllTypes;
+    support::HeadlessEngine engine(settings);
+    auto& assets = engine.GetEngine().GetAssets();
+    struct Case {
+        const char* Spawner;
+        int Waves;
+        std::vector<int> FatWave, FatAmount;
+        bool Percent;
+        float WaveTime;
+        int Planned;
+    };
+    // Level04: 5 waves of 12, one fat at each of 2 points when 3 waves are left. Level07's spawner
+    // has 2 fat points; a fat wave at the full count comes only if the first wave waits.
+    const Case cases[] = {
+        {"levels/spawners/Level01Spawner.json", 4, {}, {}, true, 0.0f, 24},
+        {"levels/spawners/Level04Spawner.json", 5, {3}, {1}, true, 0.0f, 62},
+        {"levels/spawners/Level04Spawner.json", 5, {5, 3}, {1, 1}, true, 0.0f, 60},
+        {"levels/spawners/Level04Spawner.json", 5, {5, 3}, {1, 1}, false, 2.0f, 64},
+        {"levels/spawners/Level04Spawner.json", 5, {3, 4}, {1, 1}, true, 0.0f, 62},
+        {"levels/spawners/Level04Spawner.json", 5, {0}, {3}, true, 0.0f, 60},
+    };
+    for (const Case& c : cases) {
+        game::EnemyWaves waves{};
+        const platform::scene::Prefab& prefab = assets.LoadPrefab(c.Spawner);
+        waves.Prefab.Set(c.Spawner, &prefab);
+        waves.EnemyWaveAmount = c.Waves;
+        waves.EnemyFatWave = c.FatWave;
+        waves.EnemyFatAmount = c.FatAmount;
+        waves.PercentEnabled = c.Percent;
+        waves.EnemyWavePercent = 2.0f;
+        waves.EnemyWaveTime = c.WaveTime;
+        EXPECT_EQ(progression::RoundTallySystem::CountPlanned(waves), c.Planned)
+            << c.Spawner << " " << c.Waves;
     }
 }
 
