@@ -81,6 +81,22 @@ TEST(ShopTests, ARowShowsLevelValueAndPriceAndAPurchaseTakesTheCoinsAndRaisesThe
     EXPECT_EQ(purchases[0]["coins"], 70);
 }
 
+TEST(ShopTests, BackTakesNoMoreTapsFromTheMomentTheShopStartsHiding) {
+    Shop shop(100);
+    Game game;
+    OpenShop(game);
+    platform::scene::GameObject* screen = game.Find("ShopScreen(Clone)");
+    ASSERT_NE(screen, nullptr);
+    auto& raycaster = screen->GetComponent<platform::ui::components::GraphicRaycaster>();
+    ASSERT_TRUE(raycaster.IsEnabled());
+    game.Tap("BackButton");
+    // Still fading out, and already deaf: a second tap on a buy button would buy nothing.
+    EXPECT_TRUE(screen->IsActiveInHierarchy());
+    EXPECT_FALSE(raycaster.IsEnabled());
+    ASSERT_TRUE(game.StepUntil([&] { return game.Find("TapToStartButton") != nullptr; }, 120));
+    EXPECT_EQ(shop.Get("c_wallet_0"), 100);
+}
+
 TEST(ShopTests, APurchaseThatCannotBePaidForChangesNothing) {
     support::TraceCapture trace;
     Shop shop(20);
