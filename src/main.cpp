@@ -21,6 +21,8 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/components/Presentation.h"
 #include "platform/ui/components/UiSystem.h"
+#include "progression/ProgressionConfig.h"
+#include "progression/UpgradeShop.h"
 
 #include <CLI/CLI.hpp>
 
@@ -38,10 +40,13 @@ platform::ui::components::PresentationOptions presentation;
 
 // The automatic player, the round bound and the level to start at.
 autoplay::AutoplayOptions autoplayOptions;
-int startLevel = 0; // 0: wherever the saved progress stands
+int startLevel = 0;     // 0: wherever the saved progress stands
+int startUpgrades = -1; // -1: the upgrades as bought
 autoplay::RoundWatch* roundWatch = nullptr;
 
 constexpr int MaxStartLevel = 1'000'000;
+// The progression settings the game scene's provider names.
+constexpr const char* ProgressionConfigPath = "config/ProgressionConfig.json";
 
 std::string CheckLevel(const std::string& text) {
     int value = 0;
@@ -60,6 +65,21 @@ void AddPresentationOptions(CLI::App& cli) {
            "play from level N (1 = the first): saves N - 1 completed levels in the data folder's store "
            "before the game starts")
         ->check(CheckLevel);
+    cli.add_option_function<std::string>(
+           "--upgrades", [](const std::string& text) { startUpgrades = std::stoi(text); },
+           "start with every shop upgrade at level N (0 = none bought): saves the levels in the data "
+           "folder's "
+           "store before the game starts")
+        ->check([](const std::string& text) {
+            int value = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < 0 ||
+                value > progression::UpgradeShop::MaxLevel || (text.size() > 1 && text[0] == '0'))
+                return "expected an upgrade level from 0 to " +
+                       std::to_string(progression::UpgradeShop::MaxLevel) + ", got '" + text.substr(0, 24) +
+                       "'";
+            return std::string();
+        });
 }
 
 // SDL tries every video driver it knows, and the ones for a display that is not there print their
@@ -143,6 +163,12 @@ void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOption
         // The game reads its progress from the store when it starts, as after an earlier session.
         levels::ProgressionInfo::CurrentLevel = startLevel - 1;
         levels::ProgressionInfo::Save();
+    }
+    if (startUpgrades >= 0) {
+        // The shop's upgrades are named by its settings; a bad file stops the run here with its place.
+        progression::UpgradeShop(
+            engine.GetAssets().LoadConfig<progression::ProgressionConfig>(ProgressionConfigPath))
+            .SetAllLevels(startUpgrades);
     }
     platform::app::InstallAppServices(engine);
     // Escape, the back key, the window's focus and the background pause a round in play.

@@ -117,10 +117,22 @@ glm::vec2 AutoPlayer::FreeSpot(const Picture& picture, float x) const {
     return {x, h * _settings.AimHeight};
 }
 
-bool AutoPlayer::TapButton(const Picture& picture, std::int64_t frame) {
-    const SeenButton* button = nullptr;
+const SeenButton* AutoPlayer::PickButton(const Picture& picture) const {
+    if (_settings.Mode == AutoPlayMode::Shop) {
+        // A greyed buy button is not pressable: the coins do not reach its price.
+        for (const SeenButton& button : picture.Buttons)
+            if (button.Pressable && button.Label.rfind("BUY ", 0) == 0) return &button;
+        if (const SeenButton* back = picture.TryGetButton("BACK")) return back;
+        if (!_shopVisited)
+            if (const SeenButton* shop = picture.TryGetButton("SHOP")) return shop;
+    }
     for (const char* label : PlayButtons)
-        if ((button = picture.TryGetButton(label))) break;
+        if (const SeenButton* button = picture.TryGetButton(label)) return button;
+    return nullptr;
+}
+
+bool AutoPlayer::TapButton(const Picture& picture, std::int64_t frame) {
+    const SeenButton* button = PickButton(picture);
     if (!button) {
         _steadyLabel.clear();
         return false;
@@ -136,13 +148,15 @@ bool AutoPlayer::TapButton(const Picture& picture, std::int64_t frame) {
     _steps.push_back({frame, Gesture::Press, centre, false});
     _steps.push_back({frame + 1, Gesture::Release, centre, false});
     _nextTapFrame = frame + 1 + _settings.TapCooldownFrames;
+    if (button->Label == "SHOP") _shopVisited = true;
+    if (button->Label == "NEXT" || button->Label == "RETRY") _shopVisited = false;
     ++_taps;
     platform::Trace::Get().Emit("autoplay", {{"op", "tap"}, {"label", button->Label}});
     return true;
 }
 
 bool AutoPlayer::Shoot(const Picture& picture, std::int64_t frame) {
-    if (_settings.Mode != AutoPlayMode::Play || !picture.Playing || !picture.HasLauncher ||
+    if (_settings.Mode == AutoPlayMode::Idle || !picture.Playing || !picture.HasLauncher ||
         picture.Reloading || picture.Enemies.empty() || frame <= _shotSettlesAt)
         return false;
     const ShotPlan plan = PlanShot(picture);
@@ -192,7 +206,7 @@ void AutoPlayer::Poll(platform::input::InputState& state, const platform::input:
             break;
         case Gesture::Release:
             state.ReleasePointer(step.At);
-            if (_settings.Mode == AutoPlayMode::Play && picture.Playing) {
+            if (_settings.Mode != AutoPlayMode::Idle && picture.Playing) {
                 ++_releases;
                 _shotSettlesAt = clock.Frame + 2;
             }

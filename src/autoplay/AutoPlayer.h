@@ -25,8 +25,11 @@ class Engine;
 namespace autoplay {
 
 struct Picture;
+struct SeenButton;
 
-enum class AutoPlayMode { Play, Idle };
+/// Play shoots; Idle never does; Shop plays and, at every tap-to-start screen, first visits the
+/// shop and buys whatever it can pay for.
+enum class AutoPlayMode { Play, Idle, Shop };
 
 struct AutoPlayerSettings {
     AutoPlayMode Mode = AutoPlayMode::Play;
@@ -65,6 +68,7 @@ private:
 
     void Follow(const Picture& picture, double time);
     bool TapButton(const Picture& picture, std::int64_t frame);
+    const SeenButton* PickButton(const Picture& picture) const;
     bool Shoot(const Picture& picture, std::int64_t frame);
     ShotPlan PlanShot(const Picture& picture) const;
     float AimX(const Picture& picture, const ShotPlan& plan) const;
@@ -85,6 +89,8 @@ private:
     std::unordered_map<std::uint64_t, Track> _multipliers;
     std::unordered_map<std::uint64_t, Track> _balls;
     float _ballSpeed = 0.0f;
+    // Shop mode: the shop has been visited since the last round ended.
+    bool _shopVisited = false;
     int _taps = 0;
     int _releases = 0;
 };

@@ -54,10 +54,11 @@ void AddAutoplayOptions(CLI::App& cli, AutoplayOptions& options, const std::stri
     auto* autoplay =
         cli.add_option("--autoplay", options.Mode,
                        "let the built-in player play through the pointer (play, the default) or only start "
-                       "rounds and press the result screens' buttons (idle)")
+                       "rounds and press the result screens' buttons (idle), or play and buy in the shop "
+                       "before every round (shop)")
             ->expected(0, 1)
             ->default_str("play")
-            ->check(CLI::IsMember({"play", "idle"}));
+            ->check(CLI::IsMember({"play", "idle", "shop"}));
     if (CLI::Option* input = cli.get_option_no_throw(inputOption)) autoplay->excludes(input);
     cli.add_option_function<std::string>(
            "--rounds", [&options](const std::string& text) { options.Rounds = std::stoll(text); },
@@ -78,7 +79,9 @@ RoundWatch* InstallAutoplay(platform::app::Engine& engine, const AutoplayOptions
         auto* input = engine.TryGetSubsystem<platform::input::components::InputSystem>();
         if (!input) throw std::logic_error("--autoplay needs the input subsystem");
         AutoPlayerSettings settings;
-        settings.Mode = options.Mode == "idle" ? AutoPlayMode::Idle : AutoPlayMode::Play;
+        settings.Mode = options.Mode == "idle"   ? AutoPlayMode::Idle
+                        : options.Mode == "shop" ? AutoPlayMode::Shop
+                                                 : AutoPlayMode::Play;
         auto player = std::make_unique<AutoPlayer>(engine, settings);
         auto* render = engine.TryGetSubsystem<platform::render::components::RenderSystem>();
         platform::render::Window* window = render && !engine.IsHeadless() ? render->TryGetWindow() : nullptr;

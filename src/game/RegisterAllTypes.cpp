@@ -12,6 +12,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/components/RenderTypes.h"
 #include "platform/ui/components/UiTypes.h"
+#include "progression/RegisterProgressionTypes.h"
 #include "sound/RegisterSoundTypes.h"
 #include "ui/UITypes.h"
 #include "utils/RegisterUtilsTypes.h"
@@ -38,6 +39,7 @@ void RegisterAllTypes(platform::scene::TypeRegistry& registry) {
     ui::RegisterUITypes(registry);
     RegisterGameTypes(registry);
     pausing::RegisterPauseTypes(registry);
+    progression::RegisterProgressionTypes(registry);
 }
 
 } // namespace game
