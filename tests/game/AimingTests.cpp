@@ -103,6 +103,12 @@ TEST(AimingTests, PressDragAndReleaseTurnTheLauncherDrawTheLineAndFireExactlyOne
     const auto shots = trace.Events("shot");
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_NEAR(shots[0]["angle"].get<double>(), angle, 1e-3);
+
+    // The hidden line's objects are kept only while the round lasts: the next one starts without them.
+    ASSERT_NO_THROW(world.Find("targetContainer"));
+    world.EnterState(false);
+    world.Step(3); // the playing state is cleared, then the line's objects go at the end of a frame
+    EXPECT_THROW(world.Find("targetContainer"), std::logic_error) << "the round is over";
 }
 
 TEST(AimingTests, TheLineEndsAtATrisWithoutABounceAndComesBackFromAnObstacle) {

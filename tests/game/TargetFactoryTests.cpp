@@ -102,6 +102,13 @@ TEST(TargetFactoryTests, AHiddenLineComesBackOnItsOwnObjectsAndALostSceneGivesNe
     EXPECT_EQ(&next.GetScene(), &scenes.GetActiveScene());
     EXPECT_EQ(next.GetTransform().GetChildCount(), factory.GetDotCount());
     EXPECT_TRUE(line.IsDestroyPending()) << "the line left in the other scene goes";
+
+    factory.ReleaseHidden();
+    EXPECT_FALSE(next.IsDestroyPending()) << "a line on the screen stays";
+    factory.Hide();
+    factory.ReleaseHidden();
+    EXPECT_TRUE(next.IsDestroyPending()) << "a hidden line's objects go";
+    EXPECT_EQ(factory.GetDotCount(), 0u);
 }
 
 } // namespace

@@ -14,7 +14,12 @@ void CreateTargetLineSystem::ClearLine() {
 }
 
 void CreateTargetLineSystem::Run() {
-    if (_gamePlayState.IsEmpty()) return;
+    if (_gamePlayState.IsEmpty()) {
+        // Between rounds the objects kept for a hidden line go, so that every round starts with the
+        // objects the one before started with; a line still on the screen stays until it is cleared.
+        _factory.ReleaseHidden();
+        return;
+    }
     if (_points.IsEmpty()) {
         ClearLine();
         return;

@@ -43,6 +43,15 @@ void TargetFactory::Hide() {
     if (GameObject* line = TryGetLine()) line->SetActive(false);
 }
 
+void TargetFactory::ReleaseHidden() {
+    GameObject* container = _container.TryGet();
+    if (!container || container->IsActiveSelf()) return;
+    if (!container->IsDestroyPending()) container->Destroy();
+    _container.Reset();
+    _dots.clear();
+    _used = 0;
+}
+
 GameObject* TargetFactory::TryGetLine() const {
     GameObject* container = _container.TryGet();
     return IsUsable(container) && container->IsActiveSelf() ? container : nullptr;

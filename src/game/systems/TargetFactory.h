@@ -38,6 +38,9 @@ public:
                                                       const glm::vec3& start);
     /// Takes the line off the screen; its objects wait, inactive, for the next one.
     void Hide();
+    /// Destroys the objects kept for a hidden line (a line on the screen stays); the next line makes
+    /// them again.
+    void ReleaseHidden();
     /// The line on the screen, or nullptr while none is shown.
     platform::scene::GameObject* TryGetLine() const;
     /// The dots of the line shown last: the first children of the container.
