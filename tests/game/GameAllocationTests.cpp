@@ -32,7 +32,6 @@
 #include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -85,12 +84,12 @@ std::uint32_t CountOf(ecs::World& world) {
 /// What a stretch of play held, read from the world after every frame without allocating.
 struct Stretch {
     int Frames = 0;
-    int Aiming = 0;  ///< frames with an aim (and so a target line)
-    int Shots = 0;   ///< reloads started
-    int Copies = 0;  ///< balls made at a multiplier
-    int Kills = 0;   ///< enemies newly killed
-    int Playing = 0; ///< frames of the playing state
-    int WaveStarts = 0;
+    int Aiming = 0;        ///< frames with an aim (and so a target line)
+    int Shots = 0;         ///< reloads started
+    int Copies = 0;        ///< balls made at a multiplier
+    int Kills = 0;         ///< enemies newly killed
+    int Playing = 0;       ///< frames of the playing state
+    int WaveStarts = 0;    ///< waves started
     int ObjectChanges = 0; ///< frames that made or destroyed scene objects
 };
 
