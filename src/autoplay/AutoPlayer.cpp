@@ -52,54 +52,60 @@ float AutoPlayer::FindSensitivity() const {
     return sensitivity;
 }
 
-void AutoPlayer::Follow(const Picture& picture, double time) {
-    auto follow = [time](const std::vector<SeenThing>& seen, std::unordered_map<std::uint64_t, Track>& tracks,
-                         float* fastest) {
-        std::unordered_map<std::uint64_t, Track> next;
-        next.reserve(seen.size());
-        for (const SeenThing& thing : seen) {
-            Track track{thing.World, glm::vec3(0.0f), time};
-            if (auto it = tracks.find(thing.Key); it != tracks.end() && time > it->second.Time) {
-                const glm::vec3 step = thing.World - it->second.Position;
-                if (glm::length(step) <= MaxStride) {
-                    const glm::vec3 velocity = step / static_cast<float>(time - it->second.Time);
-                    // Half of the last look and half of this one: steady against one jerky frame.
-                    track.Velocity = 0.5f * (velocity + it->second.Velocity);
-                    if (fastest)
-                        *fastest = std::max(*fastest, glm::length(glm::vec3(velocity.x, 0, velocity.z)));
-                }
-            }
-            next.emplace(thing.Key, track);
-        }
-        tracks.swap(next);
-    };
-    follow(picture.Enemies, _enemies, nullptr);
-    follow(picture.Multipliers, _multipliers, nullptr);
-    follow(picture.Balls, _balls, &_ballSpeed);
+const AutoPlayer::Track* AutoPlayer::TryGetTrack(const Tracks& tracks, std::uint64_t key) {
+    auto it = std::lower_bound(tracks.begin(), tracks.end(), key,
+                               [](const Track& t, std::uint64_t k) { return t.Key < k; });
+    return it != tracks.end() && it->Key == key ? &*it : nullptr;
 }
 
-ShotPlan AutoPlayer::PlanShot(const Picture& picture) const {
+void AutoPlayer::Follow(const std::vector<SeenThing>& seen, double time, Tracks& tracks, float* fastest) {
+    Tracks& next = _nextTracks;
+    next.clear();
+    for (const SeenThing& thing : seen) {
+        Track track{thing.Key, thing.World, glm::vec3(0.0f), time};
+        if (const Track* last = TryGetTrack(tracks, thing.Key); last && time > last->Time) {
+            const glm::vec3 step = thing.World - last->Position;
+            if (glm::length(step) <= MaxStride) {
+                const glm::vec3 velocity = step / static_cast<float>(time - last->Time);
+                // Half of the last look and half of this one: steady against one jerky frame.
+                track.Velocity = 0.5f * (velocity + last->Velocity);
+                if (fastest) *fastest = std::max(*fastest, glm::length(glm::vec3(velocity.x, 0, velocity.z)));
+            }
+        }
+        next.push_back(track);
+    }
+    // Keys are entity ids: each thing is seen once per look.
+    std::sort(next.begin(), next.end(), [](const Track& a, const Track& b) { return a.Key < b.Key; });
+    tracks.swap(next);
+}
+
+void AutoPlayer::Follow(const Picture& picture, double time) {
+    Follow(picture.Enemies, time, _enemies, nullptr);
+    Follow(picture.Multipliers, time, _multipliers, nullptr);
+    Follow(picture.Balls, time, _balls, &_ballSpeed);
+}
+
+ShotPlan AutoPlayer::PlanShot(const Picture& picture) {
     ShotPlannerSettings settings;
     // Until a ball has been seen flying, a guess on the slow side: leading too little is the
     // smaller miss against walkers.
     if (_ballSpeed > 1.0f) settings.BallSpeed = _ballSpeed;
     settings.Reach = AimControl(FindSensitivity(), picture.Display.x).GetReach();
-    std::vector<FieldMover> enemies;
-    enemies.reserve(picture.Enemies.size());
+    _plannedEnemies.clear();
     for (const SeenThing& e : picture.Enemies) {
-        auto it = _enemies.find(e.Key);
-        enemies.push_back({e.World, it != _enemies.end() ? it->second.Velocity : glm::vec3(0.0f), e.Amount});
+        const Track* track = TryGetTrack(_enemies, e.Key);
+        _plannedEnemies.push_back({e.World, track ? track->Velocity : glm::vec3(0.0f), e.Amount});
     }
-    std::vector<FieldMultiplier> multipliers;
+    _plannedMultipliers.clear();
     for (const SeenThing& m : picture.Multipliers) {
-        auto it = _multipliers.find(m.Key);
-        multipliers.push_back(
-            {{m.World, it != _multipliers.end() ? it->second.Velocity : glm::vec3(0.0f)}, m.Amount});
+        const Track* track = TryGetTrack(_multipliers, m.Key);
+        _plannedMultipliers.push_back({{m.World, track ? track->Velocity : glm::vec3(0.0f)}, m.Amount});
     }
-    std::vector<FieldObstacle> obstacles;
+    _plannedObstacles.clear();
     for (const SeenThing& o : picture.Obstacles)
-        obstacles.push_back({o.World, o.Radius});
-    return ShotPlanner(settings).Plan(picture.Launcher.World, enemies, multipliers, obstacles);
+        _plannedObstacles.push_back({o.World, o.Radius});
+    _planner.SetSettings(settings);
+    return _planner.Plan(picture.Launcher.World, _plannedEnemies, _plannedMultipliers, _plannedObstacles);
 }
 
 float AutoPlayer::AimX(const Picture& picture, const ShotPlan& plan) const {
@@ -151,7 +157,9 @@ bool AutoPlayer::TapButton(const Picture& picture, std::int64_t frame) {
     if (button->Label == "SHOP") _shopVisited = true;
     if (button->Label == "NEXT" || button->Label == "RETRY") _shopVisited = false;
     ++_taps;
-    platform::Trace::Get().Emit("autoplay", {{"op", "tap"}, {"label", button->Label}});
+    // The event is built only for an open trace: building it allocates.
+    if (platform::Trace::Get().IsOpen())
+        platform::Trace::Get().Emit("autoplay", {{"op", "tap"}, {"label", button->Label}});
     return true;
 }
 
@@ -172,14 +180,15 @@ bool AutoPlayer::Shoot(const Picture& picture, std::int64_t frame) {
 }
 
 void AutoPlayer::Poll(platform::input::InputState& state, const platform::input::InputClock& clock) {
-    const Picture picture = Picture::Capture(*_engine);
+    Picture::Capture(*_engine, _picture);
+    const Picture& picture = _picture;
     Follow(picture, clock.Time);
 
     if (_steps.empty() && !TapButton(picture, clock.Frame)) Shoot(picture, clock.Frame);
 
     while (!_steps.empty() && _steps.front().Frame <= clock.Frame) {
         Step step = _steps.front();
-        _steps.pop_front();
+        _steps.erase(_steps.begin());
         switch (step.What) {
         case Gesture::Press:
             state.PressPointer(step.At);
@@ -194,13 +203,14 @@ void AutoPlayer::Poll(platform::input::InputState& state, const platform::input:
                 // "angle" is what the finger's place means to the launcher, "wanted" what the plan
                 // asked for; they differ only past the finger's reach.
                 const AimControl control(FindSensitivity(), picture.Display.x);
-                platform::Trace::Get().Emit("autoplay", {{"op", "aim"},
-                                                         {"angle", control.AngleFor(step.At.x)},
-                                                         {"wanted", plan.Valid ? plan.Angle : 0.0f},
-                                                         {"kills", plan.ExpectedKills},
-                                                         {"via", !plan.Valid              ? "none"
-                                                                 : plan.ThroughMultiplier ? "multiplier"
-                                                                                          : "enemy"}});
+                if (platform::Trace::Get().IsOpen())
+                    platform::Trace::Get().Emit("autoplay", {{"op", "aim"},
+                                                             {"angle", control.AngleFor(step.At.x)},
+                                                             {"wanted", plan.Valid ? plan.Angle : 0.0f},
+                                                             {"kills", plan.ExpectedKills},
+                                                             {"via", !plan.Valid              ? "none"
+                                                                     : plan.ThroughMultiplier ? "multiplier"
+                                                                                              : "enemy"}});
             }
             state.MovePointer(step.At);
             break;

@@ -8,15 +8,15 @@
 // Everything it decides follows from the frames it saw, so under a fixed seed and headless frames
 // two runs press the same pixels on the same frames.
 
+#include "autoplay/Picture.h"
 #include "autoplay/ShotPlanner.h"
 #include "platform/input/IInputSource.h"
 
 #include <glm/vec2.hpp>
 
 #include <cstdint>
-#include <deque>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace platform::app {
 class Engine;
@@ -61,23 +61,31 @@ private:
         bool Aim = false; ///< the x is worked out again from the picture of that frame
     };
     struct Track {
+        std::uint64_t Key = 0;
         glm::vec3 Position{0.0f};
         glm::vec3 Velocity{0.0f};
         double Time = 0.0;
     };
+    /// Tracks in order of their keys.
+    using Tracks = std::vector<Track>;
 
     void Follow(const Picture& picture, double time);
+    void Follow(const std::vector<SeenThing>& seen, double time, Tracks& tracks, float* fastest);
+    static const Track* TryGetTrack(const Tracks& tracks, std::uint64_t key);
     bool TapButton(const Picture& picture, std::int64_t frame);
     const SeenButton* PickButton(const Picture& picture) const;
     bool Shoot(const Picture& picture, std::int64_t frame);
-    ShotPlan PlanShot(const Picture& picture) const;
+    ShotPlan PlanShot(const Picture& picture);
     float AimX(const Picture& picture, const ShotPlan& plan) const;
     float FindSensitivity() const;
     glm::vec2 FreeSpot(const Picture& picture, float x) const;
 
     platform::app::Engine* _engine;
     AutoPlayerSettings _settings;
-    std::deque<Step> _steps;
+    // Everything below keeps its room from frame to frame: the player looks and plans every frame
+    // of a round, and must not allocate once the round is under way.
+    std::vector<Step> _steps; ///< in order of their frames; a handful at most
+    Picture _picture;
     // The button about to be tapped and since when it has stood still.
     std::string _steadyLabel;
     glm::vec2 _steadyCentre{0.0f};
@@ -85,9 +93,14 @@ private:
     std::int64_t _nextTapFrame = 0;
     // After a release: until this frame a reload may still show up; then the launcher is free.
     std::int64_t _shotSettlesAt = -1;
-    std::unordered_map<std::uint64_t, Track> _enemies;
-    std::unordered_map<std::uint64_t, Track> _multipliers;
-    std::unordered_map<std::uint64_t, Track> _balls;
+    Tracks _enemies;
+    Tracks _multipliers;
+    Tracks _balls;
+    Tracks _nextTracks;
+    ShotPlanner _planner;
+    std::vector<FieldMover> _plannedEnemies;
+    std::vector<FieldMultiplier> _plannedMultipliers;
+    std::vector<FieldObstacle> _plannedObstacles;
     float _ballSpeed = 0.0f;
     // Shop mode: the shop has been visited since the last round ended.
     bool _shopVisited = false;

@@ -60,32 +60,41 @@ void JoinTexts(const GameObject& object, std::string& out) {
         JoinTexts(child->GetGameObject(), out);
 }
 
-void FindButtons(const GameObject& object, const platform::ui::components::UiSystem* ui, Picture& picture) {
+// Fills picture.Buttons from `count` on, reusing the entries (and their labels' room) already there.
+void FindButtons(const GameObject& object, const platform::ui::components::UiSystem* ui, Picture& picture,
+                 std::size_t& count) {
     if (!object.IsActiveInHierarchy()) return;
     if (const auto* button = object.TryGetComponent<platform::ui::components::Button>();
         button && button->IsActiveAndEnabled()) {
-        SeenButton seen;
+        if (count == picture.Buttons.size()) picture.Buttons.emplace_back();
+        SeenButton& seen = picture.Buttons[count++];
+        seen.Label.clear();
         JoinTexts(object, seen.Label);
+        seen.Rect = {};
         if (const auto* rect = object.TryGetComponent<platform::ui::components::RectTransform>())
             seen.Rect = rect->GetScreenRect();
         seen.Pressable = button->Interactable && ui && seen.Rect.Width > 0.0f && seen.Rect.Height > 0.0f &&
                          ui->FindUiTarget(seen.Rect.GetCenter()) == &object;
-        picture.Buttons.push_back(std::move(seen));
     }
     for (const platform::scene::Transform* child : object.GetTransform().GetChildren())
-        FindButtons(child->GetGameObject(), ui, picture);
+        FindButtons(child->GetGameObject(), ui, picture, count);
 }
 
-// Half the widest footprint of what is drawn of the object, on the floor.
+// Half the widest footprint of what is drawn of the object and the active objects below it, on the
+// floor.
 float Footprint(const GameObject& object) {
-    std::vector<platform::render::components::MeshRenderer*> meshes;
-    object.GetComponentsInChildren(meshes);
     float radius = 0.0f;
-    for (const auto* mesh : meshes) {
-        const glm::vec3 scale = mesh->GetGameObject().GetTransform().GetLossyScale();
+    for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
+        const auto* mesh =
+            dynamic_cast<const platform::render::components::MeshRenderer*>(&object.GetComponentAt(i));
+        if (!mesh) continue;
+        const glm::vec3 scale = object.GetTransform().GetLossyScale();
         radius = std::max(
             {radius, 0.5f * std::abs(mesh->Size.x * scale.x), 0.5f * std::abs(mesh->Size.z * scale.z)});
     }
+    for (const platform::scene::Transform* child : object.GetTransform().GetChildren())
+        if (child->GetGameObject().IsActiveSelf())
+            radius = std::max(radius, Footprint(child->GetGameObject()));
     return radius;
 }
 
@@ -118,18 +127,35 @@ ecs::World* Picture::TryFindWorld(platform::app::Engine& engine) {
 
 Picture Picture::Capture(platform::app::Engine& engine) {
     Picture picture;
+    Capture(engine, picture);
+    return picture;
+}
+
+void Picture::Capture(platform::app::Engine& engine, Picture& picture) {
+    picture.Display = {0, 0};
+    picture.HasCamera = false;
+    picture.HasLauncher = false;
+    picture.Launcher = {};
+    picture.Enemies.clear();
+    picture.Balls.clear();
+    picture.Multipliers.clear();
+    picture.Obstacles.clear();
+    picture.Playing = false;
+    picture.Reloading = false;
     auto* ui = engine.TryGetSubsystem<platform::ui::components::UiSystem>();
     if (ui) picture.Display = {ui->GetDisplay().GetWidth(), ui->GetDisplay().GetHeight()};
-    ForEachRoot(engine, [&](GameObject& root) { FindButtons(root, ui, picture); });
+    std::size_t buttons = 0;
+    ForEachRoot(engine, [&](GameObject& root) { FindButtons(root, ui, picture, buttons); });
+    picture.Buttons.resize(buttons);
 
     ecs::World* world = TryFindWorld(engine);
-    if (!world) return picture;
+    if (!world) return;
     picture.Playing = Exists<states::GamePlayState>(*world);
     picture.Reloading = Exists<game::Recharge>(*world);
 
     auto* render = engine.TryGetSubsystem<platform::render::components::RenderSystem>();
     const auto* camera = render ? render->TryGetMainCamera() : nullptr;
-    if (!camera || picture.Display.x <= 0 || picture.Display.y <= 0) return picture;
+    if (!camera || picture.Display.x <= 0 || picture.Display.y <= 0) return;
     picture.HasCamera = true;
     const platform::render::CameraView view = camera->GetView();
 
@@ -190,7 +216,6 @@ Picture Picture::Capture(platform::app::Engine& engine) {
                 picture.Obstacles.back().Radius = Footprint(transform->GetGameObject());
         }
     }
-    return picture;
 }
 
 } // namespace autoplay

@@ -61,6 +61,9 @@ struct Picture {
 
     /// Looks at the engine's scenes now. Empty parts where a subsystem or the game is missing.
     static Picture Capture(platform::app::Engine& engine);
+    /// The same into `picture`, whose lists keep their room: a player that looks every frame
+    /// allocates only while the field holds more than it ever did.
+    static void Capture(platform::app::Engine& engine, Picture& picture);
     /// The game's world, or null before the game scene's host runs.
     static ecs::World* TryFindWorld(platform::app::Engine& engine);
 };

@@ -59,12 +59,15 @@ ShotPlan ShotPlanner::Plan(const glm::vec3& launcher, const std::vector<FieldMov
                            const std::vector<FieldObstacle>& obstacles) const {
     ShotPlan best;
     if (enemies.empty()) return best;
-    std::vector<const FieldMover*> byDistance;
-    byDistance.reserve(enemies.size());
+    std::vector<const FieldMover*>& byDistance = _byDistance;
+    byDistance.clear();
     for (const FieldMover& e : enemies)
         byDistance.push_back(&e);
-    std::stable_sort(byDistance.begin(), byDistance.end(), [&](const FieldMover* a, const FieldMover* b) {
-        return Flat(launcher, a->Position) < Flat(launcher, b->Position);
+    // Equally far ones keep their order in `enemies` (the list is one array): a sort that needs no
+    // buffer, unlike a stable one.
+    std::sort(byDistance.begin(), byDistance.end(), [&](const FieldMover* a, const FieldMover* b) {
+        const float da = Flat(launcher, a->Position), db = Flat(launcher, b->Position);
+        return da < db || (da == db && a < b);
     });
 
     auto aimAt = [&](const FieldMover& target) {

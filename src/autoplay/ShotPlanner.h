@@ -46,6 +46,8 @@ struct ShotPlannerSettings {
 class ShotPlanner {
 public:
     explicit ShotPlanner(const ShotPlannerSettings& settings = {}) : _settings(settings) {}
+    /// New settings for the next plans; the planner's working room stays.
+    void SetSettings(const ShotPlannerSettings& settings) { _settings = settings; }
 
     /// The best shot from `launcher` at `enemies`, through one of `multipliers` when that pays:
     /// the closest enemy whose path no obstacle blocks (the closest of all when every path is
@@ -67,6 +69,8 @@ private:
                    const std::vector<FieldObstacle>& obstacles) const;
 
     ShotPlannerSettings _settings;
+    /// Plan's working list, kept so that planning every frame does not allocate.
+    mutable std::vector<const FieldMover*> _byDistance;
 };
 
 } // namespace autoplay

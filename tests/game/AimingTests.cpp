@@ -22,6 +22,13 @@ namespace shot_test {
 namespace {
 using platform::haptics::HapticKind;
 
+std::size_t ActiveChildren(const platform::scene::GameObject& object) {
+    std::size_t count = 0;
+    for (const platform::scene::Transform* child : object.GetTransform().GetChildren())
+        count += child->GetGameObject().IsActiveSelf() ? 1 : 0;
+    return count;
+}
+
 TEST(AimingTests, AngleIsZeroAtTheCentreUsesTheLowerHalfOfAnOddWidthAndStopsAt85Degrees) {
     struct Case {
         float Sensitivity, X;
@@ -68,7 +75,8 @@ TEST(AimingTests, PressDragAndReleaseTurnTheLauncherDrawTheLineAndFireExactlyOne
     const float hitZ = 5.4f / std::abs(aim.x) * aim.z;
     const int n = static_cast<int>(std::sqrt(5.4f * 5.4f + 0.3f * 0.3f + hitZ * hitZ));
     platform::scene::GameObject& line = world.Find("targetContainer");
-    ASSERT_EQ(line.GetTransform().GetChildCount(), static_cast<std::size_t>(n - 1 + 2));
+    // The drag laid the line out more than once on the same objects: its dots are the active ones.
+    ASSERT_EQ(ActiveChildren(line), static_cast<std::size_t>(n - 1 + 2));
     const glm::vec3 last = line.GetTransform().GetChild(static_cast<std::size_t>(n)).GetPosition();
     EXPECT_NEAR(last.y, 0.6f, 1e-4f);
     EXPECT_LT(side * last.x, 5.4f) << "the bounce dots come back across from the wall";
@@ -77,13 +85,13 @@ TEST(AimingTests, PressDragAndReleaseTurnTheLauncherDrawTheLineAndFireExactlyOne
 
     const std::uint64_t key = line.GetInstanceKey();
     world.StepTo(28);
-    EXPECT_EQ(world.Find("targetContainer").GetInstanceKey(), key) << "a still finger rebuilds nothing";
+    EXPECT_EQ(world.Find("targetContainer").GetInstanceKey(), key) << "a still finger keeps the line";
 
     world.StepTo(30);
     EXPECT_EQ(world.Count<game::ForceDirection>(), 1u);
     EXPECT_EQ(world.Count<game::SecondPoint>(), 0u);
     world.StepTo(31);
-    EXPECT_THROW(world.Find("targetContainer"), std::logic_error) << "the line goes with the aim";
+    EXPECT_FALSE(world.Find("targetContainer").IsActiveSelf()) << "the line goes with the aim";
     const auto balls = world.BallsInPlay();
     ASSERT_EQ(balls.size(), 1u);
     const glm::vec3 velocity = balls[0].Get<game::Bullet>().RB->GetVelocity();
@@ -99,6 +107,12 @@ TEST(AimingTests, PressDragAndReleaseTurnTheLauncherDrawTheLineAndFireExactlyOne
     const auto shots = trace.Events("shot");
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_NEAR(shots[0]["angle"].get<double>(), angle, 1e-3);
+
+    // The hidden line's objects are kept only while the round lasts: the next one starts without them.
+    ASSERT_NO_THROW(world.Find("targetContainer"));
+    world.EnterState(false);
+    world.Step(3); // the playing state is cleared, then the line's objects go at the end of a frame
+    EXPECT_THROW(world.Find("targetContainer"), std::logic_error) << "the round is over";
 }
 
 TEST(AimingTests, TheLineEndsAtATrisWithoutABounceAndComesBackFromAnObstacle) {
@@ -116,6 +130,7 @@ TEST(AimingTests, TheLineEndsAtATrisWithoutABounceAndComesBackFromAnObstacle) {
         world.Play();
         world.StepTo(15);
         const platform::scene::Transform& line = world.Find("targetContainer").GetTransform();
+        ASSERT_EQ(ActiveChildren(line.GetGameObject()), line.GetChildCount()) << "one layout, no spare dots";
         ASSERT_GE(line.GetChildCount(), 4u) << c.Prefab;
         const std::size_t straight = line.GetChildCount() - c.BounceDots;
         const glm::vec3 target = world.Find("Thing").GetTransform().GetPosition();

@@ -36,18 +36,29 @@ TEST(TargetFactoryTests, DotsRunToTheHitPointAndTheBounceFollowsTheKindOfTarget)
     platform::scene::SceneManager& scenes = engine.GetScenes();
     scenes.SetActiveScene(scenes.CreateScene("Field"));
     const glm::vec3 start{0.0f, 0.3f, 1.0f};
+    // One factory for every case: each line is laid out on the objects of the one before.
+    game::TargetFactory factory;
+    const platform::scene::GameObject* first = nullptr;
     for (const Case& c : cases) {
         const glm::vec3 end{c.Length * std::cos(c.A * DegToRad), 0.0f,
                             start.z + c.Length * std::sin(c.A * DegToRad)};
         platform::scene::GameObject& line =
-            c.Line == Kind::Plain      ? game::TargetFactory::CreateTarget(scenes, "disc", end, start)
-            : c.Line == Kind::Obstacle ? game::TargetFactory::CreateObstacleTarget(scenes, "disc", end, start)
-                                       : game::TargetFactory::CreateTrisTarget(scenes, "disc", end, start);
+            c.Line == Kind::Plain      ? factory.CreateTarget(scenes, "disc", end, start)
+            : c.Line == Kind::Obstacle ? factory.CreateObstacleTarget(scenes, "disc", end, start)
+                                       : factory.CreateTrisTarget(scenes, "disc", end, start);
         SCOPED_TRACE(testing::Message() << "A " << c.A << ", length " << c.Length);
         EXPECT_EQ(line.GetName(), "targetContainer");
         EXPECT_EQ(line.GetTransform().GetPosition(), glm::vec3(0.0f, 0.5f, -2.0f));
+        if (!first) first = &line;
+        EXPECT_EQ(&line, first) << "the line is kept";
+        EXPECT_EQ(factory.TryGetLine(), &line);
         const std::size_t bounce = std::isnan(c.Bounce) ? 0 : 2;
-        ASSERT_EQ(line.GetTransform().GetChildCount(), c.Straight + bounce);
+        // The dots of this line come first; those a longer line left behind wait, inactive, after them.
+        ASSERT_EQ(factory.GetDotCount(), c.Straight + bounce);
+        ASSERT_GE(line.GetTransform().GetChildCount(), c.Straight + bounce);
+        for (std::size_t i = 0; i < line.GetTransform().GetChildCount(); ++i)
+            EXPECT_EQ(line.GetTransform().GetChild(i).GetGameObject().IsActiveSelf(), i < c.Straight + bounce)
+                << i;
         for (std::size_t k = 0; k < c.Straight; ++k) {
             const glm::vec3 p = line.GetTransform().GetChild(k).GetPosition();
             const float d = static_cast<float>(k + 1);
@@ -68,6 +79,36 @@ TEST(TargetFactoryTests, DotsRunToTheHitPointAndTheBounceFollowsTheKindOfTarget)
                       "disc");
         }
     }
+}
+
+TEST(TargetFactoryTests, AHiddenLineComesBackOnItsOwnObjectsAndALostSceneGivesNewOnes) {
+    support::HeadlessEngine engine{{.RegisterTypes = game::RegisterAllTypes}};
+    platform::scene::SceneManager& scenes = engine.GetScenes();
+    scenes.SetActiveScene(scenes.CreateScene("Field"));
+    game::TargetFactory factory;
+    const glm::vec3 start{0.0f, 0.3f, 1.0f}, end{0.0f, 0.0f, 9.0f};
+    platform::scene::GameObject& line = factory.CreateTarget(scenes, "disc", end, start);
+    const std::uint64_t key = line.GetInstanceKey();
+    factory.Hide();
+    EXPECT_FALSE(line.IsActiveSelf());
+    EXPECT_EQ(factory.TryGetLine(), nullptr);
+    EXPECT_EQ(factory.CreateTarget(scenes, "disc", end, start).GetInstanceKey(), key);
+    EXPECT_TRUE(line.IsActiveSelf());
+
+    // The line lives in the scene that was active; once it is gone the next line starts afresh there.
+    scenes.SetActiveScene(scenes.CreateScene("Next"));
+    platform::scene::GameObject& next = factory.CreateTarget(scenes, "disc", end, start);
+    EXPECT_NE(next.GetInstanceKey(), key);
+    EXPECT_EQ(&next.GetScene(), &scenes.GetActiveScene());
+    EXPECT_EQ(next.GetTransform().GetChildCount(), factory.GetDotCount());
+    EXPECT_TRUE(line.IsDestroyPending()) << "the line left in the other scene goes";
+
+    factory.ReleaseHidden();
+    EXPECT_FALSE(next.IsDestroyPending()) << "a line on the screen stays";
+    factory.Hide();
+    factory.ReleaseHidden();
+    EXPECT_TRUE(next.IsDestroyPending()) << "a hidden line's objects go";
+    EXPECT_EQ(factory.GetDotCount(), 0u);
 }
 
 } // namespace

@@ -9,13 +9,17 @@
 namespace game {
 
 void CreateTargetLineSystem::ClearLine() {
-    if (auto* line = go.TryGet()) line->Destroy();
-    go.Reset();
+    _factory.Hide();
     _hasPoint = false;
 }
 
 void CreateTargetLineSystem::Run() {
-    if (_gamePlayState.IsEmpty()) return;
+    if (_gamePlayState.IsEmpty()) {
+        // Between rounds the objects kept for a hidden line go, so that every round starts with the
+        // objects the one before started with; a line still on the screen stays until it is cleared.
+        _factory.ReleaseHidden();
+        return;
+    }
     if (_points.IsEmpty()) {
         ClearLine();
         return;
@@ -31,18 +35,16 @@ void CreateTargetLineSystem::Run() {
         if (!hit) continue;
         // Equal within 0.00001: the line stays as it is and nothing is built.
         if (_hasPoint && glm::length(hit->Point - point) < 0.00001f) continue;
-        ClearLine();
         const std::string& sprite = _configControl->TargetSprite;
         const platform::scene::GameObject* target =
             hit->HitCollider ? &hit->HitCollider->GetGameObject() : nullptr;
-        platform::scene::GameObject* line = nullptr;
+        // The factory lays the kept line out anew in place of the old one.
         if (target && target->CompareTag("Tris"))
-            line = &TargetFactory::CreateTrisTarget(*_scenes, sprite, hit->Point, start);
+            _factory.CreateTrisTarget(*_scenes, sprite, hit->Point, start);
         else if (target && target->CompareTag("Obstacle"))
-            line = &TargetFactory::CreateObstacleTarget(*_scenes, sprite, hit->Point, start);
+            _factory.CreateObstacleTarget(*_scenes, sprite, hit->Point, start);
         else
-            line = &TargetFactory::CreateTarget(*_scenes, sprite, hit->Point, start);
-        go = line;
+            _factory.CreateTarget(*_scenes, sprite, hit->Point, start);
         point = hit->Point;
         _hasPoint = true;
     }

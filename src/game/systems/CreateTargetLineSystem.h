@@ -2,6 +2,7 @@
 
 #include "game/components/AimComponents.h"
 #include "game/config/ConfigControl.h"
+#include "game/systems/TargetFactory.h"
 #include "platform/app/Engine.h"
 #include "platform/ecs/Systems.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -12,7 +13,8 @@
 namespace game {
 
 /// Shows where a shot would go while the player aims: a ray from the launcher, and a dotted line to
-/// its hit point rebuilt only when that point moves.
+/// its hit point laid out again only when that point moves. The line's objects are kept from aim to
+/// aim (see TargetFactory), so aiming makes no objects once the longest line has been shown.
 class CreateTargetLineSystem final : public ecs::IRunSystem {
 public:
     static constexpr float RayLength = 70.0f;
@@ -30,7 +32,7 @@ public:
     void Run() override;
 
     /// The current line object, or nullptr.
-    platform::scene::GameObject* TryGetLine() const { return go.TryGet(); }
+    platform::scene::GameObject* TryGetLine() const { return _factory.TryGetLine(); }
 
 private:
     void ClearLine();
@@ -41,7 +43,7 @@ private:
     const ConfigControl* _configControl = nullptr;
     platform::app::Engine* _engine = nullptr;
     platform::scene::SceneManager* _scenes = nullptr;
-    platform::scene::Ref<platform::scene::GameObject> go;
+    TargetFactory _factory;
     /// The hit point the current line was built from, while there is one.
     glm::vec3 point{0.0f};
     bool _hasPoint = false;

@@ -16,6 +16,8 @@ void BulletTemplate::OnSpawn(ecs::Entity entity, ecs::World& world) {
     BulletTag& tag = world.Get<BulletTag>(entity);
     if (auto* points = _multiply.TryGet()) CollectTransforms(*points, tag.MultiplyPoints);
     tag.Transform = &object.GetTransform();
+    // Copies made at a gate wait under this ball for the rest of their frame, one per multiply point.
+    object.GetTransform().ReserveChildren(object.GetTransform().GetChildCount() + tag.MultiplyPoints.size());
     world.Get<Ricochet>(entity).Count = _ricochete;
     world.Get<BulletVFX>(entity).Multiply = _multiplyVFX;
     world.Get<InPool>(entity);

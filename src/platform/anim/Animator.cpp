@@ -29,6 +29,17 @@ void Animator::Methods(scene::MethodList& m) {
 }
 
 void Animator::OnEnable() {
+    // The bindings are made at the first update, with the pose the objects have then; their room is
+    // taken now, so that an object enabled long before it first animates (a pooled enemy, made with
+    // the level and sent out mid-round) does not allocate in the frame that sends it out.
+    if (const AnimatorController* controller = TryGetController(); controller && _bound != controller) {
+        std::size_t tracks = 0;
+        for (const AnimState& state : controller->States)
+            tracks += state.Tracks.size();
+        _bindings.reserve(tracks);
+        _trackBinding.reserve(static_cast<std::size_t>(controller->GetTrackCount()));
+        _triggers.reserve(controller->GetTriggers().size());
+    }
     if (_registered) return;
     if (auto* system = GetEngine().TryGetSubsystem<AnimationSystem>()) {
         system->Add(*this);

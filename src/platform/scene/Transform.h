@@ -69,6 +69,9 @@ public:
     std::size_t GetChildCount() const { return _children.size(); }
     Transform& GetChild(std::size_t index) const { return *_children[index]; }
     const std::vector<Transform*>& GetChildren() const { return _children; }
+    /// Makes room for `count` children, for pooled objects that take children during play (a ball
+    /// holding the copies it makes at a gate) and must not allocate then.
+    void ReserveChildren(std::size_t count) { _children.reserve(count); }
     /// Direct child by name, or a path of names separated by '/'; nullptr when absent.
     Transform* TryFind(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
