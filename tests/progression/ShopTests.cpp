@@ -73,6 +73,8 @@ TEST(ShopTests, ARowShowsLevelValueAndPriceAndAPurchaseTakesTheCoinsAndRaisesThe
     EXPECT_EQ(shop.Get("c_wallet_0"), 70);
     EXPECT_EQ(shop.Get("pg_upgrade_reload"), 1);
     EXPECT_EQ(game.TextOf("Buy"), "BUY 55") << "the price of the next level";
+    game.Step();
+    EXPECT_EQ(game.TextOf("CoinAmount"), "70") << "the shop's coin badge shows what the purchase left";
     const auto purchases = trace.Events("purchase");
     ASSERT_EQ(purchases.size(), 1u);
     EXPECT_EQ(purchases[0]["upgrade"], "reload");

@@ -188,11 +188,13 @@ TEST_F(GameScreensTest, AShownScreenListsItsButtonsWhereATapFindsThem) {
 
     const auto start = stepUntilShown(0);
     ASSERT_FALSE(start.is_null()) << "the tap-to-start screen never finished showing";
-    ASSERT_EQ(start["buttons"].size(), 3u) << start.dump();
+    ASSERT_EQ(start["buttons"].size(), 4u) << start.dump();
     EXPECT_EQ(start["buttons"][0]["name"], "TapToStartButton");
     EXPECT_EQ(start["buttons"][0]["text"], "TAP TO START");
     EXPECT_EQ(start["buttons"][1]["name"], "VibroToggle");
     EXPECT_EQ(start["buttons"][2]["name"], "SoundToggle");
+    EXPECT_EQ(start["buttons"][3]["name"], "ShopButton");
+    EXPECT_EQ(start["buttons"][3]["text"], "SHOP");
     for (const auto& button : start["buttons"])
         expectAt(button, settled(button["name"]));
 

@@ -145,7 +145,13 @@ TEST(AppTest, ATraceThatCannotBeWrittenEndsTheRunWithStatus3AndOneLine) {
         RunBx("--headless --autoplay --frames 6000 --seed 3 --hash --trace " + trace.string() + data, {},
               "trap '' XFSZ; ulimit -f 128; ");
     EXPECT_EQ(cut.Status, 3) << cut.Out;
-    EXPECT_EQ(cut.Out, "error: cannot write the trace file " + trace.string() + ": File too large\n");
+    // The size limit holds the store back too (it says so on its own line); the trace's one line
+    // ends the run.
+    const std::string traceError =
+        "error: cannot write the trace file " + trace.string() + ": File too large\n";
+    ASSERT_GE(cut.Out.size(), traceError.size()) << cut.Out;
+    EXPECT_EQ(cut.Out.substr(cut.Out.size() - traceError.size()), traceError) << cut.Out;
+    EXPECT_EQ(cut.Out.find(traceError), cut.Out.size() - traceError.size()) << cut.Out;
     std::ifstream in(trace);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(text.size(), 10'000u) << "the run got under way before the trace failed";
