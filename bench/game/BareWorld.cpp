@@ -252,6 +252,37 @@ BareWorld::~BareWorld() {
         _world->removeCollisionObject(_world->getCollisionObjectArray()[i]);
 }
 
+PhysicsWork CountPhysicsWork(const btDiscreteDynamicsWorld& world) {
+    PhysicsWork work;
+    work.Objects = world.getNumCollisionObjects();
+    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        if (objects[i]->getActivationState() != DISABLE_SIMULATION) ++work.Simulated;
+    }
+    auto& cache = *const_cast<btDiscreteDynamicsWorld&>(world).getBroadphase()->getOverlappingPairCache();
+    work.Pairs = cache.getNumOverlappingPairs();
+    const btBroadphasePair* pairs = cache.getOverlappingPairArrayPtr();
+    for (int i = 0; i < work.Pairs; ++i) {
+        const btBroadphaseProxy& a = *pairs[i].m_pProxy0;
+        const btBroadphaseProxy& b = *pairs[i].m_pProxy1;
+        // The gap between the two boxes; overlapping on an axis counts as no gap there.
+        float squared = 0.0f;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float d = std::max(
+                {a.m_aabbMin[axis] - b.m_aabbMax[axis], b.m_aabbMin[axis] - a.m_aabbMax[axis], 0.0f});
+            squared += d * d;
+        }
+        if (squared > 0.2f * 0.2f) ++work.FarPairs;
+    }
+    const btDispatcher& dispatcher = *world.getDispatcher();
+    work.Manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < work.Manifolds; ++i) {
+        if (const_cast<btDispatcher&>(dispatcher).getManifoldByIndexInternal(i)->getNumContacts() > 0)
+            ++work.TouchingManifolds;
+    }
+    return work;
+}
+
 int BareWorld::GetAvoidanceSamples() const {
     return _crowd ? _crowd->getVelocitySampleCount() : 0;
 }

@@ -37,6 +37,17 @@ class GameObject;
 
 namespace bench {
 
+/// What Bullet holds and meets in a frame, counted the same way for the game and the bare run.
+struct PhysicsWork {
+    int Objects = 0;           ///< collision objects in the broadphase, parked or not
+    int Simulated = 0;         ///< ... of which not parked (switched off for a pool)
+    int Pairs = 0;             ///< broadphase pairs
+    int FarPairs = 0;          ///< pairs whose boxes are more than 0.2 m apart
+    int Manifolds = 0;         ///< contact manifolds
+    int TouchingManifolds = 0; ///< manifolds with at least one contact point
+};
+PhysicsWork CountPhysicsWork(const btDiscreteDynamicsWorld& world);
+
 /// Where one enemy's life stands.
 enum class BareLife { Waiting, Walking, Dying };
 
@@ -81,6 +92,7 @@ public:
     int GetEnemyCount() const { return _walking + _dying; }
     int GetBallCount() const { return static_cast<int>(_balls.size()); }
     int GetAvoidanceSamples() const;
+    const btDiscreteDynamicsWorld& GetBulletWorld() const { return *_world; }
     /// Kills replayed in the last frame.
     int GetKills() const { return _kills; }
 

@@ -301,9 +301,10 @@ void StressRound::Fill(std::uint32_t enemies, int limit) {
 }
 
 void StressRound::Frame() {
-    if (_shooting) KeepBallsFlying();
     _split = {};
+    // Throwing the balls again is the game's work too: the bare run does its own inside its frame.
     const auto start = Clock::now();
+    if (_shooting) KeepBallsFlying();
     _engine->Step();
     _split.Total = Micros(start, Clock::now());
     Count();

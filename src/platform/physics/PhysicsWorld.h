@@ -121,6 +121,8 @@ public:
 
     int GetBodyCount() const { return _bodyCount; }
     int GetColliderCount() const { return _colliderCount; }
+    /// Bullet's own world, read-only: for benchmarks that count the work it does.
+    const btDiscreteDynamicsWorld& GetBulletWorld() const { return *_world; }
 
 private:
     struct Body;

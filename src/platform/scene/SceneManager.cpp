@@ -508,7 +508,7 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
     };
     move(root);
     _kept->AddRoot(root);
-    HierarchyOrderChanged();
+    HierarchyOrderChanged(root);
 }
 
 // --- Lifecycle ----------------------------------------------------------------------------------
@@ -768,24 +768,48 @@ void SceneManager::Enlist(Component& c) {
         if ((c._walked & kWalkHooks[w]) || !Qualifies(c, w)) continue;
         c._walked |= kWalkHooks[w];
         Walk& walk = _walks[w];
-        // Its place: after the last listed component that comes before it (searched from the end,
-        // where objects made later usually go). One placed before the running walk's position
-        // waits for the next walk, as it would in a walk over the hierarchy. Entries destroyed
-        // since the last walk are passed over.
-        std::size_t at = walk.Items.size();
+        std::vector<RefBase>& items = walk.Items;
+        std::size_t at = items.size();
         if (!walk.Unsorted) {
-            while (at > 0) {
-                auto* other = static_cast<Component*>(walk.Items[at - 1].TryGetObject());
-                if (other && ComesBefore(*other, c)) break;
-                --at;
+            // Its place in scene order. Outside a walk, entries destroyed since the last one are
+            // dropped first so that every entry can be compared; inside one (a destroy there is
+            // rare) it is searched for from the end, passing over them.
+            if (!walk.Running) {
+                std::erase_if(items, [](const RefBase& r) { return !r.IsAlive(); });
+                at = static_cast<std::size_t>(
+                    std::upper_bound(items.begin(), items.end(), c,
+                                     [this](const Component& x, const RefBase& y) {
+                                         return ComesBefore(x, *static_cast<Component*>(y.TryGetObject()));
+                                     }) -
+                    items.begin());
+            } else {
+                at = items.size();
+                while (at > 0) {
+                    auto* other = static_cast<Component*>(items[at - 1].TryGetObject());
+                    if (other && ComesBefore(*other, c)) break;
+                    --at;
+                }
             }
         }
-        walk.Items.insert(walk.Items.begin() + static_cast<std::ptrdiff_t>(at), RefBase(&c));
+        // One placed before the running walk's position waits for the next walk, as it would in a
+        // walk over the hierarchy; one after it is called in this walk.
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), RefBase(&c));
         if (walk.Running && at <= walk.Cursor) ++walk.Cursor;
     }
 }
 
-void SceneManager::HierarchyOrderChanged() {
+void SceneManager::HierarchyOrderChanged(const GameObject& moved) {
+    // Only the order of listed components matters: a moved subtree without any leaves it as it is.
+    const auto listed = [](const GameObject& o, const auto& self) -> bool {
+        for (const auto& c : o._components) {
+            if (c->_walked) return true;
+        }
+        for (const Transform* child : o._transform._children) {
+            if (self(child->GetGameObject(), self)) return true;
+        }
+        return false;
+    };
+    if (!listed(moved, listed)) return;
     for (Walk& w : _walks)
         w.Unsorted = !w.Items.empty();
 }
@@ -805,10 +829,17 @@ void SceneManager::PrepareWalk(int walk) {
     w.Items.resize(kept);
     if (w.Unsorted) {
         w.Unsorted = false;
-        std::stable_sort(w.Items.begin(), w.Items.end(), [this](const RefBase& a, const RefBase& b) {
-            return ComesBefore(*static_cast<Component*>(a.TryGetObject()),
-                               *static_cast<Component*>(b.TryGetObject()));
-        });
+        // Insertion sort: the list is short and mostly in order, and unlike a library sort it
+        // never asks for memory in the middle of a frame.
+        for (std::size_t i = 1; i < w.Items.size(); ++i) {
+            const RefBase item = w.Items[i];
+            const auto& c = *static_cast<const Component*>(item.TryGetObject());
+            std::size_t j = i;
+            for (; j > 0 && ComesBefore(c, *static_cast<const Component*>(w.Items[j - 1].TryGetObject()));
+                 --j)
+                w.Items[j] = w.Items[j - 1];
+            w.Items[j] = item;
+        }
     }
 }
 

@@ -159,8 +159,9 @@ public:
     void DestroyNow(Component& component);
     /// A started, live component (again) takes part in the walks of the hooks it overrides.
     void Enlist(Component& component);
-    /// Objects moved in the hierarchy: the walks are put back in scene order before they run.
-    void HierarchyOrderChanged();
+    /// `moved` changed its place in the hierarchy: the walks are put back in scene order before
+    /// they run next.
+    void HierarchyOrderChanged(const GameObject& moved);
 
 private:
     /// The components one hook is called on, in scene order. Entries that stop qualifying

@@ -164,7 +164,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
     auto& list = _parent->_children;
     list.erase(std::find(list.begin(), list.end(), this));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), this);
-    _owner->GetSceneManager().HierarchyOrderChanged();
+    _owner->GetSceneManager().HierarchyOrderChanged(*_owner);
 }
 
 bool Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -209,7 +209,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
                                 parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                                 parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z));
     }
-    self.GetSceneManager().HierarchyOrderChanged();
+    self.GetSceneManager().HierarchyOrderChanged(self);
     self.GetSceneManager().ActiveChanged(self, wasActive);
     return true;
 }
