@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/scene/SceneManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,7 +128,7 @@ void RunGame(benchmark::State& state, bench::StressRound& round, Series& series)
 
 void RecordBareFrame(bench::BareWorld& bare, int frame, Series& series) {
     double nav = 0.0, physics = 0.0;
-    bare.Frame(GetRun().Round->GetRecording(), frame, nav, physics);
+    bare.Frame(GetRun().Round->GetRecording(), GetRun().Round->GetBallRecording(), frame, nav, physics);
     series.Navigation.push_back(nav);
     series.Physics.push_back(physics);
     series.Total.push_back(nav + physics);
@@ -287,6 +288,13 @@ bool gSameWork = true;
 void Report() {
     std::printf("\n");
     if (gFilters > 0) std::printf("game world: %u filters alive, %u component types\n", gFilters, gTypes);
+    if (gRun.Round) {
+        const platform::scene::SceneManager& scenes = gRun.Round->GetEngine().GetScenes();
+        std::printf("components the frame walks: fixed update %zu, update %zu, late update %zu\n",
+                    scenes.GetWalkSize(platform::scene::HookFixedUpdate),
+                    scenes.GetWalkSize(platform::scene::HookUpdate),
+                    scenes.GetWalkSize(platform::scene::HookLateUpdate));
+    }
     PrintSplit("game frame, the level's settings", gGame, true);
     PrintSplit("bare Bullet + DetourCrowd, the game's settings", gBare, false);
     PrintSplit("bare Bullet + DetourCrowd, the libraries' defaults", gBareDefaults, false);

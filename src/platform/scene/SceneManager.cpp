@@ -23,6 +23,8 @@ SceneManager::SceneManager(const SceneManagerServices& services) : _services(ser
     _kept = std::make_unique<Scene>(*this, kept);
     _startQueue.reserve(256);
     _destroyQueue.reserve(256);
+    _chainA.reserve(32);
+    _chainB.reserve(32);
 }
 
 SceneManager::~SceneManager() {
@@ -636,7 +638,9 @@ void SceneManager::DestroyNow(GameObject& object) {
     Scene& scene = o->GetScene();
     if (Transform* parent = o->GetTransform().TryGetParent()) {
         auto& siblings = parent->_children;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), &o->GetTransform()));
+        const std::size_t slot = o->GetTransform()._slot;
+        siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(slot));
+        Transform::Renumber(siblings, slot);
         o->GetTransform()._parent = nullptr;
     } else {
         scene.RemoveRoot(*o);
@@ -747,20 +751,8 @@ bool SceneManager::ComesBefore(const Component& a, const Component& b) {
     }
     if (ia == 0) return true; // oa is an ancestor of ob
     if (ib == 0) return false;
-    const Transform* x = _chainA[ia - 1];
-    const Transform* y = _chainB[ib - 1];
-    if (x->_parent) {
-        for (const Transform* t : x->_parent->_children) {
-            if (t == x) return true;
-            if (t == y) return false;
-        }
-        return false;
-    }
-    for (const GameObject* r : oa.GetScene()._roots) {
-        if (r == &x->GetGameObject()) return true;
-        if (r == &y->GetGameObject()) return false;
-    }
-    return false;
+    // Siblings, or roots of the same scene.
+    return _chainA[ia - 1]->_slot < _chainB[ib - 1]->_slot;
 }
 
 void SceneManager::Enlist(Component& c) {
