@@ -268,6 +268,22 @@ TEST_F(GameObjectTest, EachHookWalksOnlyItsOverridersInSceneOrderAlsoAfterMoves)
         EXPECT_FALSE(seen.empty()) << hook;
         EXPECT_EQ(seen, expected) << hook;
     }
+
+    // Places among siblings and roots follow removals, and so does the order a walk takes.
+    c2.Destroy();
+    GameObject& lastQuiet = *scene.GetRootObjects().back();
+    scene.GetRootObjects()[1]->Destroy(); // the first quiet root, after R2
+    GameObject& c3 = scene.CreateObject("C3");
+    AddProbe(c3, "c3", true);
+    c3.GetTransform().SetParent(&r1.GetTransform());
+    engine.Step();
+    EXPECT_EQ(c1.GetTransform().GetSiblingIndex(), 0u);
+    EXPECT_EQ(c3.GetTransform().GetSiblingIndex(), 1u);
+    EXPECT_EQ(r2.GetTransform().GetSiblingIndex(), 0u);
+    EXPECT_EQ(lastQuiet.GetTransform().GetSiblingIndex(), 49u) << "R2 and 48 quiet roots before it";
+    ProbeLog().clear();
+    engine.Step();
+    EXPECT_EQ(Updates(), (Log{"r2:Update", "r1:Update", "switch:Update", "c1:Update", "c3:Update"}));
 }
 
 TEST_F(GameObjectTest, ChangesMadeDuringAWalkActAsInAWalkOverTheHierarchy) {
