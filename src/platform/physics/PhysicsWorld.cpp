@@ -89,6 +89,27 @@ protected:
     }
 };
 
+// The broadphase keeps some pairs after their boxes came apart, and each would cost a narrow test
+// every step with no contact to find: the boxes already reach the contact margin beyond the shapes.
+// Such a pair is passed over, and what its manifold held is let go, as the narrow test would have
+// let it go. The pair itself stays where it is: dropping it would reorder the islands and
+// manifolds the solver meets, and change where the balls go.
+void SkipPairsApart(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const btBroadphaseProxy& a = *pair.m_pProxy0;
+    const btBroadphaseProxy& b = *pair.m_pProxy1;
+    // A pair met for the first time gets its algorithm and manifold as ever, so that manifolds
+    // keep the order they are made in.
+    if (!pair.m_algorithm || TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    static thread_local btManifoldArray manifolds;
+    manifolds.resizeNoInitialize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i)
+        manifolds[i]->clearManifold();
+}
+
 struct LayeredRayCallback : btCollisionWorld::ClosestRayResultCallback {
     LayeredRayCallback(const btVector3& from, const btVector3& to, LayerMask mask, bool hitTriggers)
         : ClosestRayResultCallback(from, to), Mask(mask), HitTriggers(hitTriggers) {}
@@ -149,6 +170,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings
     gCalculateCombinedFrictionCallback = &AverageFriction;
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    _dispatcher->setNearCallback(&SkipPairsApart);
     _broadphase = MakeBroadphase(settings.Broadphase);
     _solver = std::make_unique<ReservedSolver>(std::max(settings.ExpectedContactPairs, 16));
     _world = std::make_unique<ReusingWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
