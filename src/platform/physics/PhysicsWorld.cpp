@@ -145,6 +145,9 @@ struct PhysicsWorld::Body {
 struct PhysicsWorld::Collider {
     std::uint32_t Generation = 1;
     bool IsAlive = false;
+    // The last gathering that found this collider touching something: a collider not touching
+    // anything since has no pair to forget, and pooled objects switch on and off by the hundred.
+    std::uint32_t TouchedAt = 0;
     ShapeKind Kind = ShapeKind::Box;
     std::unique_ptr<btCollisionShape> Shape;
     // Shape centre relative to its object. Bodies are placed at their shape's centre rather than
@@ -915,6 +918,7 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::ForgetPairs(std::uint32_t colliderIndex) {
+    if (_colliders[colliderIndex]->TouchedAt != _gathering) return;
     _touching.EraseIf([colliderIndex](std::uint64_t key) {
         return static_cast<std::uint32_t>(key >> 32) == colliderIndex ||
                static_cast<std::uint32_t>(key) == colliderIndex;
@@ -926,6 +930,7 @@ void PhysicsWorld::ForgetPairs(std::uint32_t colliderIndex) {
 // flicker (a deep overlap can give no point for a step, resting contacts jitter around zero
 // distance), which would report one overlap several times.
 void PhysicsWorld::GatherEvents() {
+    ++_gathering;
     _touchingNext.Clear();
     _events.clear();
     _eventKeys.clear();
@@ -943,6 +948,8 @@ void PhysicsWorld::GatherEvents() {
             PairKey(static_cast<std::uint32_t>(indexA), static_cast<std::uint32_t>(indexB));
         if (_touching.Contains(key)) {
             _touchingNext.Insert(key);
+            _colliders[static_cast<std::size_t>(indexA)]->TouchedAt = _gathering;
+            _colliders[static_cast<std::size_t>(indexB)]->TouchedAt = _gathering;
             continue;
         }
         const int points = manifold->getNumContacts();
@@ -954,6 +961,8 @@ void PhysicsWorld::GatherEvents() {
         const btManifoldPoint& point = manifold->getContactPoint(deepest);
         if (point.getDistance() > 0.0f) continue;
         _touchingNext.Insert(key);
+        _colliders[static_cast<std::size_t>(indexA)]->TouchedAt = _gathering;
+        _colliders[static_cast<std::size_t>(indexB)]->TouchedAt = _gathering;
 
         const ColliderHandle a = HandleOf(objectA);
         const ColliderHandle b = HandleOf(objectB);
