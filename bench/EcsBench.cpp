@@ -260,6 +260,28 @@ void BM_IterateTwoComponentFilter(benchmark::State& state) {
 }
 BENCHMARK(BM_IterateTwoComponentFilter)->Arg(10000)->Arg(100000);
 
+// The floor for the loop above: the same entities as a plain array of structs, no world, no
+// checks. The filter's time over this one is what the world's bookkeeping costs.
+void BM_IterateTwoComponentFloor(benchmark::State& state) {
+    struct Body {
+        Position P;
+        Velocity V;
+    };
+    std::vector<Body> bodies(static_cast<std::size_t>(state.range(0)));
+    for (Body& b : bodies)
+        b.V = {1.0f, 0.0f, 0.5f};
+    benchmark::DoNotOptimize(bodies.data());
+    for (auto _ : state) {
+        for (Body& b : bodies) {
+            b.P.X += b.V.X;
+            b.P.Z += b.V.Z;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_IterateTwoComponentFloor)->Arg(10000)->Arg(100000);
+
 void BM_IterateFilterWithExclusion(benchmark::State& state) {
     ecs::World world;
     Populate(world, state.range(0));

@@ -29,7 +29,6 @@ constexpr float FixedStep = 0.02f;
 // User indices of the bare objects, so a contact tells a ball from a wall.
 constexpr int BallKind = 1;
 constexpr int EnemyKind = 2;
-constexpr int WallKind = 3;
 
 double BareMicros(BareClock::time_point a, BareClock::time_point b) {
     return std::chrono::duration<double, std::micro>(b - a).count();
@@ -180,9 +179,62 @@ BareWorld::BareWorld(platform::app::Engine& engine, const BareRound& round, Bare
         }
     }
 
+    // The balls: every one of the pool, in the world while the game has it in play.
+    const std::unordered_set<const scene::GameObject*> ballObjects(_round.Balls.begin(), _round.Balls.end());
+    for (scene::GameObject* o : _round.Balls) {
+        Ball& ball = _balls.emplace_back();
+        auto* body = o->TryGetComponent<physics::Rigidbody>();
+        physics::Collider* c = body ? body->TryGetCollider() : nullptr;
+        std::unique_ptr<btCollisionShape> shape = c ? MakeShape(*c) : nullptr;
+        if (!shape) continue;
+        const glm::vec3 center = c->GetWorldCenter();
+        auto& motion = _motions.emplace_back(std::make_unique<btDefaultMotionState>(
+            btTransform(Bt(o->GetTransform().GetRotation()), Bt(center))));
+        btVector3 inertia(0, 0, 0);
+        shape->calculateLocalInertia(body->GetMass(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(body->GetMass(), motion.get(), shape.get(), inertia);
+        info.m_restitution = c->GetBounciness();
+        info.m_friction = c->GetFriction();
+        auto rigid = std::make_unique<btRigidBody>(info);
+        rigid->setUserIndex(BallKind);
+        SetContinuousCollision(*rigid);
+        if (!body->GetUseGravity()) rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rigid->setAngularFactor(0.0f);
+        ball.Body = rigid.get();
+        ball.Group = 1 << o->GetLayer();
+        ball.Mask = maskOf(o->GetLayer());
+        _shapes.push_back(std::move(shape));
+        _objects.push_back(std::move(rigid));
+        std::vector<physics::Collider*> colliders;
+        o->GetComponents(colliders);
+        for (physics::Collider* t : colliders) {
+            if (t == c || !t->IsTrigger()) continue;
+            std::unique_ptr<btCollisionShape> triggerShape = MakeShape(*t);
+            if (!triggerShape) continue;
+            auto& object = _objects.emplace_back(std::make_unique<btCollisionObject>());
+            object->setCollisionShape(triggerShape.get());
+            object->setWorldTransform(ball.Body->getWorldTransform());
+            object->setCollisionFlags(object->getCollisionFlags() |
+                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            object->setUserIndex(BallKind);
+            ball.Trigger = object.get();
+            _shapes.push_back(std::move(triggerShape));
+            break;
+        }
+        if (o->IsActiveInHierarchy() && body->IsActiveAndEnabled()) {
+            BareBallEvent now;
+            now.InPlay = true;
+            now.Ball = static_cast<int>(_balls.size() - 1);
+            now.Position = center;
+            now.Rotation = o->GetTransform().GetRotation();
+            now.Velocity = body->GetVelocity();
+            Apply(now);
+        }
+    }
+
     std::vector<scene::GameObject*> objects;
     auto collect = [&](scene::GameObject& o, auto& self) -> void {
-        if (!o.IsActiveInHierarchy() || enemyObjects.count(&o)) return;
+        if (!o.IsActiveInHierarchy() || enemyObjects.count(&o) || ballObjects.count(&o)) return;
         objects.push_back(&o);
         for (scene::Transform* child : o.GetTransform().GetChildren())
             self(child->GetGameObject(), self);
@@ -194,37 +246,11 @@ BareWorld::BareWorld(platform::app::Engine& engine, const BareRound& round, Bare
     for (scene::GameObject* o : objects) {
         std::vector<physics::Collider*> colliders;
         o->GetComponents(colliders);
-        auto* body = o->TryGetComponent<physics::Rigidbody>();
         for (physics::Collider* c : colliders) {
             if (!c->IsActiveAndEnabled()) continue;
             const glm::vec3 center = c->GetTransform().TransformPoint(c->GetCenter());
             std::unique_ptr<btCollisionShape> shape = MakeShape(*c);
             if (!shape) continue;
-            const bool isBodyShape = body && body->TryGetCollider() == c && body->IsActiveAndEnabled();
-            if (isBodyShape && !body->IsKinematic()) {
-                // A ball: a dynamic body keeping its speed.
-                auto& motion = _motions.emplace_back(std::make_unique<btDefaultMotionState>(
-                    btTransform(Bt(o->GetTransform().GetRotation()), Bt(center))));
-                btVector3 inertia(0, 0, 0);
-                shape->calculateLocalInertia(body->GetMass(), inertia);
-                btRigidBody::btRigidBodyConstructionInfo info(body->GetMass(), motion.get(), shape.get(),
-                                                              inertia);
-                info.m_restitution = c->GetBounciness();
-                info.m_friction = c->GetFriction();
-                auto rigid = std::make_unique<btRigidBody>(info);
-                rigid->setLinearVelocity(Bt(body->GetVelocity()));
-                rigid->setUserIndex(BallKind);
-                rigid->setUserIndex2(static_cast<int>(_balls.size()));
-                SetContinuousCollision(*rigid);
-                if (!body->GetUseGravity()) rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-                _world->addRigidBody(rigid.get(), 1 << o->GetLayer(), maskOf(o->GetLayer()));
-                if (!body->GetUseGravity()) rigid->setGravity(btVector3(0, 0, 0));
-                rigid->setAngularFactor(0.0f);
-                _balls.push_back({rigid.get(), nullptr, 0, false, false});
-                _shapes.push_back(std::move(shape));
-                _objects.push_back(std::move(rigid));
-                continue;
-            }
             auto& object = _objects.emplace_back(std::make_unique<btCollisionObject>());
             object->setCollisionShape(shape.get());
             object->setWorldTransform(btTransform(Bt(c->GetTransform().GetRotation()), Bt(center)));
@@ -233,14 +259,6 @@ BareWorld::BareWorld(platform::app::Engine& engine, const BareRound& round, Bare
             if (c->IsTrigger())
                 object->setCollisionFlags(object->getCollisionFlags() |
                                           btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            // A wall's trigger counts the ricochets of the balls passing into it.
-            if (c->IsTrigger() && o->GetTag() == "Wall") object->setUserIndex(WallKind);
-            if (body && !body->IsKinematic() && !_balls.empty()) {
-                // A ball's trigger sphere follows the ball.
-                _balls.back().Trigger = object.get();
-                object->setUserIndex(BallKind);
-                object->setUserIndex2(static_cast<int>(_balls.size() - 1));
-            }
             _world->addCollisionObject(object.get(), 1 << o->GetLayer(), maskOf(o->GetLayer()));
             _shapes.push_back(std::move(shape));
         }
@@ -250,6 +268,37 @@ BareWorld::BareWorld(platform::app::Engine& engine, const BareRound& round, Bare
 BareWorld::~BareWorld() {
     for (int i = _world->getNumCollisionObjects() - 1; i >= 0; --i)
         _world->removeCollisionObject(_world->getCollisionObjectArray()[i]);
+}
+
+PhysicsWork CountPhysicsWork(const btDiscreteDynamicsWorld& world) {
+    PhysicsWork work;
+    work.Objects = world.getNumCollisionObjects();
+    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        if (objects[i]->getActivationState() != DISABLE_SIMULATION) ++work.Simulated;
+    }
+    auto& cache = *const_cast<btDiscreteDynamicsWorld&>(world).getBroadphase()->getOverlappingPairCache();
+    work.Pairs = cache.getNumOverlappingPairs();
+    const btBroadphasePair* pairs = cache.getOverlappingPairArrayPtr();
+    for (int i = 0; i < work.Pairs; ++i) {
+        const btBroadphaseProxy& a = *pairs[i].m_pProxy0;
+        const btBroadphaseProxy& b = *pairs[i].m_pProxy1;
+        // The gap between the two boxes; overlapping on an axis counts as no gap there.
+        float squared = 0.0f;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float d = std::max(
+                {a.m_aabbMin[axis] - b.m_aabbMax[axis], b.m_aabbMin[axis] - a.m_aabbMax[axis], 0.0f});
+            squared += d * d;
+        }
+        if (squared > 0.2f * 0.2f) ++work.FarPairs;
+    }
+    const btDispatcher& dispatcher = *world.getDispatcher();
+    work.Manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < work.Manifolds; ++i) {
+        if (const_cast<btDispatcher&>(dispatcher).getManifoldByIndexInternal(i)->getNumContacts() > 0)
+            ++work.TouchingManifolds;
+    }
+    return work;
 }
 
 int BareWorld::GetAvoidanceSamples() const {
@@ -342,53 +391,40 @@ void BareWorld::Apply(const BareEvent& event) {
     }
 }
 
-void BareWorld::KeepBallMoving(Ball& ball) {
+void BareWorld::Apply(const BareBallEvent& event) {
+    Ball& ball = _balls[static_cast<std::size_t>(event.Ball)];
+    if (!ball.Body) return;
     btRigidBody& body = *ball.Body;
-    const btVector3 p = body.getWorldTransform().getOrigin();
-    if (body.getLinearVelocity().length2() > 4.0f && p.y() > -1.0f && p.z() > -2.0f && p.z() < 90.0f) return;
-    Throw(ball);
-}
-
-// As the round keeps its balls flying: from in front of the launcher, at 18 m/s.
-void BareWorld::Throw(Ball& ball) {
-    btRigidBody& body = *ball.Body;
-    ball.Ricochets = 0;
-    std::uniform_real_distribution<float> side(-4.0f, 4.0f);
-    std::uniform_real_distribution<float> angle(-0.5f, 0.5f);
-    const btTransform pose(btQuaternion::getIdentity(), btVector3(side(_random), 0.3f, 2.0f));
+    if (!event.InPlay) {
+        if (!ball.InPlay) return;
+        _world->removeRigidBody(&body);
+        if (ball.Trigger) _world->removeCollisionObject(ball.Trigger);
+        ball.InPlay = false;
+        --_ballsInPlay;
+        return;
+    }
+    const btTransform pose(Bt(event.Rotation), Bt(event.Position));
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
     body.getMotionState()->setWorldTransform(pose);
-    const float a = angle(_random);
-    body.setLinearVelocity(btVector3(std::sin(a), 0.0f, std::cos(a)) * 18.0f);
+    body.setLinearVelocity(Bt(event.Velocity));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    if (ball.Trigger) ball.Trigger->setWorldTransform(pose);
+    if (!ball.InPlay) {
+        _world->addRigidBody(&body, ball.Group, ball.Mask);
+        if (!(body.getFlags() & BT_DISABLE_WORLD_GRAVITY))
+            body.setGravity(_world->getGravity());
+        else
+            body.setGravity(btVector3(0, 0, 0));
+        if (ball.Trigger) _world->addCollisionObject(ball.Trigger, ball.Group, ball.Mask);
+        ball.InPlay = true;
+        ++_ballsInPlay;
+    }
     body.activate(true);
 }
 
-// A ball is thrown again after its last ricochet, as the game takes it out and the round throws it.
-void BareWorld::CountRicochets() {
-    const int manifolds = _dispatcher->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* manifold = _dispatcher->getManifoldByIndexInternal(i);
-        const btCollisionObject* a = manifold->getBody0();
-        const btCollisionObject* b = manifold->getBody1();
-        if (a->getUserIndex() == BallKind) std::swap(a, b);
-        if (a->getUserIndex() != WallKind || b->getUserIndex() != BallKind) continue;
-        for (int p = 0; p < manifold->getNumContacts(); ++p)
-            if (manifold->getContactPoint(p).getDistance() <= 0.0f) {
-                _balls[static_cast<std::size_t>(b->getUserIndex2())].OnWallNow = true;
-                break;
-            }
-    }
-    for (Ball& ball : _balls) {
-        const bool begins = ball.OnWallNow && !ball.OnWall;
-        ball.OnWall = ball.OnWallNow;
-        ball.OnWallNow = false;
-        if (begins && ++ball.Ricochets >= _round.Ricochets) Throw(ball);
-    }
-}
-
-void BareWorld::Frame(const std::vector<BareEvent>& events, int frame, double& navigationMicros,
-                      double& physicsMicros) {
+void BareWorld::Frame(const std::vector<BareEvent>& events, const std::vector<BareBallEvent>& ballEvents,
+                      int frame, double& navigationMicros, double& physicsMicros) {
     _kills = 0;
     const auto t0 = BareClock::now();
     if (_crowd) {
@@ -399,8 +435,10 @@ void BareWorld::Frame(const std::vector<BareEvent>& events, int frame, double& n
         _crowd->update(BareFrameDt, nullptr);
     }
     const auto t1 = BareClock::now();
-    for (Ball& ball : _balls)
-        KeepBallMoving(ball);
+    while (_nextBallEvent < ballEvents.size() && ballEvents[_nextBallEvent].Frame < frame)
+        ++_nextBallEvent;
+    for (; _nextBallEvent < ballEvents.size() && ballEvents[_nextBallEvent].Frame == frame; ++_nextBallEvent)
+        Apply(ballEvents[_nextBallEvent]);
     _accumulator += BareFrameDt;
     while (_accumulator >= FixedStep) {
         _accumulator -= FixedStep;
@@ -411,9 +449,8 @@ void BareWorld::Frame(const std::vector<BareEvent>& events, int frame, double& n
             enemy.Body->getMotionState()->setWorldTransform(pose);
         }
         for (const Ball& ball : _balls)
-            if (ball.Trigger) ball.Trigger->setWorldTransform(ball.Body->getWorldTransform());
+            if (ball.InPlay && ball.Trigger) ball.Trigger->setWorldTransform(ball.Body->getWorldTransform());
         _world->stepSimulation(FixedStep, 0);
-        CountRicochets();
     }
     const auto t2 = BareClock::now();
     navigationMicros = BareMicros(t0, t1);

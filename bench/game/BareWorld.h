@@ -7,8 +7,10 @@
 // The enemies' lives are the game's own: the round records, frame by frame, which enemy started
 // walking (where, towards what, with which agent parameters), which was killed and dropped under
 // physics, and which went back to its pool, and the bare run replays those records with library
-// calls only. So both runs walk, kill and respawn exactly the same enemies in the same frames, and
-// their times compare equal work.
+// calls only. The balls likewise: each one the game puts in play (thrown, or made by a multiply)
+// enters the bare world where and as fast as it was in the game, and leaves it when the game takes
+// it out. So both runs walk, kill and respawn exactly the same enemies and throw the same balls in
+// the same frames, and their times compare equal work.
 
 #include "platform/app/Engine.h"
 #include "platform/nav/NavSurface.h"
@@ -18,7 +20,6 @@
 #include <glm/vec3.hpp>
 
 #include <memory>
-#include <random>
 #include <vector>
 
 class btBroadphaseInterface;
@@ -37,6 +38,17 @@ class GameObject;
 
 namespace bench {
 
+/// What Bullet holds and meets in a frame, counted the same way for the game and the bare run.
+struct PhysicsWork {
+    int Objects = 0;           ///< collision objects in the broadphase, parked or not
+    int Simulated = 0;         ///< ... of which not parked (switched off for a pool)
+    int Pairs = 0;             ///< broadphase pairs
+    int FarPairs = 0;          ///< pairs whose boxes are more than 0.2 m apart
+    int Manifolds = 0;         ///< contact manifolds
+    int TouchingManifolds = 0; ///< manifolds with at least one contact point
+};
+PhysicsWork CountPhysicsWork(const btDiscreteDynamicsWorld& world);
+
 /// Where one enemy's life stands.
 enum class BareLife { Waiting, Walking, Dying };
 
@@ -52,11 +64,22 @@ struct BareEvent {
     dtCrowdAgentParams Params{};
 };
 
+/// One ball put in play (thrown, or made by a multiply) or taken out of it, as the game did it.
+struct BareBallEvent {
+    int Frame = 0;
+    int Ball = 0; ///< index in BareRound::Balls
+    bool InPlay = false;
+    glm::vec3 Position{0.0f}; ///< in play: the body's position and velocity at the frame's end
+    glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 Velocity{0.0f};
+};
+
 /// What the bare run copies from the game.
 struct BareRound {
     /// Every enemy object of the pool, in a fixed order; the events name them by index.
     std::vector<platform::scene::GameObject*> Enemies;
-    int Ricochets = 4; ///< wall touches after which a ball is taken out and thrown again
+    /// Every ball object of the pool, likewise.
+    std::vector<platform::scene::GameObject*> Balls;
 };
 
 /// Which settings the bare libraries run with.
@@ -73,14 +96,15 @@ public:
     ~BareWorld();
 
     /// One frame of 1/60 s, split as the game's split is; first the events of `frame` take effect.
-    void Frame(const std::vector<BareEvent>& events, int frame, double& navigationMicros,
-               double& physicsMicros);
+    void Frame(const std::vector<BareEvent>& events, const std::vector<BareBallEvent>& ballEvents, int frame,
+               double& navigationMicros, double& physicsMicros);
     /// Agents walking in the crowd.
     int GetAgentCount() const { return _walking; }
     /// Enemies out of the pool (walking or dying), as the game counts them.
     int GetEnemyCount() const { return _walking + _dying; }
-    int GetBallCount() const { return static_cast<int>(_balls.size()); }
+    int GetBallCount() const { return _ballsInPlay; }
     int GetAvoidanceSamples() const;
+    const btDiscreteDynamicsWorld& GetBulletWorld() const { return *_world; }
     /// Kills replayed in the last frame.
     int GetKills() const { return _kills; }
 
@@ -88,9 +112,9 @@ private:
     struct Ball {
         btRigidBody* Body = nullptr;
         btCollisionObject* Trigger = nullptr; // the ball's trigger sphere, following it
-        int Ricochets = 0;
-        bool OnWall = false;    // touching a wall in the last step
-        bool OnWallNow = false; // ... in this step
+        bool InPlay = false;
+        int Group = 0;
+        int Mask = 0;
     };
     struct Enemy {
         BareLife Life = BareLife::Waiting;
@@ -102,9 +126,7 @@ private:
     void Leave(Enemy& enemy);
     void Walk(Enemy& enemy, const BareEvent& event);
     void Fall(Enemy& enemy, const glm::vec3& position, const glm::quat& rotation);
-    void KeepBallMoving(Ball& ball);
-    void Throw(Ball& ball);
-    void CountRicochets();
+    void Apply(const BareBallEvent& event);
 
     BareRound _round;
     std::unique_ptr<btCollisionConfiguration> _configuration;
@@ -125,7 +147,8 @@ private:
     std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
     std::unique_ptr<platform::nav::NavSurface> _ownSurface; // a mesh of its own at the default cell size
     std::size_t _nextEvent = 0;
-    std::mt19937 _random{20261224};
+    std::size_t _nextBallEvent = 0;
+    int _ballsInPlay = 0;
     float _accumulator = 0.0f;
     int _walking = 0;
     int _dying = 0;

@@ -3,14 +3,17 @@
 // group, prefabs and level data, timed per frame and split into game systems, physics and
 // navigation, with the work done beside the times so that two runs can be compared for equal work.
 //
-// In the same run the bare libraries (Bullet and DetourCrowd with the same colliders, balls,
+// In the same process the bare libraries (Bullet and DetourCrowd with the same colliders, balls,
 // agents and crowd settings, copied from the running game) replay the same frames: every enemy
-// starts walking, dies and goes back to its pool when it did in the game. They replay them twice,
-// with the game's settings (the ratio R: the whole game frame's median over the bare frame's) and
-// with the libraries' defaults (the level's choices of avoidance, mesh cell size and broadphase
-// set against the libraries out of the box). Last, the game plays the same round once more with
-// those choices put back to the defaults, so that the ball hits and arrivals the choices cost or
-// save are seen beside the times. The last line is `ratio R`.
+// starts walking, dies and goes back to its pool when it did in the game. Game and bare take turns,
+// a block of frames each, so that the load of a shared machine falls on both alike; `ratio R` is the
+// whole game frame's median over the bare frame's, printed with the spread of the per-block ratios.
+// Both sides' physics counters are printed, and the program fails when the work per frame (bodies
+// simulated, manifolds, touching manifolds, agents walking, avoidance samples) differs by more
+// than 5 %. The bare libraries then replay the round with the libraries' defaults (the level's
+// choices of avoidance, mesh cell size and broadphase set against the libraries out of the box),
+// and the game plays the same round once more with those choices put back to the defaults, so
+// that the ball hits and arrivals the choices cost or save are seen beside the times.
 //
 // Run: build/release/bench/bx_bench_game [--benchmark_filter=...]
 
@@ -19,7 +22,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/scene/SceneManager.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -35,6 +42,18 @@ constexpr double FrameSeconds = 1.0 / 60.0;
 struct Series {
     std::vector<double> Game, Physics, Navigation, Total;
     double Enemies = 0, Walking = 0, Balls = 0, Samples = 0, Hits = 0, Arrivals = 0;
+    double Objects = 0, Simulated = 0, Pairs = 0, FarPairs = 0, Manifolds = 0, Touching = 0;
+    int FarMin = 1 << 30, FarMax = 0;
+    void Add(const bench::PhysicsWork& w) {
+        Objects += w.Objects;
+        Simulated += w.Simulated;
+        Pairs += w.Pairs;
+        FarPairs += w.FarPairs;
+        Manifolds += w.Manifolds;
+        Touching += w.TouchingManifolds;
+        FarMin = std::min(FarMin, w.FarPairs);
+        FarMax = std::max(FarMax, w.FarPairs);
+    }
 };
 
 double Percentile(std::vector<double> v, double q) {
@@ -82,50 +101,83 @@ Run& GetRun() {
     return gRun;
 }
 
+void RecordGameFrame(bench::StressRound& round, Series& series) {
+    round.Frame();
+    const bench::FrameSplit& s = round.GetSplit();
+    series.Game.push_back(s.Game);
+    series.Physics.push_back(s.Physics);
+    series.Navigation.push_back(s.Navigation);
+    series.Total.push_back(s.Total);
+    series.Enemies += round.CountEnemies();
+    series.Walking += round.CountWalking();
+    series.Balls += round.CountBalls();
+    series.Samples += round.GetAvoidanceSamples();
+    series.Hits += round.GetHits();
+    series.Arrivals += round.GetArrivals();
+    if (auto* physics = round.GetEngine().TryGetSubsystem<platform::physics::PhysicsSystem>())
+        series.Add(bench::CountPhysicsWork(physics->GetWorld().GetBulletWorld()));
+}
+
 void RunGame(benchmark::State& state, bench::StressRound& round, Series& series) {
     for (auto _ : state) {
-        round.Frame();
-        const bench::FrameSplit& s = round.GetSplit();
-        series.Game.push_back(s.Game);
-        series.Physics.push_back(s.Physics);
-        series.Navigation.push_back(s.Navigation);
-        series.Total.push_back(s.Total);
-        series.Enemies += round.CountEnemies();
-        series.Walking += round.CountWalking();
-        series.Balls += round.CountBalls();
-        series.Samples += round.GetAvoidanceSamples();
-        series.Hits += round.GetHits();
-        series.Arrivals += round.GetArrivals();
-        state.SetIterationTime(s.Total * 1e-6);
+        RecordGameFrame(round, series);
+        state.SetIterationTime(series.Total.back() * 1e-6);
     }
     if (!round.IsPlaying()) state.SkipWithError("the stress round ended during the measured frames");
 }
 
-void BM_GameFrame(benchmark::State& state) {
-    RunGame(state, *GetRun().Round, gGame);
+void RecordBareFrame(bench::BareWorld& bare, int frame, Series& series) {
+    double nav = 0.0, physics = 0.0;
+    bare.Frame(GetRun().Round->GetRecording(), GetRun().Round->GetBallRecording(), frame, nav, physics);
+    series.Navigation.push_back(nav);
+    series.Physics.push_back(physics);
+    series.Total.push_back(nav + physics);
+    series.Enemies += bare.GetEnemyCount();
+    series.Walking += bare.GetAgentCount();
+    series.Balls += bare.GetBallCount();
+    series.Samples += bare.GetAvoidanceSamples();
+    series.Hits += bare.GetKills();
+    series.Add(bench::CountPhysicsWork(bare.GetBulletWorld()));
 }
 
 void RunBare(benchmark::State& state, bench::BareWorld& bare, Series& series) {
-    const std::vector<bench::BareEvent>& events = GetRun().Round->GetRecording();
     int frame = 0;
     for (auto _ : state) {
-        double nav = 0.0, physics = 0.0;
-        bare.Frame(events, frame++, nav, physics);
-        series.Navigation.push_back(nav);
-        series.Physics.push_back(physics);
-        series.Total.push_back(nav + physics);
-        series.Enemies += bare.GetEnemyCount();
-        series.Walking += bare.GetAgentCount();
-        series.Balls += bare.GetBallCount();
-        series.Samples += bare.GetAvoidanceSamples();
-        series.Hits += bare.GetKills();
-        state.SetIterationTime((nav + physics) * 1e-6);
+        RecordBareFrame(bare, frame++, series);
+        state.SetIterationTime(series.Total.back() * 1e-6);
     }
 }
 
-// The libraries with the game's own settings: the same work, nothing of the game around it.
-void BM_BareFrame(benchmark::State& state) {
-    RunBare(state, *GetRun().Bare, gBare);
+// The game and the bare libraries take turns, a block of frames each, so that the load of a
+// shared machine falls on both alike: the bare block replays the frames the game block just
+// recorded. Each pair of blocks gives one ratio; their spread says how far to trust `ratio R`.
+constexpr int BlockFrames = 20;
+std::vector<double> gBlockRatios;
+
+void BM_GameAndBareInterleaved(benchmark::State& state) {
+    Run& run = GetRun();
+    for (auto _ : state) {
+        double total = 0.0;
+        for (int block = 0; block * BlockFrames < MeasuredFrames; ++block) {
+            const std::size_t gameFrom = gGame.Total.size();
+            const std::size_t bareFrom = gBare.Total.size();
+            for (int i = 0; i < BlockFrames; ++i)
+                RecordGameFrame(*run.Round, gGame);
+            for (int i = 0; i < BlockFrames; ++i)
+                RecordBareFrame(*run.Bare, block * BlockFrames + i, gBare);
+            const std::vector<double> game(gGame.Total.begin() + static_cast<std::ptrdiff_t>(gameFrom),
+                                           gGame.Total.end());
+            const std::vector<double> bare(gBare.Total.begin() + static_cast<std::ptrdiff_t>(bareFrom),
+                                           gBare.Total.end());
+            gBlockRatios.push_back(Percentile(game, 0.5) / Percentile(bare, 0.5));
+            for (double t : game)
+                total += t;
+            for (double t : bare)
+                total += t;
+        }
+        state.SetIterationTime(total * 1e-6);
+    }
+    if (!run.Round->IsPlaying()) state.SkipWithError("the stress round ended during the measured frames");
 }
 
 // The libraries out of the box, replaying the same round.
@@ -169,8 +221,7 @@ void BM_OutcomesOverSeeds(benchmark::State& state) {
         }
 }
 
-BENCHMARK(BM_GameFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameAndBareInterleaved)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareDefaultsFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameDefaultsFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OutcomesOverSeeds)->Iterations(1)->Unit(benchmark::kSecond);
@@ -189,6 +240,11 @@ void PrintSplit(const char* title, const Series& s, bool isGame) {
     PrintRow("whole frame", s.Total);
     std::printf("  work: enemies %.0f (walking %.0f), balls %.0f, avoidance samples/frame %.0f, ",
                 s.Enemies / frames, s.Walking / frames, s.Balls / frames, s.Samples / frames);
+    std::printf(
+        "  physics/frame: broadphase objects %.0f (simulated %.0f), pairs %.0f, pairs more than 0.2 m "
+        "apart %.1f (%d to %d), manifolds %.1f, touching %.1f\n",
+        s.Objects / frames, s.Simulated / frames, s.Pairs / frames, s.FarPairs / frames, s.FarMin, s.FarMax,
+        s.Manifolds / frames, s.Touching / frames);
     if (isGame)
         std::printf("ball hits/s %.1f, arrivals/s %.2f\n", s.Hits / (frames * FrameSeconds),
                     s.Arrivals / (frames * FrameSeconds));
@@ -200,9 +256,45 @@ double Median(const Series& s) {
     return Percentile(s.Total, 0.5);
 }
 
+// The bare run must do the game's work: counters more than 5 % apart make the ratio meaningless.
+bool SameWork(const Series& game, const Series& bare) {
+    if (game.Total.empty() || bare.Total.empty()) return true;
+    const double gf = static_cast<double>(game.Total.size());
+    const double bf = static_cast<double>(bare.Total.size());
+    struct Counter {
+        const char* Name;
+        double Game, Bare;
+    };
+    const Counter counters[] = {
+        {"simulated bodies", game.Simulated / gf, bare.Simulated / bf},
+        {"manifolds", game.Manifolds / gf, bare.Manifolds / bf},
+        {"touching manifolds", game.Touching / gf, bare.Touching / bf},
+        {"agents walking", game.Walking / gf, bare.Walking / bf},
+        {"avoidance samples", game.Samples / gf, bare.Samples / bf},
+    };
+    bool same = true;
+    for (const Counter& c : counters) {
+        const double scale = std::max(std::abs(c.Game), std::abs(c.Bare));
+        const bool close = scale == 0.0 || std::abs(c.Game - c.Bare) <= 0.05 * scale;
+        std::printf("  %-20s game %10.1f   bare %10.1f   %s\n", c.Name, c.Game, c.Bare,
+                    close ? "ok" : "DIFFER");
+        same = same && close;
+    }
+    return same;
+}
+
+bool gSameWork = true;
+
 void Report() {
     std::printf("\n");
     if (gFilters > 0) std::printf("game world: %u filters alive, %u component types\n", gFilters, gTypes);
+    if (gRun.Round) {
+        const platform::scene::SceneManager& scenes = gRun.Round->GetEngine().GetScenes();
+        std::printf("components the frame walks: fixed update %zu, update %zu, late update %zu\n",
+                    scenes.GetWalkSize(platform::scene::HookFixedUpdate),
+                    scenes.GetWalkSize(platform::scene::HookUpdate),
+                    scenes.GetWalkSize(platform::scene::HookLateUpdate));
+    }
     PrintSplit("game frame, the level's settings", gGame, true);
     PrintSplit("bare Bullet + DetourCrowd, the game's settings", gBare, false);
     PrintSplit("bare Bullet + DetourCrowd, the libraries' defaults", gBareDefaults, false);
@@ -221,6 +313,16 @@ void Report() {
     }
     if (!gGame.Total.empty() && !gBareDefaults.Total.empty())
         std::printf("game frame over bare defaults %.3f\n", Median(gGame) / Median(gBareDefaults));
+    if (!gGame.Total.empty() && !gBare.Total.empty()) {
+        std::printf("work per frame, game against bare (at most 5 %% apart):\n");
+        gSameWork = SameWork(gGame, gBare);
+    }
+    if (!gBlockRatios.empty())
+        std::printf("per-block ratios (%zu blocks of %d frames): min %.3f  p25 %.3f  median %.3f  p75 %.3f  "
+                    "max %.3f\n",
+                    gBlockRatios.size(), BlockFrames, Percentile(gBlockRatios, 0.0),
+                    Percentile(gBlockRatios, 0.25), Percentile(gBlockRatios, 0.5),
+                    Percentile(gBlockRatios, 0.75), Percentile(gBlockRatios, 1.0));
     if (!gGame.Total.empty() && !gBare.Total.empty())
         std::printf("ratio R %.3f\n", Median(gGame) / Median(gBare));
 }
@@ -234,5 +336,9 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     Report();
     gRun = {};
+    if (!gSameWork) {
+        std::printf("the bare run did not do the game's work: the ratio compares unlike frames\n");
+        return 1;
+    }
     return 0;
 }

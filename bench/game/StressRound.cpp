@@ -179,6 +179,7 @@ StressRound::StressRound(const std::filesystem::path& assets, Settings roundSett
     _killed.Bind(*_world);
     _lost.Bind(*_world);
     _pooled.Bind(*_world);
+    _allBalls.Bind(*_world);
 }
 
 StressRound::~StressRound() = default;
@@ -230,8 +231,9 @@ BareRound StressRound::GetBareRound() {
     for (ecs::Entity e : _pooled)
         if (auto* transform = _pooled.Get<game::Navigation>(e).Transform.TryGet())
             round.Enemies.push_back(&transform->GetGameObject());
-    round.Ricochets =
-        _engine->GetAssets().LoadConfig<game::ConfigBullet>("config/ConfigBullet.json").RicocheteCount;
+    for (ecs::Entity e : _allBalls)
+        if (auto* body = _allBalls.Get<game::Bullet>(e).RB.TryGet())
+            round.Balls.push_back(&body->GetGameObject());
     return round;
 }
 
@@ -248,6 +250,11 @@ void StressRound::StartRecording() {
     for (platform::scene::GameObject* object : GetBareRound().Enemies)
         _watches.push_back({object, LifeOf(*object)});
     _recording.clear();
+    _ballWatches = GetBareRound().Balls;
+    _ballInPlay.clear();
+    for (platform::scene::GameObject* ball : _ballWatches)
+        _ballInPlay.push_back(BallInPlay(*ball));
+    _ballRecording.clear();
     _recordedFrames = 0;
     _isRecording = true;
 }
@@ -283,7 +290,28 @@ void StressRound::Record() {
             event.Rotation = watch.Object->GetTransform().GetRotation();
         }
     }
+    for (std::size_t i = 0; i < _ballWatches.size(); ++i) {
+        platform::scene::GameObject& ball = *_ballWatches[i];
+        const bool inPlay = BallInPlay(ball);
+        if (inPlay == _ballInPlay[i]) continue;
+        _ballInPlay[i] = inPlay;
+        BareBallEvent& event = _ballRecording.emplace_back();
+        event.Frame = _recordedFrames;
+        event.Ball = static_cast<int>(i);
+        event.InPlay = inPlay;
+        if (!inPlay) continue;
+        auto* body = ball.TryGetComponent<platform::physics::Rigidbody>();
+        const platform::physics::Collider* collider = body->TryGetCollider();
+        event.Position = collider ? collider->GetWorldCenter() : body->GetPosition();
+        event.Rotation = ball.GetTransform().GetRotation();
+        event.Velocity = body->GetVelocity();
+    }
     ++_recordedFrames;
+}
+
+bool StressRound::BallInPlay(platform::scene::GameObject& ball) {
+    auto* body = ball.TryGetComponent<platform::physics::Rigidbody>();
+    return ball.IsActiveInHierarchy() && body && body->IsActiveAndEnabled();
 }
 
 void StressRound::Count() {
@@ -301,9 +329,10 @@ void StressRound::Fill(std::uint32_t enemies, int limit) {
 }
 
 void StressRound::Frame() {
-    if (_shooting) KeepBallsFlying();
     _split = {};
+    // Throwing the balls again is the game's work too: the bare run does its own inside its frame.
     const auto start = Clock::now();
+    if (_shooting) KeepBallsFlying();
     _engine->Step();
     _split.Total = Micros(start, Clock::now());
     Count();

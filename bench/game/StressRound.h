@@ -69,6 +69,8 @@ public:
     /// back in the pool), for the bare libraries to replay; frames count from 0.
     void StartRecording();
     const std::vector<BareEvent>& GetRecording() const { return _recording; }
+    /// The balls put in play and taken out, recorded alike.
+    const std::vector<BareBallEvent>& GetBallRecording() const { return _ballRecording; }
 
 private:
     class Probe;
@@ -95,14 +97,19 @@ private:
     ecs::Filter<ecs::Inc<game::Kill, game::DestroyTimer>> _killed;
     ecs::Filter<ecs::Inc<states::RoundFailedState, states::StateEnter>> _lost;
     ecs::Filter<ecs::Inc<game::Navigation>, ecs::Exc<game::HealthPoint>> _pooled;
+    ecs::Filter<ecs::Inc<game::Bullet>> _allBalls;
     void Record();
     struct Watch {
         platform::scene::GameObject* Object = nullptr;
         BareLife Life = BareLife::Waiting;
     };
     BareLife LifeOf(platform::scene::GameObject& object) const;
+    static bool BallInPlay(platform::scene::GameObject& ball);
     std::vector<Watch> _watches;
     std::vector<BareEvent> _recording;
+    std::vector<platform::scene::GameObject*> _ballWatches;
+    std::vector<bool> _ballInPlay;
+    std::vector<BareBallEvent> _ballRecording;
     bool _isRecording = false;
     int _recordedFrames = 0;
 };

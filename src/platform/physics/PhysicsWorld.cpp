@@ -89,6 +89,27 @@ protected:
     }
 };
 
+// The broadphase keeps some pairs after their boxes came apart, and each would cost a narrow test
+// every step with no contact to find: the boxes already reach the contact margin beyond the shapes.
+// Such a pair is passed over, and what its manifold held is let go, as the narrow test would have
+// let it go. The pair itself stays where it is: dropping it would reorder the islands and
+// manifolds the solver meets, and change where the balls go.
+void SkipPairsApart(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const btBroadphaseProxy& a = *pair.m_pProxy0;
+    const btBroadphaseProxy& b = *pair.m_pProxy1;
+    // A pair met for the first time gets its algorithm and manifold as ever, so that manifolds
+    // keep the order they are made in.
+    if (!pair.m_algorithm || TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    static thread_local btManifoldArray manifolds;
+    manifolds.resizeNoInitialize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i)
+        manifolds[i]->clearManifold();
+}
+
 struct LayeredRayCallback : btCollisionWorld::ClosestRayResultCallback {
     LayeredRayCallback(const btVector3& from, const btVector3& to, LayerMask mask, bool hitTriggers)
         : ClosestRayResultCallback(from, to), Mask(mask), HitTriggers(hitTriggers) {}
@@ -124,6 +145,9 @@ struct PhysicsWorld::Body {
 struct PhysicsWorld::Collider {
     std::uint32_t Generation = 1;
     bool IsAlive = false;
+    // The last gathering that found this collider touching something: a collider not touching
+    // anything since has no pair to forget, and pooled objects switch on and off by the hundred.
+    std::uint32_t TouchedAt = 0;
     ShapeKind Kind = ShapeKind::Box;
     std::unique_ptr<btCollisionShape> Shape;
     // Shape centre relative to its object. Bodies are placed at their shape's centre rather than
@@ -149,6 +173,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings
     gCalculateCombinedFrictionCallback = &AverageFriction;
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    _dispatcher->setNearCallback(&SkipPairsApart);
     _broadphase = MakeBroadphase(settings.Broadphase);
     _solver = std::make_unique<ReservedSolver>(std::max(settings.ExpectedContactPairs, 16));
     _world = std::make_unique<ReusingWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
@@ -893,6 +918,7 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::ForgetPairs(std::uint32_t colliderIndex) {
+    if (_colliders[colliderIndex]->TouchedAt != _gathering) return;
     _touching.EraseIf([colliderIndex](std::uint64_t key) {
         return static_cast<std::uint32_t>(key >> 32) == colliderIndex ||
                static_cast<std::uint32_t>(key) == colliderIndex;
@@ -904,6 +930,7 @@ void PhysicsWorld::ForgetPairs(std::uint32_t colliderIndex) {
 // flicker (a deep overlap can give no point for a step, resting contacts jitter around zero
 // distance), which would report one overlap several times.
 void PhysicsWorld::GatherEvents() {
+    ++_gathering;
     _touchingNext.Clear();
     _events.clear();
     _eventKeys.clear();
@@ -921,6 +948,8 @@ void PhysicsWorld::GatherEvents() {
             PairKey(static_cast<std::uint32_t>(indexA), static_cast<std::uint32_t>(indexB));
         if (_touching.Contains(key)) {
             _touchingNext.Insert(key);
+            _colliders[static_cast<std::size_t>(indexA)]->TouchedAt = _gathering;
+            _colliders[static_cast<std::size_t>(indexB)]->TouchedAt = _gathering;
             continue;
         }
         const int points = manifold->getNumContacts();
@@ -932,6 +961,8 @@ void PhysicsWorld::GatherEvents() {
         const btManifoldPoint& point = manifold->getContactPoint(deepest);
         if (point.getDistance() > 0.0f) continue;
         _touchingNext.Insert(key);
+        _colliders[static_cast<std::size_t>(indexA)]->TouchedAt = _gathering;
+        _colliders[static_cast<std::size_t>(indexB)]->TouchedAt = _gathering;
 
         const ColliderHandle a = HandleOf(objectA);
         const ColliderHandle b = HandleOf(objectB);

@@ -121,6 +121,8 @@ public:
 
     int GetBodyCount() const { return _bodyCount; }
     int GetColliderCount() const { return _colliderCount; }
+    /// Bullet's own world, read-only: for benchmarks that count the work it does.
+    const btDiscreteDynamicsWorld& GetBulletWorld() const { return *_world; }
 
 private:
     struct Body;
@@ -160,6 +162,7 @@ private:
     std::vector<std::uint32_t> _freeColliders;
     int _bodyCount = 0;
     int _colliderCount = 0;
+    std::uint32_t _gathering = 1; ///< counts GatherEvents calls; see Collider::TouchedAt
 
     std::uint32_t _layerMatrix[LayerCount];
     detail::PairSet _touching;     // pair keys that touched in the last step

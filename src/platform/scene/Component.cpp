@@ -27,6 +27,13 @@ void Component::SetEnabled(bool enabled) {
     GetSceneManager().EnableChanged(*this);
 }
 
+void Component::SetUpdateIdle(bool idle) {
+    if (_updateIdle == idle) return;
+    _updateIdle = idle;
+    // Going idle is noticed by the walk itself; waking up must put it back in scene order.
+    if (!idle && _owner) GetSceneManager().Enlist(*this);
+}
+
 bool Component::Invoke(std::string_view method, float delay) {
     return InvokeRepeating(method, delay, 0.0f);
 }

@@ -14,6 +14,7 @@
 #include "platform/time/Routine.h"
 #include "platform/time/Scheduler.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -91,6 +92,10 @@ public:
 
 protected:
     Component() = default;
+    /// An idle component is left out of the Update walk until it says it is busy again, so a
+    /// type whose Update has nothing to do most of the time costs nothing then.
+    void SetUpdateIdle(bool idle);
+    bool IsUpdateIdle() const { return _updateIdle; }
 
 private:
     friend class GameObject;
@@ -104,6 +109,9 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _destroyPending = false;
+    bool _updateIdle = false;
+    std::uint8_t _hooks = 0xFF; // the frame hooks its type overrides (all of them if unknown)
+    std::uint8_t _walked = 0;   // the hook walks that list it
 };
 
 } // namespace platform::scene

@@ -81,6 +81,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._owner = this;
+    if (const TypeInfo* type = c.TryGetTypeInfo()) c._hooks = type->Hooks;
     GetSceneManager().GetHandles().Add(c);
     _components.push_back(std::move(component));
     if (!_scene->IsLive() || !IsActiveInHierarchy()) return;

@@ -34,12 +34,16 @@ std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
 }
 
 void Scene::AddRoot(GameObject& object) {
+    object._transform._slot = _roots.size();
     _roots.push_back(&object);
 }
 
 void Scene::RemoveRoot(GameObject& object) {
-    auto it = std::find(_roots.begin(), _roots.end(), &object);
-    if (it != _roots.end()) _roots.erase(it);
+    const std::size_t slot = object._transform._slot;
+    if (slot >= _roots.size() || _roots[slot] != &object) return;
+    _roots.erase(_roots.begin() + static_cast<std::ptrdiff_t>(slot));
+    for (std::size_t i = slot; i < _roots.size(); ++i)
+        _roots[i]->_transform._slot = i;
 }
 
 GameObject& Scene::CreateObject(std::string name) {

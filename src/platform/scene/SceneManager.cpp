@@ -23,6 +23,8 @@ SceneManager::SceneManager(const SceneManagerServices& services) : _services(ser
     _kept = std::make_unique<Scene>(*this, kept);
     _startQueue.reserve(256);
     _destroyQueue.reserve(256);
+    _chainA.reserve(32);
+    _chainB.reserve(32);
 }
 
 SceneManager::~SceneManager() {
@@ -508,6 +510,7 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
     };
     move(root);
     _kept->AddRoot(root);
+    HierarchyOrderChanged(root);
 }
 
 // --- Lifecycle ----------------------------------------------------------------------------------
@@ -533,7 +536,10 @@ void SceneManager::EnableChanged(Component& c) {
         if (!c._enabled || c._live) return;
         c._live = true;
         c.OnEnable();
-        if (!c._started) QueueStart(c);
+        if (!c._started)
+            QueueStart(c);
+        else
+            Enlist(c);
     } else if (!c._enabled && c._live) {
         c._live = false;
         c.OnDisable();
@@ -561,7 +567,10 @@ void SceneManager::Activate(GameObject& root) {
             if (c._enabled && c._awoken && !c._live && !c._destroyPending) {
                 c._live = true;
                 c.OnEnable();
-                if (!c._started) QueueStart(c);
+                if (!c._started)
+                    QueueStart(c);
+                else
+                    Enlist(c);
             }
         }
         for (std::size_t i = 0; i < o.GetTransform().GetChildCount(); ++i)
@@ -629,7 +638,9 @@ void SceneManager::DestroyNow(GameObject& object) {
     Scene& scene = o->GetScene();
     if (Transform* parent = o->GetTransform().TryGetParent()) {
         auto& siblings = parent->_children;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), &o->GetTransform()));
+        const std::size_t slot = o->GetTransform()._slot;
+        siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(slot));
+        Transform::Renumber(siblings, slot);
         o->GetTransform()._parent = nullptr;
     } else {
         scene.RemoveRoot(*o);
@@ -679,41 +690,177 @@ void SceneManager::RunStartPass() {
         if (c->_live && !c->_started && !c->_destroyPending) {
             c->_started = true;
             c->Start();
+            Enlist(*c);
         }
     }
     _startQueue.clear();
 }
 
-void SceneManager::RunPass(GameObject& object, void (*fn)(Component&)) {
-    // An object waiting for its destruction gets no more callbacks, though it still exists.
-    if (!object.IsActiveSelf() || object._destroyPending) return;
-    for (std::size_t i = 0; i < object._components.size(); ++i) {
-        Component& c = *object._components[i];
-        if (c._live && c._started && !c._destroyPending) fn(c);
+namespace {
+constexpr std::uint8_t kWalkHooks[] = {HookFixedUpdate, HookUpdate, HookLateUpdate};
+constexpr int kUpdateWalk = 1;
+
+// An object waiting for its destruction gets no more callbacks, though it still exists.
+bool Reachable(const GameObject& object) {
+    for (const Transform* t = &object.GetTransform(); t; t = t->TryGetParent()) {
+        const GameObject& o = t->GetGameObject();
+        if (!o.IsActiveSelf() || o.IsDestroyPending()) return false;
     }
-    auto& children = object.GetTransform()._children;
-    for (std::size_t i = 0; i < children.size(); ++i)
-        RunPass(children[i]->GetGameObject(), fn);
+    return true;
+}
+} // namespace
+
+bool SceneManager::Qualifies(const Component& c, int walk) {
+    return (c._hooks & kWalkHooks[walk]) && c._live && c._started && !c._destroyPending &&
+           !(walk == kUpdateWalk && c._updateIdle);
 }
 
-void SceneManager::ForEachLive(void (*fn)(Component&)) {
-    for (std::size_t i = 0; i < _kept->_roots.size(); ++i)
-        RunPass(*_kept->_roots[i], fn);
-    for (std::size_t s = 0; s < _loadedView.size(); ++s) {
-        Scene& scene = *_loadedView[s];
-        for (std::size_t i = 0; i < scene._roots.size(); ++i)
-            RunPass(*scene._roots[i], fn);
+int SceneManager::SceneRank(const Scene& scene) const {
+    if (&scene == _kept.get()) return 0;
+    for (std::size_t i = 0; i < _loadedView.size(); ++i) {
+        if (_loadedView[i] == &scene) return static_cast<int>(i) + 1;
     }
+    return static_cast<int>(_loadedView.size()) + 1;
+}
+
+// Scene order: the kept scene, then loaded scenes in load order; within a scene roots in order,
+// each object's components before its children's.
+bool SceneManager::ComesBefore(const Component& a, const Component& b) {
+    const GameObject& oa = *a._owner;
+    const GameObject& ob = *b._owner;
+    if (&oa == &ob) {
+        for (const auto& c : oa._components) {
+            if (c.get() == &a) return true;
+            if (c.get() == &b) return false;
+        }
+        return false;
+    }
+    if (&oa.GetScene() != &ob.GetScene()) return SceneRank(oa.GetScene()) < SceneRank(ob.GetScene());
+    auto chain = [](const GameObject& o, std::vector<const Transform*>& out) {
+        out.clear();
+        for (const Transform* t = &o.GetTransform(); t; t = t->_parent)
+            out.push_back(t);
+    };
+    chain(oa, _chainA);
+    chain(ob, _chainB);
+    std::size_t ia = _chainA.size();
+    std::size_t ib = _chainB.size();
+    while (ia > 0 && ib > 0 && _chainA[ia - 1] == _chainB[ib - 1]) {
+        --ia;
+        --ib;
+    }
+    if (ia == 0) return true; // oa is an ancestor of ob
+    if (ib == 0) return false;
+    // Siblings, or roots of the same scene.
+    return _chainA[ia - 1]->_slot < _chainB[ib - 1]->_slot;
+}
+
+void SceneManager::Enlist(Component& c) {
+    for (int w = 0; w < kWalkCount; ++w) {
+        if ((c._walked & kWalkHooks[w]) || !Qualifies(c, w)) continue;
+        c._walked |= kWalkHooks[w];
+        Walk& walk = _walks[w];
+        std::vector<RefBase>& items = walk.Items;
+        std::size_t at = items.size();
+        if (!walk.Unsorted) {
+            // Its place in scene order. Outside a walk, entries destroyed since the last one are
+            // dropped first so that every entry can be compared; inside one (a destroy there is
+            // rare) it is searched for from the end, passing over them.
+            if (!walk.Running) {
+                std::erase_if(items, [](const RefBase& r) { return !r.IsAlive(); });
+                at = static_cast<std::size_t>(
+                    std::upper_bound(items.begin(), items.end(), c,
+                                     [this](const Component& x, const RefBase& y) {
+                                         return ComesBefore(x, *static_cast<Component*>(y.TryGetObject()));
+                                     }) -
+                    items.begin());
+            } else {
+                at = items.size();
+                while (at > 0) {
+                    auto* other = static_cast<Component*>(items[at - 1].TryGetObject());
+                    if (other && ComesBefore(*other, c)) break;
+                    --at;
+                }
+            }
+        }
+        // One placed before the running walk's position waits for the next walk, as it would in a
+        // walk over the hierarchy; one after it is called in this walk.
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), RefBase(&c));
+        if (walk.Running && at <= walk.Cursor) ++walk.Cursor;
+    }
+}
+
+void SceneManager::HierarchyOrderChanged(const GameObject& moved) {
+    // Only the order of listed components matters: a moved subtree without any leaves it as it is.
+    const auto listed = [](const GameObject& o, const auto& self) -> bool {
+        for (const auto& c : o._components) {
+            if (c->_walked) return true;
+        }
+        for (const Transform* child : o._transform._children) {
+            if (self(child->GetGameObject(), self)) return true;
+        }
+        return false;
+    };
+    if (!listed(moved, listed)) return;
+    for (Walk& w : _walks)
+        w.Unsorted = !w.Items.empty();
+}
+
+void SceneManager::PrepareWalk(int walk) {
+    Walk& w = _walks[walk];
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < w.Items.size(); ++i) {
+        auto* c = static_cast<Component*>(w.Items[i].TryGetObject());
+        if (!c) continue;
+        if (!Qualifies(*c, walk)) {
+            c->_walked &= static_cast<std::uint8_t>(~kWalkHooks[walk]);
+            continue;
+        }
+        w.Items[kept++] = w.Items[i];
+    }
+    w.Items.resize(kept);
+    if (w.Unsorted) {
+        w.Unsorted = false;
+        // Insertion sort: the list is short and mostly in order, and unlike a library sort it
+        // never asks for memory in the middle of a frame.
+        for (std::size_t i = 1; i < w.Items.size(); ++i) {
+            const RefBase item = w.Items[i];
+            const auto& c = *static_cast<const Component*>(item.TryGetObject());
+            std::size_t j = i;
+            for (; j > 0 && ComesBefore(c, *static_cast<const Component*>(w.Items[j - 1].TryGetObject()));
+                 --j)
+                w.Items[j] = w.Items[j - 1];
+            w.Items[j] = item;
+        }
+    }
+}
+
+void SceneManager::RunWalk(int walk, void (*fn)(Component&)) {
+    PrepareWalk(walk);
+    Walk& w = _walks[walk];
+    w.Running = true;
+    for (w.Cursor = 0; w.Cursor < w.Items.size(); ++w.Cursor) {
+        auto* c = static_cast<Component*>(w.Items[w.Cursor].TryGetObject());
+        if (c && Qualifies(*c, walk) && Reachable(*c->_owner)) fn(*c);
+    }
+    w.Running = false;
+}
+
+std::size_t SceneManager::GetWalkSize(std::uint8_t hook) const {
+    for (int w = 0; w < kWalkCount; ++w) {
+        if (kWalkHooks[w] == hook) return _walks[w].Items.size();
+    }
+    return 0;
 }
 
 void SceneManager::RunFixedUpdate() {
-    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    RunWalk(0, [](Component& c) { c.FixedUpdate(); });
 }
 void SceneManager::RunUpdate() {
-    ForEachLive([](Component& c) { c.Update(); });
+    RunWalk(1, [](Component& c) { c.Update(); });
 }
 void SceneManager::RunLateUpdate() {
-    ForEachLive([](Component& c) { c.LateUpdate(); });
+    RunWalk(2, [](Component& c) { c.LateUpdate(); });
 }
 
 void SceneManager::RunDestroyQueue() {

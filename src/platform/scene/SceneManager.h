@@ -126,6 +126,10 @@ public:
     void RunLateUpdate();
     /// Deferred destroys, then scene operations.
     void EndFrame();
+    /// How many components the walk of `hook` (one of ComponentHooks) holds now: those whose
+    /// type overrides it, started, active and enabled (and, for Update, not idle), plus any that
+    /// stopped qualifying since the last walk.
+    std::size_t GetWalkSize(std::uint8_t hook) const;
 
     /// Answers whether the start-up scene (build index 0) has done its job, e.g. installed the
     /// application container. Loading the start-up scene a second time with no load in between
@@ -153,8 +157,30 @@ public:
     void ActiveChanged(GameObject& object, bool wasActive);
     void DestroyNow(GameObject& object);
     void DestroyNow(Component& component);
+    /// A started, live component (again) takes part in the walks of the hooks it overrides.
+    void Enlist(Component& component);
+    /// `moved` changed its place in the hierarchy: the walks are put back in scene order before
+    /// they run next.
+    void HierarchyOrderChanged(const GameObject& moved);
 
 private:
+    /// The components one hook is called on, in scene order. Entries that stop qualifying
+    /// (disabled, idle, destroyed) are skipped and dropped before the next walk; entries added
+    /// during a walk go to their place in scene order, so one after the walk's position is
+    /// called in this walk, as a walk over the hierarchy would.
+    struct Walk {
+        std::vector<RefBase> Items;
+        std::size_t Cursor = 0;
+        bool Running = false;
+        bool Unsorted = false;
+    };
+    static constexpr int kWalkCount = 3;
+    static bool Qualifies(const Component& c, int walk);
+    void RunWalk(int walk, void (*fn)(Component&));
+    void PrepareWalk(int walk);
+    bool ComesBefore(const Component& a, const Component& b);
+    int SceneRank(const Scene& scene) const;
+
     struct Pending {
         enum class Kind { Single, Additive, Unload } Type = Kind::Single;
         int BuildIndex = -1;
@@ -167,8 +193,6 @@ private:
     Scene& LoadFromBuild(int buildIndex, const nlohmann::json* parsed);
     void Unload(Scene& scene);
     void RefreshLoadedView();
-    void ForEachLive(void (*fn)(Component&));
-    void RunPass(GameObject& object, void (*fn)(Component&));
     void RunDestroyQueue();
     std::shared_ptr<AsyncOperation> FailOperation(const LoadError& error);
     void CallHooksForDestroy(GameObject& object);
@@ -183,6 +207,8 @@ private:
     int _nextHandle = 1;
     std::vector<RefBase> _startQueue;
     std::vector<RefBase> _destroyQueue;
+    Walk _walks[kWalkCount];
+    std::vector<const Transform*> _chainA, _chainB; ///< scratch for ComesBefore
     std::vector<Pending> _pending;
     std::optional<LoadError> _fatal;
     std::function<bool()> _startupDone;

@@ -153,17 +153,23 @@ Transform* Transform::TryFind(std::string_view path) const {
 }
 
 std::size_t Transform::GetSiblingIndex() const {
-    const auto& list = _parent ? _parent->_children : std::vector<Transform*>{};
-    if (_parent) return static_cast<std::size_t>(std::find(list.begin(), list.end(), this) - list.begin());
-    const auto& roots = _owner->GetScene().GetRootObjects();
-    return static_cast<std::size_t>(std::find(roots.begin(), roots.end(), _owner) - roots.begin());
+    return _slot;
+}
+
+void Transform::Renumber(std::vector<Transform*>& list, std::size_t from) {
+    for (std::size_t i = from; i < list.size(); ++i)
+        list[i]->_slot = i;
 }
 
 void Transform::SetSiblingIndex(std::size_t index) {
     if (!_parent) return;
     auto& list = _parent->_children;
-    list.erase(std::find(list.begin(), list.end(), this));
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), this);
+    const std::size_t was = _slot;
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(was));
+    const std::size_t at = std::min(index, list.size());
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
+    Renumber(list, std::min(was, at));
+    _owner->GetSceneManager().HierarchyOrderChanged(*_owner);
 }
 
 bool Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -179,7 +185,8 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
 
     if (_parent) {
         auto& siblings = _parent->_children;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+        siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(_slot));
+        Renumber(siblings, _slot);
     } else {
         from.RemoveRoot(self);
     }
@@ -195,9 +202,10 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
     _parent = parent;
     _worldDirty = false; // force the mark to reach the whole subtree under its new parent
     MarkDirty();
-    if (parent)
+    if (parent) {
+        _slot = parent->_children.size();
         parent->_children.push_back(this);
-    else
+    } else
         to.AddRoot(self);
 
     if (keepWorld) {
@@ -208,6 +216,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
                                 parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                                 parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z));
     }
+    self.GetSceneManager().HierarchyOrderChanged(self);
     self.GetSceneManager().ActiveChanged(self, wasActive);
     return true;
 }

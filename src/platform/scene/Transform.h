@@ -86,12 +86,17 @@ private:
     void UpdateWorld() const;
     const glm::quat& GetWorldRotation() const;
 
+    /// Gives each of `list[from..]` its place in the list.
+    static void Renumber(std::vector<Transform*>& list, std::size_t from);
+
     friend class GameObject;
     friend class Scene;
     friend class SceneManager;
     GameObject* _owner;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    // Its place among its parent's children, or among its scene's roots: scene order in one step.
+    std::size_t _slot = 0;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};

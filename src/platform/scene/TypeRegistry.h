@@ -13,6 +13,7 @@
 #include "platform/scene/MethodArg.h"
 #include "platform/scene/Object.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,11 +96,46 @@ private:
 
 enum class TypeKind { Component, ConfigAsset };
 
+/// The per-frame hooks a component type overrides; the scene manager walks a hook only over the
+/// components whose type overrides it.
+enum ComponentHooks : std::uint8_t {
+    HookFixedUpdate = 1,
+    HookUpdate = 2,
+    HookLateUpdate = 4,
+    HookAll = HookFixedUpdate | HookUpdate | HookLateUpdate,
+};
+
+namespace detail {
+// `&T::Update` names the nearest declaration, so its class is Component exactly when no type in
+// between overrides it. A hook declared out of reach (private) counts as overridden.
+template <class T, class C>
+consteval std::uint8_t HooksOf() {
+    std::uint8_t hooks = 0;
+    if constexpr (!requires { &T::FixedUpdate; }) {
+        hooks |= HookFixedUpdate;
+    } else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (C::*)()>) {
+        hooks |= HookFixedUpdate;
+    }
+    if constexpr (!requires { &T::Update; }) {
+        hooks |= HookUpdate;
+    } else if constexpr (!std::is_same_v<decltype(&T::Update), void (C::*)()>) {
+        hooks |= HookUpdate;
+    }
+    if constexpr (!requires { &T::LateUpdate; }) {
+        hooks |= HookLateUpdate;
+    } else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (C::*)()>) {
+        hooks |= HookLateUpdate;
+    }
+    return hooks;
+}
+} // namespace detail
+
 struct TypeInfo {
     std::string Name;
     TypeKind Kind = TypeKind::Component;
     TypeId Id = nullptr;
     std::function<std::unique_ptr<Object>()> Create; ///< a default-constructed instance
+    std::uint8_t Hooks = HookAll;                    ///< components: the frame hooks it overrides
     MethodList Methods;
 };
 
@@ -147,6 +183,7 @@ private:
             info->Create = [] { return std::unique_ptr<Object>(new T()); };
         }
         if constexpr (HasMethodList<T>) T::Methods(info->Methods);
+        if constexpr (std::is_base_of_v<Component, T>) info->Hooks = detail::HooksOf<T, Component>();
         return Insert(std::move(info));
     }
     const TypeInfo& Insert(std::unique_ptr<TypeInfo> info);

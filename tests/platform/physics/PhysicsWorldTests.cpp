@@ -392,6 +392,40 @@ TEST_P(PhysicsWorldTest, ABodySwitchedOnInsideATriggerBeginsOnce) {
     }
 }
 
+TEST_P(PhysicsWorldTest, AnOverlapSwitchedOffAndOnBetweenStepsBeginsAnew) {
+    ColliderSettings zone;
+    zone.Size = {2.0f, 2.0f, 2.0f};
+    zone.Position = {0.0f, 1.0f, 0.0f};
+    zone.IsTrigger = true;
+    World.CreateCollider(zone);
+    BodySettings settings;
+    settings.Position = {0.0f, 1.0f, 0.0f};
+    settings.IsKinematic = true;
+    ColliderSettings capsule;
+    capsule.Shape = ShapeKind::Capsule;
+    capsule.Radius = 0.3f;
+    capsule.Body = World.CreateBody(settings);
+    const ColliderHandle enemy = World.CreateCollider(capsule);
+    // Overlapping for several steps, then handed back and out again within one frame.
+    for (int step = 0; step < 4; ++step)
+        World.Step();
+    for (bool viaBody : {false, true}) {
+        if (viaBody) {
+            World.SetActive(capsule.Body, false);
+            World.SetActive(capsule.Body, true);
+        } else {
+            World.SetEnabled(enemy, false);
+            World.SetEnabled(enemy, true);
+        }
+        int begins = 0;
+        for (int step = 0; step < 3; ++step) {
+            World.Step();
+            begins += Count(ContactKind::TriggerEnter);
+        }
+        EXPECT_EQ(begins, 1) << (viaBody ? "body switched" : "collider switched");
+    }
+}
+
 TEST_P(PhysicsWorldTest, ChangingTheBroadphaseKeepsEveryColliderAndItsPairs) {
     AddFloor();
     ColliderSettings zone; // a trigger a resting ball already overlaps

@@ -1,11 +1,17 @@
 #include "platform/scene/GameObject.h"
 
+#include "platform/render/components/ParticleSystem.h"
+#include "platform/render/components/RenderTypes.h"
+
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "support/HeadlessEngine.h"
 #include "support/TestComponents.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 using namespace platform::scene;
 using support::Probe;
@@ -199,6 +205,152 @@ TEST_F(GameObjectTest, ComponentsAddedDuringAFrameStartOnTheNextStartPass) {
     engine.Step();
     EXPECT_TRUE(p.IsStarted());
     EXPECT_EQ(ProbeLog().back(), "late:Start");
+}
+
+/// Overrides no frame hook.
+class Quiet final : public Component {};
+
+/// Overrides Update only; acts on its targets from inside the Update walk.
+class Switcher final : public Component {
+public:
+    std::function<void()> Act;
+    void Update() override {
+        ProbeLog().push_back("switch:Update");
+        if (Act) std::exchange(Act, nullptr)();
+    }
+};
+
+std::vector<std::string> Updates() {
+    std::vector<std::string> out;
+    for (const auto& e : ProbeLog()) {
+        if (e.ends_with(":Update")) out.push_back(e);
+    }
+    return out;
+}
+
+TEST_F(GameObjectTest, EachHookWalksOnlyItsOverridersInSceneOrderAlsoAfterMoves) {
+    // Created in an order unlike the scene order, beside many objects that override nothing.
+    GameObject& r1 = scene.CreateObject("R1");
+    GameObject& r2 = scene.CreateObject("R2");
+    GameObject& c1 = scene.CreateObject("C1");
+    GameObject& c2 = scene.CreateObject("C2");
+    c1.GetTransform().SetParent(&r1.GetTransform());
+    c2.GetTransform().SetParent(&r1.GetTransform());
+    for (int i = 0; i < 50; ++i)
+        scene.CreateObject("Q").AddComponent<Quiet>();
+    AddProbe(c2, "c2", true);
+    AddProbe(r2, "r2", true);
+    c1.AddComponent<Switcher>();
+    AddProbe(r1, "r1", true);
+    AddProbe(c1, "c1", true);
+    engine.Step();
+    SceneManager& scenes = engine.GetScenes();
+    EXPECT_EQ(scenes.GetWalkSize(HookUpdate), 5u);
+    EXPECT_EQ(scenes.GetWalkSize(HookFixedUpdate), 4u) << "the switcher overrides Update only";
+    EXPECT_EQ(scenes.GetWalkSize(HookLateUpdate), 4u);
+    EXPECT_EQ(Updates(), (Log{"r1:Update", "switch:Update", "c1:Update", "c2:Update", "r2:Update"}));
+
+    ProbeLog().clear();
+    c2.GetTransform().SetSiblingIndex(0);
+    r1.GetTransform().SetParent(&r2.GetTransform());
+    engine.Step();
+    EXPECT_EQ(Updates(), (Log{"r2:Update", "r1:Update", "c2:Update", "switch:Update", "c1:Update"}));
+    ProbeLog().clear();
+    engine.Step(2);
+    for (const char* hook : {":FixedUpdate", ":LateUpdate"}) {
+        Log seen;
+        for (const auto& e : ProbeLog()) {
+            if (e.ends_with(hook)) seen.push_back(e.substr(0, e.find(':')));
+        }
+        Log expected;
+        while (expected.size() < seen.size())
+            expected.insert(expected.end(), {"r2", "r1", "c2", "c1"});
+        EXPECT_FALSE(seen.empty()) << hook;
+        EXPECT_EQ(seen, expected) << hook;
+    }
+
+    // Places among siblings and roots follow removals, and so does the order a walk takes.
+    c2.Destroy();
+    GameObject& lastQuiet = *scene.GetRootObjects().back();
+    scene.GetRootObjects()[1]->Destroy(); // the first quiet root, after R2
+    GameObject& c3 = scene.CreateObject("C3");
+    AddProbe(c3, "c3", true);
+    c3.GetTransform().SetParent(&r1.GetTransform());
+    engine.Step();
+    EXPECT_EQ(c1.GetTransform().GetSiblingIndex(), 0u);
+    EXPECT_EQ(c3.GetTransform().GetSiblingIndex(), 1u);
+    EXPECT_EQ(r2.GetTransform().GetSiblingIndex(), 0u);
+    EXPECT_EQ(lastQuiet.GetTransform().GetSiblingIndex(), 49u) << "R2 and 48 quiet roots before it";
+    ProbeLog().clear();
+    engine.Step();
+    EXPECT_EQ(Updates(), (Log{"r2:Update", "r1:Update", "switch:Update", "c1:Update", "c3:Update"}));
+}
+
+TEST_F(GameObjectTest, ChangesMadeDuringAWalkActAsInAWalkOverTheHierarchy) {
+    GameObject& early = scene.CreateObject("Early");
+    GameObject& actor = scene.CreateObject("Actor");
+    GameObject& woken = scene.CreateObject("Woken");
+    GameObject& stopped = scene.CreateObject("Stopped");
+    GameObject& doomed = scene.CreateObject("Doomed");
+    GameObject& hidden = scene.CreateObject("Hidden");
+    Probe& e = AddProbe(early, "early", true);
+    auto& sw = actor.AddComponent<Switcher>();
+    Probe& w = AddProbe(woken, "woken", true);
+    Probe& s = AddProbe(stopped, "stopped", true);
+    AddProbe(doomed, "doomed", true);
+    AddProbe(hidden, "hidden", true);
+    engine.Step(); // all started
+    e.SetEnabled(false);
+    w.SetEnabled(false);
+    engine.Step(); // both leave the walk
+    ProbeLog().clear();
+
+    sw.Act = [&] {
+        e.SetEnabled(true); // before the walk's position: from the next frame
+        w.SetEnabled(true); // after it: in this very walk
+        s.SetEnabled(false);
+        doomed.Destroy();
+        hidden.SetActive(false);
+    };
+    engine.Step();
+    EXPECT_EQ(Updates(), (Log{"switch:Update", "woken:Update"}));
+    ProbeLog().clear();
+    engine.Step();
+    EXPECT_EQ(Updates(), (Log{"early:Update", "switch:Update", "woken:Update"}));
+
+    // Back on, a component takes its place in scene order again.
+    ProbeLog().clear();
+    hidden.SetActive(true);
+    s.SetEnabled(true);
+    engine.Step();
+    EXPECT_EQ(Updates(),
+              (Log{"early:Update", "switch:Update", "woken:Update", "stopped:Update", "hidden:Update"}));
+}
+
+TEST(ParticleWalkTest, AnEffectIsWalkedOnlyWhilePlayingAndStillLivesItsLifetime) {
+    support::HeadlessEngine engine{
+        {.RegisterTypes = [](TypeRegistry& r) { platform::render::components::RegisterRenderTypes(r); }}};
+    Scene& scene = engine.GetScenes().CreateScene("Test");
+    GameObject& object = scene.CreateObject("Fx");
+    object.SetActive(false); // Awake waits until the fields are set
+    auto& fx = object.AddComponent<platform::render::components::ParticleSystem>();
+    fx.PlayOnAwake = false;
+    fx.StartLifetime = 0.1f;
+    fx.Duration = 0.05f;
+    fx.Bursts = {{0.0f, 10}};
+    object.SetActive(true);
+    engine.Step(2);
+    EXPECT_EQ(engine.GetScenes().GetWalkSize(HookUpdate), 0u) << "a quiet effect costs the walk nothing";
+    for (int round = 0; round < 2; ++round) {
+        fx.Play();
+        engine.Step();
+        EXPECT_EQ(fx.GetParticleCount(), 10) << round;
+        EXPECT_EQ(engine.GetScenes().GetWalkSize(HookUpdate), 1u);
+        engine.Step(12); // 0.2 s: past the lifetime
+        EXPECT_FALSE(fx.IsPlaying());
+        engine.Step();
+        EXPECT_EQ(engine.GetScenes().GetWalkSize(HookUpdate), 0u) << round;
+    }
 }
 
 } // namespace

@@ -62,6 +62,14 @@ void ParticleSystem::Play() {
             _simulation = std::make_unique<ParticleSimulation>(_simulation->GetSettings());
     }
     _simulation->Play();
+    RefreshIdle();
+}
+
+void ParticleSystem::RefreshIdle() {
+    // With a render system the effect is advanced there; without one its own Update does it, and
+    // only while it plays: hundreds of quiet effects on walking enemies would otherwise each cost
+    // a call every frame.
+    SetUpdateIdle(_registered || !IsPlaying());
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -84,6 +92,7 @@ void ParticleSystem::OnEnable() {
         system->Add(*this);
         _registered = true;
     }
+    RefreshIdle();
 }
 
 void ParticleSystem::OnDisable() {
@@ -94,6 +103,7 @@ void ParticleSystem::OnDisable() {
 void ParticleSystem::Update() {
     // Without a render system (a bare engine in a test) the effect still lives and dies.
     if (!_registered) Simulate(GetEngine().GetClock().GetDeltaTime());
+    RefreshIdle();
 }
 
 void ParticleSystem::Fields(scene::FieldVisitor& v) {

@@ -59,6 +59,7 @@ public:
 
 private:
     void FillSettings(ParticleSettings& settings) const;
+    void RefreshIdle();
 
     std::unique_ptr<ParticleSimulation> _simulation;
     bool _registered = false;
