@@ -71,8 +71,11 @@ bool Prefs::Flush() {
     _failing = false;
     _failure.clear();
     _pending.clear();
+    // Lines of one flush share its number: several flushes can fall into one frame, and a reader
+    // of the trace (the kill test) must know which values were committed together.
+    ++_flushes;
     for (const auto& [key, value] : values)
-        Trace::Get().Emit("prefs", {{"key", key}, {"value", value}});
+        Trace::Get().Emit("prefs", {{"key", key}, {"value", value}, {"flush", _flushes}});
     return true;
 }
 

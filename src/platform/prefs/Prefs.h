@@ -6,6 +6,7 @@
 #include "platform/prefs/IPrefsStorage.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,6 +52,7 @@ private:
     std::map<std::string, int, std::less<>> _values;
     std::map<std::string, int, std::less<>> _pending;
     bool _failing = false;
+    std::uint64_t _flushes = 0; ///< successful flushes so far, numbered in the trace
     std::string _failure;
 };
 

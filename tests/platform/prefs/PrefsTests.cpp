@@ -64,7 +64,9 @@ TEST(PrefsTests, AFailedFlushKeepsItsValuesPendingForTheNextOne) {
     EXPECT_EQ(opened.Disk->at("a"), 1);
 }
 
-TEST(PrefsTests, EveryFlushedValueIsTraced) {
+// Each line names its flush, so a reader knows which values were committed together even when
+// several flushes fall into one frame (a win saves the wallets and the level one after the other).
+TEST(PrefsTests, EveryFlushedValueIsTracedWithItsFlush) {
     support::TraceCapture trace;
     Opened opened;
     Prefs prefs = opened.Open();
@@ -73,12 +75,18 @@ TEST(PrefsTests, EveryFlushedValueIsTraced) {
     prefs.SetInt("vibro_enabled", 0);
     prefs.Flush();
     prefs.Flush();
+    prefs.SetInt("c_wallet_0", 5);
+    prefs.Flush();
     const auto events = trace.Events("prefs");
-    ASSERT_EQ(events.size(), 2u);
+    ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0]["key"], "rq_current_level");
     EXPECT_EQ(events[0]["value"], 2);
     EXPECT_EQ(events[1]["key"], "vibro_enabled");
     EXPECT_EQ(events[1]["value"], 0);
+    EXPECT_EQ(events[2]["key"], "c_wallet_0");
+    EXPECT_EQ(events[0]["flush"], events[1]["flush"]) << "one flush, one number";
+    EXPECT_EQ(events[2]["flush"].get<int>(), events[0]["flush"].get<int>() + 1)
+        << "an empty flush commits nothing and takes no number";
 }
 
 TEST(PrefsTests, TheSharedStoreCanBeReopenedOnAnotherStorage) {
