@@ -1,7 +1,7 @@
 #pragma once
-// The real game, headless, from its start-up scene, with the frame `bx` builds around it: tests of
-// whole rounds share this one build of the frame instead of each adding the subsystems by hand, so
-// the frame they test stays the frame the game ships.
+// The real game, headless, from its start-up scene, in the frame `bx` runs it in. Every test of
+// whole rounds builds its frame here, so a subsystem the game adds or moves reaches them all at
+// once and none of them tests a frame the game no longer ships.
 
 #include "platform/app/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -22,7 +22,7 @@ struct GameFrameOptions {
     bool WorldPointer = true;       ///< taps that miss the UI go into the world along the camera's ray
 };
 
-/// Adds the subsystems `bx` adds to a headless run, in its order: presentation, pause (when asked),
+/// Adds the game's subsystems in the order `bx` adds them: presentation, pause (when asked),
 /// physics, the world pointer (when asked), tweens, animation, navigation.
 void AddGameFrame(platform::app::Engine& engine, const GameFrameOptions& options = {});
 
@@ -36,8 +36,8 @@ struct GameFixtureSettings {
     std::function<void(platform::app::Engine&)> BeforeStart;
 };
 
-/// The game started over the real assets with every type registered; vibration is switched off
-/// because a test has no device to shake.
+/// The game started over the real assets with every type registered and vibration switched off
+/// (a test of haptics switches it on itself).
 class GameFixture {
 public:
     explicit GameFixture(const GameFixtureSettings& settings = {});
