@@ -3,26 +3,17 @@
 // screen's trace event lists it. A second tap must change nothing: the same states, one level, the
 // same scenes and entities, and the same enemies in the next round as after one tap.
 #include "core/EcsStartup.h"
-#include "game/RegisterAllTypes.h"
 #include "game/components/EnemyComponents.h"
 #include "levels/LevelSignals.h"
-#include "platform/anim/AnimationSystem.h"
-#include "platform/input/ScriptedInputSource.h"
-#include "platform/input/components/InputSystem.h"
-#include "platform/nav/NavigationSystem.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/GameObject.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/components/Presentation.h"
 #include "states/StateFactory.h"
-#include "support/HeadlessEngine.h"
+#include "support/GameFixture.h"
 #include "support/MemoryPrefs.h"
 #include "support/TraceCapture.h"
 #include "vibration/VibroSettings.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -49,39 +40,15 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o) {
                << " level entities, " << o.Waves << " waves, " << o.Enemies << " enemies";
 }
 
-class Game {
+class Game : public support::GameFixture {
 public:
-    Game() {
-        support::HeadlessEngineSettings settings;
-        settings.RegisterTypes = game::RegisterAllTypes;
-        _engine = std::make_unique<support::HeadlessEngine>(settings);
-        auto& engine = _engine->GetEngine();
-        platform::ui::components::PresentationOptions options;
-        options.Window = "1080x1920";
-        platform::ui::components::AddPresentation(engine, options, false);
-        engine.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
-        platform::ui::components::ConnectWorldPointer(engine);
-        engine.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(engine.GetClock()));
-        engine.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(engine.GetClock()));
-        engine.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
-        _engine->Start(0);
-    }
+    Game() : GameFixture(Settings()) {}
 
-    void Step(int frames = 1) { _engine->Step(frames); }
-    std::int64_t Frame() {
-        return static_cast<std::int64_t>(_engine->GetEngine().GetClock().GetFrameCount());
-    }
-    std::size_t SceneCount() { return _engine->GetScenes().GetSceneCount(); }
-
-    bool StepUntil(const std::function<bool()>& done, int frames) {
-        for (int i = 0; i < frames && !done(); ++i)
-            Step();
-        return done();
-    }
+    std::size_t SceneCount() { return GetHeadless().GetScenes().GetSceneCount(); }
 
     /// The game's world, once its host runs.
     ecs::World* TryGetWorld() {
-        platform::scene::GameObject* host = _engine->TryFind("EcsStartup");
+        platform::scene::GameObject* host = GetHeadless().TryFind("EcsStartup");
         auto* startup = host ? host->TryGetComponent<core::EcsStartup>() : nullptr;
         return startup ? startup->TryGetWorld() : nullptr;
     }
@@ -95,15 +62,15 @@ public:
             const auto frame = Frame() + 1 + gap;
             script += std::to_string(frame) + "f press" + at + std::to_string(frame + 1) + "f release" + at;
         }
-        std::string error;
-        auto source = platform::input::ScriptedInputSource::Parse(script, "taps", error);
-        ASSERT_TRUE(source) << error;
-        _engine->GetEngine().GetSubsystem<platform::input::components::InputSystem>().SetSource(
-            std::move(source));
+        SetScript(script, "taps");
     }
 
 private:
-    std::unique_ptr<support::HeadlessEngine> _engine;
+    static support::GameFixtureSettings Settings() {
+        support::GameFixtureSettings settings;
+        settings.Frame.Window = "1080x1920";
+        return settings;
+    }
 };
 
 // The buttons of the last "shown" event of screen `id`, or null.

@@ -9,16 +9,12 @@
 #include "core/EcsStartup.h"
 #include "currency/WalletUI.h"
 #include "game/RegisterAllTypes.h"
-#include "platform/anim/AnimationSystem.h"
-#include "platform/nav/NavigationSystem.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/components/Presentation.h"
 #include "platform/ui/components/UiComponents.h"
 #include "platform/ui/components/UiSystem.h"
+#include "support/GameFixture.h"
 #include "support/HeadlessEngine.h"
 #include "support/MemoryPrefs.h"
 #include "support/TraceCapture.h"
@@ -181,14 +177,11 @@ TEST(HudLayout, NoPanelOverlapsAnotherOrLeavesTheSafeAreaOnAnyScreen) {
         support::TraceCapture trace;
         support::HeadlessEngine engine{{.RegisterTypes = game::RegisterAllTypes}};
         auto& e = engine.GetEngine();
-        uic::PresentationOptions options;
-        options.Window = d.Window;
-        options.SafeArea = d.SafeArea;
-        uic::AddPresentation(e, options, false);
-        e.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
-        e.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(e.GetClock()));
-        e.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(e.GetClock()));
-        e.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
+        support::GameFrameOptions frame;
+        frame.Window = d.Window;
+        frame.SafeArea = d.SafeArea;
+        frame.WorldPointer = false;
+        support::AddGameFrame(e, frame);
         engine.Start(0);
         // The first level is in and the tap-to-start screen is up.
         for (int i = 0; i < 240 && trace.Events("screen").empty(); ++i)
@@ -259,13 +252,10 @@ TEST(HudLayout, TheLoadingBarHasLeftBeforeTapToStartIsHalfFadedIn) {
     support::MemoryPrefs prefs;
     support::HeadlessEngine engine{{.RegisterTypes = game::RegisterAllTypes}};
     auto& e = engine.GetEngine();
-    uic::PresentationOptions options;
-    options.Window = "720x1280";
-    uic::AddPresentation(e, options, false);
-    e.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
-    e.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(e.GetClock()));
-    e.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(e.GetClock()));
-    e.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
+    support::GameFrameOptions frame;
+    frame.Window = "720x1280";
+    frame.WorldPointer = false;
+    support::AddGameFrame(e, frame);
     engine.Start(0);
     const Rect display{0, 0, 720, 1280};
     const uic::Canvas* tapToStart = nullptr;

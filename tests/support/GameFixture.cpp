@@ -1,0 +1,84 @@
+#include "support/GameFixture.h"
+
+#include "game/RegisterAllTypes.h"
+#include "pausing/PauseController.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/input/components/InputSystem.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/scene/Scene.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/components/Presentation.h"
+#include "platform/ui/components/UiComponents.h"
+#include "vibration/VibroSettings.h"
+
+#include <gtest/gtest.h>
+
+namespace support {
+
+void AddGameFrame(platform::app::Engine& engine, const GameFrameOptions& options) {
+    platform::ui::components::PresentationOptions presentation;
+    presentation.Window = options.Window;
+    presentation.SafeArea = options.SafeArea;
+    platform::ui::components::AddPresentation(engine, presentation, false);
+    if (options.Pause) pausing::InstallPause(engine);
+    engine.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
+    if (options.WorldPointer) platform::ui::components::ConnectWorldPointer(engine);
+    engine.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(engine.GetClock()));
+    engine.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(engine.GetClock()));
+    engine.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
+}
+
+GameFixture::GameFixture(const GameFixtureSettings& settings) {
+    vibration::VibroSettings::VibroEnabled = false;
+    HeadlessEngineSettings engine;
+    engine.RegisterTypes = game::RegisterAllTypes;
+    engine.Seed = settings.Seed;
+    _engine = std::make_unique<HeadlessEngine>(engine);
+    AddGameFrame(GetEngine(), settings.Frame);
+    if (!settings.Script.empty()) SetScript(settings.Script);
+    if (settings.BeforeStart) settings.BeforeStart(GetEngine());
+    _engine->Start(0);
+}
+
+void GameFixture::SetScript(const std::string& script, const std::string& name) {
+    std::string error;
+    auto source = platform::input::ScriptedInputSource::Parse(script, name, error);
+    ASSERT_TRUE(source) << error;
+    GetEngine().GetSubsystem<platform::input::components::InputSystem>().SetSource(std::move(source));
+}
+
+void GameFixture::Tap(const std::string& object) {
+    platform::scene::GameObject* target = Find(object);
+    ASSERT_NE(target, nullptr) << object;
+    Step();
+    const auto& rect = target->GetComponent<platform::ui::components::RectTransform>().GetScreenRect();
+    const float x = rect.X + rect.Width / 2, y = rect.Y + rect.Height / 2;
+    const auto frame = Frame() + 1;
+    const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    SetScript(std::to_string(frame) + "f press" + at + std::to_string(frame + 1) + "f release" + at, "tap");
+    Step(3);
+}
+
+platform::scene::GameObject* GameFixture::Find(const std::string& name, bool activeOnly) {
+    auto find = [&](platform::scene::GameObject& o, auto& self) -> platform::scene::GameObject* {
+        if (activeOnly && !o.IsActiveInHierarchy()) return nullptr;
+        if (o.GetName() == name) return &o;
+        for (platform::scene::Transform* c : o.GetTransform().GetChildren())
+            if (auto* hit = self(c->GetGameObject(), self)) return hit;
+        return nullptr;
+    };
+    for (platform::scene::Scene* s : _engine->GetScenes().GetLoadedScenes())
+        for (platform::scene::GameObject* root : s->GetRootObjects())
+            if (auto* hit = find(*root, find)) return hit;
+    return nullptr;
+}
+
+std::string GameFixture::TextOf(const std::string& name) {
+    platform::scene::GameObject* o = Find(name);
+    auto* text = o ? o->TryGetComponentInChildren<platform::ui::components::Text>() : nullptr;
+    return text ? text->GetText() : std::string();
+}
+
+} // namespace support
