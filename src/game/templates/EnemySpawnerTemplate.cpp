@@ -44,16 +44,50 @@ void EnemySpawnerTemplate::Spawner(ecs::World& world, const glm::vec3& spawn) {
     s.Speed = GetConfig().EnemySpeed;
 }
 
-void EnemySpawnerTemplate::OnSpawnDefault(ecs::Entity entity, ecs::World& world) {
-    views::ViewElement::OnSpawn(entity, world);
+EnemySpawnerTemplate* EnemySpawnerTemplate::Keep(const platform::scene::Prefab& prefab,
+                                                 platform::scene::GameObject& waveObject,
+                                                 platform::scene::SceneManager& scenes) {
+    if (!prefab.GetRoot().TryGetComponent<EnemySpawnerTemplate>()) return nullptr;
+    platform::scene::GameObject& copy = scenes.Instantiate(prefab, &waveObject.GetTransform());
+    copy.SetActive(false);
+    return copy.TryGetComponent<EnemySpawnerTemplate>();
+}
+
+EnemySpawnerTemplate* EnemySpawnerTemplate::TryGetKept(const platform::scene::GameObject& waveObject) {
+    for (platform::scene::Transform* child : waveObject.GetTransform().GetChildren())
+        if (auto* kept = child->GetGameObject().TryGetComponent<EnemySpawnerTemplate>()) return kept;
+    return nullptr;
+}
+
+void EnemySpawnerTemplate::LeaveSignals(ecs::Entity entity, ecs::World& world) {
     world.Get<EnemySpawner>(entity);
     for (int i = 0; i < GetConfig().EnemyAmount; ++i)
         Spawner(world, _spawnPosition);
+}
+
+void EnemySpawnerTemplate::OnSpawnDefault(ecs::Entity entity, ecs::World& world) {
+    views::ViewElement::OnSpawn(entity, world);
+    LeaveSignals(entity, world);
+    world.DestroyEntity(entity);
+}
+
+void EnemySpawnerTemplate::StartDefaultWave(ecs::Entity entity, ecs::World& world) {
+    LeaveSignals(entity, world);
     world.DestroyEntity(entity);
 }
 
 void EnemySpawnerTemplate::OnSpawnFat(ecs::Entity entity, ecs::World& world) {
     views::ViewElement::OnSpawn(entity, world);
+    PlaceFatEnemies(world);
+    world.DestroyEntity(entity);
+}
+
+void EnemySpawnerTemplate::StartFatWave(ecs::Entity entity, ecs::World& world) {
+    PlaceFatEnemies(world);
+    world.DestroyEntity(entity);
+}
+
+void EnemySpawnerTemplate::PlaceFatEnemies(ecs::World& world) {
     const ConfigEnemy& config = GetConfig();
     const platform::scene::Prefab* prefab = config.EnemyFatPrefab.TryGet();
     if (prefab && _fatAmount > 0) {
@@ -66,7 +100,6 @@ void EnemySpawnerTemplate::OnSpawnFat(ecs::Entity entity, ecs::World& world) {
             }
         }
     }
-    world.DestroyEntity(entity);
 }
 
 void EnemySpawnerTemplate::Spawner(platform::scene::GameObject& enemy, ecs::World& world, float hp) {

@@ -7,15 +7,35 @@
 
 namespace platform::scene {
 class GameObject;
-}
+class Prefab;
+class SceneManager;
+} // namespace platform::scene
 
 namespace game {
 
 /// On the spawner template a wave copies: leaves one spawn signal per default enemy of the wave,
 /// or places a group of fat enemies, and then destroys itself with its object.
+///
+/// A level keeps one copy of its spawner, made inactive under its wave object when the level is
+/// spawned (Keep), and every wave of the round starts from that copy (StartDefaultWave,
+/// StartFatWave): the same entities and signals in the same order, without copying an object in
+/// the middle of a round. The kept copy goes with the level.
 class EnemySpawnerTemplate final : public views::ViewElement {
 public:
     void Fields(platform::scene::FieldVisitor& v) override;
+
+    /// Makes the kept copy of `prefab` under `waveObject`, inactive; null (and nothing made) when
+    /// the prefab carries no EnemySpawnerTemplate, so the wave systems report it as before.
+    static EnemySpawnerTemplate* Keep(const platform::scene::Prefab& prefab,
+                                      platform::scene::GameObject& waveObject,
+                                      platform::scene::SceneManager& scenes);
+    /// The copy Keep made under `waveObject`, or null.
+    static EnemySpawnerTemplate* TryGetKept(const platform::scene::GameObject& waveObject);
+    /// A regular wave from the kept copy: on `entity` (destroyed before returning) as
+    /// OnSpawnDefault, but the copy stays for the next wave.
+    void StartDefaultWave(ecs::Entity entity, ecs::World& world);
+    /// A fat wave from the kept copy, as OnSpawnFat; the copy stays.
+    void StartFatWave(ecs::Entity entity, ecs::World& world);
 
     /// A regular wave: EnemyAmount signals at `_spawnPosition` (height 0).
     void OnSpawnDefault(ecs::Entity entity, ecs::World& world);
@@ -34,6 +54,8 @@ public:
     glm::vec3 _spawnPosition{0.0f};
 
 private:
+    void LeaveSignals(ecs::Entity entity, ecs::World& world);
+    void PlaceFatEnemies(ecs::World& world);
     const ConfigEnemy& GetConfig() const;
     /// The last configured point is never drawn when there are two or more.
     const glm::vec3& ChooseDestination() const;

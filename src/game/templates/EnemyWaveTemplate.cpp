@@ -1,6 +1,7 @@
 #include "game/templates/EnemyWaveTemplate.h"
 
 #include "game/components/EnemyComponents.h"
+#include "game/templates/EnemySpawnerTemplate.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/LoadError.h"
 
@@ -37,6 +38,9 @@ void EnemyWaveTemplate::OnSpawn(ecs::Entity entity, ecs::World& world) {
         waves.EnemyFatWave[k] = config->EnemyFatWave[k];
         waves.EnemyFatAmount[k] = config->EnemyFatAmount[k];
     }
+    // Made now, with the level, so that no wave of the round copies an object.
+    if (const platform::scene::Prefab* spawner = config->EnemySpawnPrefab.TryGet())
+        EnemySpawnerTemplate::Keep(*spawner, GetGameObject(), GetSceneManager());
 }
 
 } // namespace game
