@@ -19,7 +19,9 @@ namespace game {
 /// A level keeps one copy of its spawner, made inactive under its wave object when the level is
 /// spawned (Keep), and every wave of the round starts from that copy (StartDefaultWave,
 /// StartFatWave): the same entities and signals in the same order, without copying an object in
-/// the middle of a round. The kept copy goes with the level.
+/// the middle of a round. The kept copy goes with the level. Its fat enemies are made with the level
+/// too (KeepFatEnemies), asleep under the kept copy, and a fat wave wakes them one by one at the
+/// level's root; they die and are destroyed as ever, and the ones no wave woke go with the level.
 class EnemySpawnerTemplate final : public views::ViewElement {
 public:
     void Fields(platform::scene::FieldVisitor& v) override;
@@ -31,6 +33,9 @@ public:
                                       platform::scene::SceneManager& scenes);
     /// The copy Keep made under `waveObject`, or null.
     static EnemySpawnerTemplate* TryGetKept(const platform::scene::GameObject& waveObject);
+    /// Makes `count` fat enemies ahead, asleep under this kept copy; StartFatWave takes them first
+    /// and copies afresh only past them.
+    void KeepFatEnemies(int count);
     /// A regular wave from the kept copy: on `entity` (destroyed before returning) as
     /// OnSpawnDefault, but the copy stays for the next wave.
     void StartDefaultWave(ecs::Entity entity, ecs::World& world);
@@ -56,6 +61,9 @@ public:
 private:
     void LeaveSignals(ecs::Entity entity, ecs::World& world);
     void PlaceFatEnemies(ecs::World& world);
+    /// The next fat enemy made ahead, moved to the level scene's root and so awake;
+    /// null when none is left.
+    platform::scene::GameObject* TakeKeptFatEnemy();
     const ConfigEnemy& GetConfig() const;
     /// The last configured point is never drawn when there are two or more.
     const glm::vec3& ChooseDestination() const;
