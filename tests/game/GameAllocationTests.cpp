@@ -238,8 +238,9 @@ struct RealRound {
     const char* Name;
     int Level;
     bool Automatic;
-    int WarmUp;  ///< frames after TAP TO START before counting
-    int Counted; ///< frames counted
+    int WarmUp;     ///< frames after TAP TO START before counting
+    int Counted;    ///< frames counted
+    bool WaveStart; ///< the stretch holds the start of a regular wave
 };
 
 class RealRoundAllocationTest : public testing::TestWithParam<RealRound> {};
@@ -267,10 +268,13 @@ TEST_P(RealRoundAllocationTest, ASteadyStretchOfARealRoundAllocatesNothing) {
     const long counted = allocations.Stop();
     // The stretch was a real one: a round under way throughout, aimed, shot, multiplied and killed in.
     ASSERT_EQ(s.Playing, s.Frames) << "the round ended inside the stretch";
-    // Heavy enemies are made for their wave and destroyed with their object, and every wave starts
-    // from a fresh copy of its spawner: those frames make objects and allocate by design. A steady
-    // stretch lies between them.
-    EXPECT_EQ(s.WaveStarts, 0) << "a wave started inside the stretch";
+    // A wave starts from the spawner its level keeps, so a regular wave's start is steady play too.
+    // Heavy enemies are made with the level and woken by their wave, but waking one still gives it
+    // a physics body: the stretches hold none.
+    if (c.WaveStart)
+        EXPECT_GT(s.WaveStarts, 0) << "no wave started inside the stretch";
+    else
+        EXPECT_EQ(s.WaveStarts, 0) << "a wave started inside the stretch";
     EXPECT_EQ(s.ObjectChanges, 0) << "scene objects were made or destroyed inside the stretch";
     EXPECT_GT(s.Aiming, 0);
     EXPECT_GE(s.Shots, 3);
@@ -280,12 +284,13 @@ TEST_P(RealRoundAllocationTest, ASteadyStretchOfARealRoundAllocatesNothing) {
                           << s.Copies << " copies, " << s.Kills << " kills";
 }
 
-// Stretches of ten seconds between waves, after the round has met its high-water marks (the most
-// balls, copies and dying enemies at once so far; lists grow to them once). Runs are repeatable, so
-// the stretches are too.
+// Stretches of ten seconds, after the round has met its high-water marks (the most balls, copies and
+// dying enemies at once so far; lists grow to them once): between waves, and across the start of a
+// regular wave. Runs are repeatable, so the stretches are too.
 INSTANTIATE_TEST_SUITE_P(Rounds, RealRoundAllocationTest,
-                         testing::Values(RealRound{"Finger", 10, false, 3250, 600},
-                                         RealRound{"AutomaticPlayer", 10, true, 3400, 600}),
+                         testing::Values(RealRound{"Finger", 10, false, 3250, 600, false},
+                                         RealRound{"AutomaticPlayer", 10, true, 3400, 600, false},
+                                         RealRound{"FingerAcrossAWaveStart", 10, false, 2900, 600, true}),
                          [](const testing::TestParamInfo<RealRound>& info) { return info.param.Name; });
 
 } // namespace

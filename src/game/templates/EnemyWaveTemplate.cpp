@@ -53,6 +53,10 @@ void EnemyWaveTemplate::OnSpawn(ecs::Entity entity, ecs::World& world) {
         if (waves.EnemyFatWave[k] > 0 && waves.EnemyFatWave[k] <= waves.EnemyWaveAmount)
             fat += std::max(waves.EnemyFatAmount[k], 0) * static_cast<int>(enemy->SpawnFatPoint.size());
     spawner->KeepFatEnemies(fat);
+    // The round's own entities beyond those alive now: a wave's signals (never two waves' at once),
+    // the fat enemies, and a margin for the requests and change signals of a frame.
+    world.Reserve(static_cast<std::uint32_t>(world.GetEntitySlotCount()) +
+                  static_cast<std::uint32_t>(std::max(enemy->EnemyAmount, 0) + fat) + 256u);
 }
 
 } // namespace game
