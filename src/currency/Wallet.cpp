@@ -9,18 +9,29 @@
 namespace currency {
 
 void Wallet::SetAmount(int value) {
-    _amount = value;
-    // The application's facade outlives each game scene's world; a change between two worlds
-    // only saves.
-    if (ecs::World* world = _world.TryGet()) world->Get<CurrencyChangedSignal>(world->CreateEntity());
-    platform::Trace::Get().Emit("wallet", {{"index", _id}, {"amount", _amount}});
+    KeepAmount(value);
     Save();
 }
 
-void Wallet::Save() const {
-    platform::prefs::Prefs& prefs = platform::prefs::Prefs::Get();
-    prefs.SetInt(WALLET_SAVE_KEY + std::to_string(_id), _amount);
-    prefs.Flush();
+void Wallet::KeepAmount(int value) {
+    _amount = value;
+    _unsaved = true;
+    // The application's facade outlives each game scene's world; a change between two worlds
+    // only saves.
+    if (ecs::World* world = _world.TryGet()) world->Get<CurrencyChangedSignal>(world->CreateEntity());
+    platform::Trace& trace = platform::Trace::Get();
+    // The event's fields are built only for an open trace: a kill's reward comes mid-round.
+    if (trace.IsOpen()) trace.Emit("wallet", {{"index", _id}, {"amount", _amount}});
+}
+
+void Wallet::Save() {
+    Write();
+    platform::prefs::Prefs::Get().Flush();
+}
+
+void Wallet::Write() {
+    platform::prefs::Prefs::Get().SetInt(WALLET_SAVE_KEY + std::to_string(_id), _amount);
+    _unsaved = false;
 }
 
 void Wallet::Load() {

@@ -28,8 +28,8 @@ Wallet* WalletsFacade::TryGet(WalletType type) {
                                                                   : nullptr;
 }
 
-void WalletsFacade::Save() const {
-    for (const Wallet& wallet : Wallets)
+void WalletsFacade::Save() {
+    for (Wallet& wallet : Wallets)
         wallet.Save();
 }
 
@@ -42,11 +42,17 @@ void WalletsFacade::AddRoundReward(int amount) {
     RoundReward().SetAmount(SaturatingAdd(RoundReward().Amount(), amount));
 }
 
+void WalletsFacade::EarnRoundReward(int amount) {
+    RoundReward().KeepAmount(SaturatingAdd(RoundReward().Amount(), amount));
+}
+
 void WalletsFacade::ConsumeOfflineEarnings() {
     OfflineEarnings().TransitAll(Player());
 }
 
 void WalletsFacade::TransitRewardToPlayer() {
+    // The reward goes into the player's flush, so the store never holds one without the other.
+    if (RoundReward().IsUnsaved()) RoundReward().Write();
     Player().SetAmount(SaturatingAdd(Player().Amount(), RoundReward().Amount()));
 }
 

@@ -25,13 +25,18 @@ public:
     Wallet& RoundReward() { return Get(WalletType::RoundReward); }
     Wallet& OfflineEarnings() { return Get(WalletType::OfflineEarnings); }
 
-    void Save() const;
+    void Save();
     /// Loads every wallet, 1 and 2 included.
     void Load();
     void AddRoundReward(int amount);
+    /// Adds to the round reward in memory only (signalled, not saved): the reward is cleared at
+    /// every level start and never loaded at launch, so saving it at each kill protects nothing.
+    /// It is written with the transfer to the player (one transaction) or the next clearing.
+    void EarnRoundReward(int amount);
     /// Moves the offline earnings into the player's wallet.
     void ConsumeOfflineEarnings();
-    /// Adds the round reward to the player's wallet; the reward is left as it is.
+    /// Adds the round reward to the player's wallet; the reward is left as it is, and saved with
+    /// the player's wallet when it was kept unsaved.
     void TransitRewardToPlayer();
     void ClearReward();
 

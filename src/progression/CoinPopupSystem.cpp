@@ -15,13 +15,16 @@ void CoinPopupSystem::CreatePool() {
     platform::scene::GameObject& root = _scenes->GetActiveScene().CreateObject(RootName);
     for (int i = 0; i < _config->CoinPopupPool; ++i) {
         platform::scene::GameObject& object = _scenes->Instantiate(*prefab, &root.GetTransform());
-        object.SetActive(false);
         CoinPopup& popup = _world->Get<CoinPopup>(_world->CreateEntity());
         popup.Object = platform::scene::Ref<platform::scene::GameObject>(&object);
         popup.Label = platform::scene::Ref<platform::render::components::TextMesh>(
             object.TryGetComponentInChildren<platform::render::components::TextMesh>(true));
         popup.Age = -1.0f;
     }
+    // Hidden only once all are shown: the lists that draw them have then met the most labels up at
+    // once, and a burst of kills shows them without allocating.
+    for (platform::scene::Transform* child : root.GetTransform().GetChildren())
+        child->GetGameObject().SetActive(false);
 }
 
 void CoinPopupSystem::Run() {

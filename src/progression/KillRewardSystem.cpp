@@ -50,17 +50,20 @@ void KillRewardSystem::Run() {
         const bool fat = _world->Has<game::HealthPoint>(e);
         const int amount = fat ? _config->FatEnemyCoins : _config->DefaultEnemyCoins;
         _world->Get<KillRewarded>(e);
-        _wallets->AddRoundReward(amount);
+        // In memory until the round's next save: a store transaction per kill would protect a
+        // reward that every level start clears anyway.
+        _wallets->EarnRoundReward(amount);
         if (!_tally.IsEmpty()) {
             RoundTally& tally = _tally.Get<RoundTally>(_tally.GetEntity(0));
             ++tally.Killed;
             tally.Earned += amount;
         }
-        platform::Trace::Get().Emit("reward", {{"op", "earned"},
-                                               {"amount", amount},
-                                               {"source", fat ? "fat" : "enemy"},
-                                               {"round", _wallets->RoundReward().Amount()},
-                                               {"player", _wallets->Player().Amount()}});
+        if (platform::Trace& trace = platform::Trace::Get(); trace.IsOpen())
+            trace.Emit("reward", {{"op", "earned"},
+                                  {"amount", amount},
+                                  {"source", fat ? "fat" : "enemy"},
+                                  {"round", _wallets->RoundReward().Amount()},
+                                  {"player", _wallets->Player().Amount()}});
         if (amount <= 0) continue;
         if (const auto* agent = _killed.Get<game::Navigation>(e).Agent.TryGet())
             ShowPopup(agent->GetGameObject().GetTransform().GetPosition(), amount);

@@ -2,6 +2,7 @@
 
 #include "CurrencyProbe.h"
 #include "currency/CurrencyComponents.h"
+#include "platform/prefs/Prefs.h"
 #include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,29 @@ TEST(WalletsFacade, TheRewardIsHandedOverWithoutBeingEmptiedUntilCleared) {
     EXPECT_EQ(prefs.Stored("c_wallet_1"), 10);
     wallets.ClearReward();
     EXPECT_EQ(prefs.Stored("c_wallet_1"), 0);
+}
+
+TEST(WalletsFacade, AnEarnedRewardSignalsAtOnceAndIsSavedWithTheTransfer) {
+    currencytest::PrefsScope prefs({{"c_wallet_0", 1}, {"c_wallet_1", 0}});
+    ecs::World world;
+    WalletsFacade wallets(3, world);
+    wallets.EarnRoundReward(4);
+    wallets.EarnRoundReward(3);
+    EXPECT_EQ(wallets.RoundReward().Amount(), 7);
+    EXPECT_EQ(world.GetPool<currency::CurrencyChangedSignal>().Count(), 2u) << "the display still follows";
+    EXPECT_EQ(prefs.Stored("c_wallet_1"), 0) << "nothing written at a kill";
+    EXPECT_EQ(platform::prefs::Prefs::Get().PendingCount(), 0u);
+
+    wallets.TransitRewardToPlayer();
+    EXPECT_EQ(prefs.Stored("c_wallet_0"), 8);
+    EXPECT_EQ(prefs.Stored("c_wallet_1"), 7) << "the reward goes with the player's save";
+    EXPECT_FALSE(wallets.RoundReward().IsUnsaved());
+
+    // A lost round never transfers; the next level's clearing writes the reward.
+    wallets.EarnRoundReward(5);
+    wallets.ClearReward();
+    EXPECT_EQ(prefs.Stored("c_wallet_1"), 0);
+    EXPECT_EQ(platform::prefs::Prefs::Get().PendingCount(), 0u);
 }
 
 TEST(WalletsFacade, TransitAllMovesEverythingWithTwoSignalsAndBothStored) {

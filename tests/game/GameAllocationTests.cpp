@@ -4,7 +4,8 @@
 //   to their pool, 35 balls bouncing);
 // - a shipped level played through the real game from its start-up scene, with a finger that
 //   presses, drags and releases ten times a second (the target line laid out again and again,
-//   shots, copies at the gates, hits and kills), and the same level played by the automatic player.
+//   shots, copies at the gates, hits and kills), between waves and across a wave's start, and the
+//   same level played by the automatic player.
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/Picture.h"
 #include "game/RegisterAllTypes.h"
@@ -32,6 +33,7 @@
 #include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -91,6 +93,7 @@ struct Stretch {
     int Playing = 0;       ///< frames of the playing state
     int WaveStarts = 0;    ///< waves started
     int ObjectChanges = 0; ///< frames that made or destroyed scene objects
+    int MostFat = 0;       ///< the most heavy enemies alive at once
 };
 
 int CountWavesToCome(ecs::World& world) {
@@ -188,6 +191,7 @@ public:
             s.ObjectChanges += o != objects ? 1 : 0;
             s.Aiming += CountOf<game::SecondPoint>(*world) > 0 ? 1 : 0;
             s.Playing += CountOf<states::GamePlayState>(*world) > 0 ? 1 : 0;
+            s.MostFat = std::max(s.MostFat, static_cast<int>(CountOf<game::HealthPoint>(*world)));
             recharge = r;
             copies = c;
             killed = k;
@@ -238,8 +242,9 @@ struct RealRound {
     const char* Name;
     int Level;
     bool Automatic;
-    int WarmUp;  ///< frames after TAP TO START before counting
-    int Counted; ///< frames counted
+    int WarmUp;     ///< frames after TAP TO START before counting
+    int Counted;    ///< frames counted
+    bool WaveStart; ///< the stretch holds the start of a regular wave
 };
 
 class RealRoundAllocationTest : public testing::TestWithParam<RealRound> {};
@@ -267,10 +272,13 @@ TEST_P(RealRoundAllocationTest, ASteadyStretchOfARealRoundAllocatesNothing) {
     const long counted = allocations.Stop();
     // The stretch was a real one: a round under way throughout, aimed, shot, multiplied and killed in.
     ASSERT_EQ(s.Playing, s.Frames) << "the round ended inside the stretch";
-    // Heavy enemies are made for their wave and destroyed with their object, and every wave starts
-    // from a fresh copy of its spawner: those frames make objects and allocate by design. A steady
-    // stretch lies between them.
-    EXPECT_EQ(s.WaveStarts, 0) << "a wave started inside the stretch";
+    // A wave starts from the spawner its level keeps, so a regular wave's start is steady play too.
+    // Heavy enemies are made with the level and woken by their wave, but waking one still gives it
+    // a physics body: the stretches hold none.
+    if (c.WaveStart)
+        EXPECT_GT(s.WaveStarts, 0) << "no wave started inside the stretch";
+    else
+        EXPECT_EQ(s.WaveStarts, 0) << "a wave started inside the stretch";
     EXPECT_EQ(s.ObjectChanges, 0) << "scene objects were made or destroyed inside the stretch";
     EXPECT_GT(s.Aiming, 0);
     EXPECT_GE(s.Shots, 3);
@@ -280,12 +288,34 @@ TEST_P(RealRoundAllocationTest, ASteadyStretchOfARealRoundAllocatesNothing) {
                           << s.Copies << " copies, " << s.Kills << " kills";
 }
 
-// Stretches of ten seconds between waves, after the round has met its high-water marks (the most
-// balls, copies and dying enemies at once so far; lists grow to them once). Runs are repeatable, so
-// the stretches are too.
+// Stretches of ten seconds, after the round has met its high-water marks (the most balls, copies and
+// dying enemies at once so far; lists grow to them once): between waves, and across the start of a
+// regular wave. Runs are repeatable, so the stretches are too.
 INSTANTIATE_TEST_SUITE_P(Rounds, RealRoundAllocationTest,
-                         testing::Values(RealRound{"Finger", 10, false, 3250, 600},
-                                         RealRound{"AutomaticPlayer", 10, true, 3400, 600}),
+                         testing::Values(RealRound{"Finger", 10, false, 3250, 600, false},
+                                         RealRound{"AutomaticPlayer", 10, true, 3400, 600, false},
+                                         RealRound{"FingerAcrossAWaveStart", 10, false, 2900, 600, true}),
                          [](const testing::TestParamInfo<RealRound>& info) { return info.param.Name; });
+
+// Heavy enemies are made with their level, asleep, and their wave only wakes them: the frames
+// around a heavy wave's start make no scene object. (Waking one still gives its body to physics,
+// so these frames are not counted for allocations.)
+TEST(GameAllocationTests, AHeavyWaveWakesEnemiesMadeWithTheLevel) {
+    Game game(10);
+    const glm::vec2 start = game.WaitForStartButton();
+    std::string error;
+    auto source = platform::input::ScriptedInputSource::Parse(
+        PressEveryTenthOfASecond(game.GetFrame() + 1, start, 4200 / 6), "finger", error);
+    ASSERT_TRUE(source) << error;
+    game.GetInput().SetSource(std::move(source));
+    // The same finger as the steady stretches: the heavy wave starts between these frames, and the
+    // first heavy enemy dies after them.
+    ASSERT_GT(game.Play(3700).Playing, 0) << "the round never started";
+    const Stretch s = game.Play(500);
+    ASSERT_EQ(s.Playing, s.Frames) << "the round ended inside the stretch";
+    EXPECT_GT(s.WaveStarts, 0);
+    EXPECT_GT(s.MostFat, 0) << "no heavy enemy came";
+    EXPECT_EQ(s.ObjectChanges, 0) << "scene objects were made or destroyed around the heavy wave";
+}
 
 } // namespace

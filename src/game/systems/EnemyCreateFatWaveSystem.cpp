@@ -1,5 +1,6 @@
 #include "game/systems/EnemyCreateFatWaveSystem.h"
 
+#include "game/systems/KeptSpawner.h"
 #include "game/templates/EnemySpawnerTemplate.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
@@ -19,11 +20,21 @@ void EnemyCreateFatWaveSystem::Run() {
         return;
     }
     if (_waves.IsEmpty()) return;
-    EnemyWaves& waves = _waves.Get<EnemyWaves>(_waves.GetEntity(0));
+    const ecs::Entity wave = _waves.GetEntity(0);
+    EnemyWaves& waves = _waves.Get<EnemyWaves>(wave);
     const auto index = static_cast<std::size_t>(i);
     if (waves.EnemyWaveAmount <= 0 || index >= waves.EnemyFatWave.size() ||
         waves.EnemyFatWave[index] != waves.EnemyWaveAmount)
         return;
+    // Checked at load: an amount exists for every fat wave.
+    const int amount = index < waves.EnemyFatAmount.size() ? waves.EnemyFatAmount[index] : 0;
+    if (EnemySpawnerTemplate* kept = TryGetKeptSpawner(*_world, wave)) {
+        kept->_spawnPosition = waves.SpawnPosition;
+        kept->_fatAmount = amount;
+        kept->StartFatWave(_world->CreateEntity(), *_world);
+        ++i;
+        return;
+    }
     platform::scene::GameObject* copy = CreateSpawner(waves.Prefab);
     auto* spawner = copy ? copy->TryGetComponent<EnemySpawnerTemplate>() : nullptr;
     if (!spawner) {
@@ -33,8 +44,7 @@ void EnemyCreateFatWaveSystem::Run() {
         return;
     }
     spawner->_spawnPosition = waves.SpawnPosition;
-    // Checked at load: an amount exists for every fat wave.
-    spawner->_fatAmount = index < waves.EnemyFatAmount.size() ? waves.EnemyFatAmount[index] : 0;
+    spawner->_fatAmount = amount;
     spawner->OnSpawnFat(_world->CreateEntity(), *_world);
     ++i;
 }

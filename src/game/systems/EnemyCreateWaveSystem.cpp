@@ -1,5 +1,6 @@
 #include "game/systems/EnemyCreateWaveSystem.h"
 
+#include "game/systems/KeptSpawner.h"
 #include "game/templates/EnemySpawnerTemplate.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
@@ -13,8 +14,14 @@ EnemyCreateWaveSystem::CreateSpawner(const platform::scene::AssetRef<platform::s
     return &_scenes->Instantiate(*p);
 }
 
-void EnemyCreateWaveSystem::StartWave(EnemyWaves& waves) {
+void EnemyCreateWaveSystem::StartWave(ecs::Entity wave, EnemyWaves& waves) {
     --waves.EnemyWaveAmount;
+    if (EnemySpawnerTemplate* kept = TryGetKeptSpawner(*_world, wave)) {
+        const ecs::Entity e = _world->CreateEntity();
+        kept->_spawnPosition = waves.SpawnPosition;
+        kept->StartDefaultWave(e, *_world);
+        return;
+    }
     platform::scene::GameObject* copy = CreateSpawner(waves.Prefab);
     auto* spawner = copy ? copy->TryGetComponent<EnemySpawnerTemplate>() : nullptr;
     if (!spawner) {
@@ -37,11 +44,11 @@ void EnemyCreateWaveSystem::Run() {
         EnemyWaves& waves = _waves.Get<EnemyWaves>(e);
         if (waves.EnemyWaveAmount <= 0) return;
         if (waves.PercentEnabled) {
-            if (static_cast<float>(_enemies.Count()) - waves.EnemyWavePercent <= 0.0f) StartWave(waves);
+            if (static_cast<float>(_enemies.Count()) - waves.EnemyWavePercent <= 0.0f) StartWave(e, waves);
         } else {
             waves.EnemyWaveTime -= _time ? _time->DeltaTime : 0.0f;
             if (waves.EnemyWaveTime <= 0.0f) {
-                StartWave(waves);
+                StartWave(e, waves);
                 waves.EnemyWaveTime = waves.EnemyWaveMaxTime;
             }
         }

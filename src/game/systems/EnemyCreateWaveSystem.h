@@ -28,7 +28,7 @@ public:
     CreateSpawner(const platform::scene::AssetRef<platform::scene::Prefab>& prefab);
 
 private:
-    void StartWave(EnemyWaves& waves);
+    void StartWave(ecs::Entity wave, EnemyWaves& waves);
 
     ecs::World* _world = nullptr;
     ecs::Filter<ecs::Inc<EnemyWaves>> _waves;

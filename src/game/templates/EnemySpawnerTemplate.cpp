@@ -44,29 +44,86 @@ void EnemySpawnerTemplate::Spawner(ecs::World& world, const glm::vec3& spawn) {
     s.Speed = GetConfig().EnemySpeed;
 }
 
-void EnemySpawnerTemplate::OnSpawnDefault(ecs::Entity entity, ecs::World& world) {
-    views::ViewElement::OnSpawn(entity, world);
+EnemySpawnerTemplate* EnemySpawnerTemplate::Keep(const platform::scene::Prefab& prefab,
+                                                 platform::scene::GameObject& waveObject,
+                                                 platform::scene::SceneManager& scenes) {
+    if (!prefab.GetRoot().TryGetComponent<EnemySpawnerTemplate>()) return nullptr;
+    platform::scene::GameObject& copy = scenes.Instantiate(prefab, &waveObject.GetTransform());
+    copy.SetActive(false);
+    return copy.TryGetComponent<EnemySpawnerTemplate>();
+}
+
+EnemySpawnerTemplate* EnemySpawnerTemplate::TryGetKept(const platform::scene::GameObject& waveObject) {
+    for (platform::scene::Transform* child : waveObject.GetTransform().GetChildren())
+        if (auto* kept = child->GetGameObject().TryGetComponent<EnemySpawnerTemplate>()) return kept;
+    return nullptr;
+}
+
+void EnemySpawnerTemplate::KeepFatEnemies(int count) {
+    const platform::scene::Prefab* prefab = GetConfig().EnemyFatPrefab.TryGet();
+    if (!prefab) return;
+    // Under this inactive copy they sleep (no body, no agent, nothing awake) and go with the level.
+    for (int i = 0; i < count; ++i)
+        GetSceneManager().Instantiate(prefab->GetRoot(), &GetTransform());
+}
+
+platform::scene::GameObject* EnemySpawnerTemplate::TakeKeptFatEnemy() {
+    for (platform::scene::Transform* child : GetTransform().GetChildren()) {
+        platform::scene::GameObject& enemy = child->GetGameObject();
+        if (enemy.IsDestroyPending() || !enemy.TryGetComponent<EnemyFatTemplate>()) continue;
+        child->SetParent(nullptr, false);
+        return &enemy;
+    }
+    return nullptr;
+}
+
+void EnemySpawnerTemplate::LeaveSignals(ecs::Entity entity, ecs::World& world) {
     world.Get<EnemySpawner>(entity);
     for (int i = 0; i < GetConfig().EnemyAmount; ++i)
         Spawner(world, _spawnPosition);
+}
+
+void EnemySpawnerTemplate::OnSpawnDefault(ecs::Entity entity, ecs::World& world) {
+    views::ViewElement::OnSpawn(entity, world);
+    LeaveSignals(entity, world);
+    world.DestroyEntity(entity);
+}
+
+void EnemySpawnerTemplate::StartDefaultWave(ecs::Entity entity, ecs::World& world) {
+    LeaveSignals(entity, world);
     world.DestroyEntity(entity);
 }
 
 void EnemySpawnerTemplate::OnSpawnFat(ecs::Entity entity, ecs::World& world) {
     views::ViewElement::OnSpawn(entity, world);
+    PlaceFatEnemies(world);
+    world.DestroyEntity(entity);
+}
+
+void EnemySpawnerTemplate::StartFatWave(ecs::Entity entity, ecs::World& world) {
+    PlaceFatEnemies(world);
+    world.DestroyEntity(entity);
+}
+
+void EnemySpawnerTemplate::PlaceFatEnemies(ecs::World& world) {
     const ConfigEnemy& config = GetConfig();
     const platform::scene::Prefab* prefab = config.EnemyFatPrefab.TryGet();
     if (prefab && _fatAmount > 0) {
         for (const glm::vec3& p : config.SpawnFatPoint) {
             for (int j = 0; j < _fatAmount; ++j) {
-                platform::scene::GameObject& copy = GetSceneManager().Instantiate(
-                    prefab->GetRoot(), glm::vec3(p.x + static_cast<float>(j), 0.0f, p.z),
-                    glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+                const glm::vec3 at(p.x + static_cast<float>(j), 0.0f, p.z);
+                const glm::quat none(1.0f, 0.0f, 0.0f, 0.0f);
+                platform::scene::GameObject* kept = TakeKeptFatEnemy();
+                if (kept) {
+                    kept->GetTransform().SetPosition(at);
+                    kept->GetTransform().SetRotation(none);
+                }
+                platform::scene::GameObject& copy =
+                    kept ? *kept : GetSceneManager().Instantiate(prefab->GetRoot(), at, none);
                 Spawner(copy, world, static_cast<float>(config.EnemyFatLife));
             }
         }
     }
-    world.DestroyEntity(entity);
 }
 
 void EnemySpawnerTemplate::Spawner(platform::scene::GameObject& enemy, ecs::World& world, float hp) {

@@ -1,8 +1,11 @@
 #include "game/templates/EnemyWaveTemplate.h"
 
 #include "game/components/EnemyComponents.h"
+#include "game/templates/EnemySpawnerTemplate.h"
+
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/LoadError.h"
+#include <algorithm>
 
 namespace game {
 
@@ -37,6 +40,23 @@ void EnemyWaveTemplate::OnSpawn(ecs::Entity entity, ecs::World& world) {
         waves.EnemyFatWave[k] = config->EnemyFatWave[k];
         waves.EnemyFatAmount[k] = config->EnemyFatAmount[k];
     }
+    // Made now, with the level, so that no wave of the round copies an object.
+    const platform::scene::Prefab* prefab = config->EnemySpawnPrefab.TryGet();
+    EnemySpawnerTemplate* spawner =
+        prefab ? EnemySpawnerTemplate::Keep(*prefab, GetGameObject(), GetSceneManager()) : nullptr;
+    const ConfigEnemy* enemy = spawner ? spawner->_configEnemy.TryGet() : nullptr;
+    if (!enemy) return;
+    // As many fat enemies as the schedule can bring: entries of 0 or less, or above the number of
+    // regular waves, never fire.
+    int fat = 0;
+    for (std::size_t k = 0; k < waves.EnemyFatWave.size(); ++k)
+        if (waves.EnemyFatWave[k] > 0 && waves.EnemyFatWave[k] <= waves.EnemyWaveAmount)
+            fat += std::max(waves.EnemyFatAmount[k], 0) * static_cast<int>(enemy->SpawnFatPoint.size());
+    spawner->KeepFatEnemies(fat);
+    // The round's own entities beyond those alive now: a wave's signals (never two waves' at once),
+    // the fat enemies, and a margin for the requests and change signals of a frame.
+    world.Reserve(static_cast<std::uint32_t>(world.GetEntitySlotCount()) +
+                  static_cast<std::uint32_t>(std::max(enemy->EnemyAmount, 0) + fat) + 256u);
 }
 
 } // namespace game

@@ -26,6 +26,9 @@ public:
     virtual std::uint32_t Count() const = 0;
     virtual const std::uint32_t* Entities() const = 0;
     virtual std::string_view TypeName() const = 0;
+    /// Grows the id index to cover `ids` ids and the member list to hold as many, without
+    /// changing what is stored (values keep the capacity they reached).
+    virtual void Reserve(std::uint32_t ids) = 0;
 
     /// Index of this pool in its world, the bit it owns in every entity's component mask.
     std::uint32_t Index = 0;
@@ -77,6 +80,10 @@ public:
     std::uint32_t Count() const override { return std::uint32_t(_dense.size()); }
     const std::uint32_t* Entities() const override { return _dense.data(); }
     std::string_view TypeName() const override { return detail::TypeNameOf<T>(); }
+    void Reserve(std::uint32_t ids) override {
+        if (_sparse.size() < ids) _sparse.resize(ids, None);
+        _dense.reserve(ids);
+    }
 
 private:
     template <bool RunReset>

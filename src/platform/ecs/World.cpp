@@ -129,6 +129,21 @@ World::World(const WorldSettings& settings) : _serial(detail::NextWorldSerial())
     detail::LiveWorlds.push_back({this, _serial});
 }
 
+void World::Reserve(std::uint32_t entities) {
+    const std::size_t slots = std::size_t(entities) + 1; // id 0 is the null handle's
+    _entities.reserve(slots);
+    _masks.reserve(slots);
+    _gens.reserve(slots);
+    _freeIds.reserve(slots);
+    for (const auto& pool : _pools)
+        if (pool) pool->Reserve(std::uint32_t(slots));
+    for (const auto& filter : _filters) {
+        if (filter->_sparse.size() < slots) filter->_sparse.resize(slots, FilterData::None);
+        filter->_dense.reserve(entities);
+        filter->_pending.reserve(entities);
+    }
+}
+
 World::~World() {
     for (std::uint32_t id = 1; id < _entities.size(); ++id) {
         if (!(_gens[id] & DeadBit)) DestroyEntity(HandleOf(id));

@@ -187,6 +187,11 @@ public:
     std::uint32_t FilterCount() const { return std::uint32_t(_filters.size()); }
     /// Entity ids handed out so far, live or waiting to be reused.
     std::size_t GetEntitySlotCount() const { return _entities.size(); }
+    /// Makes room for `entities` entity ids in the world and in every filter made so far (their
+    /// member lists, indices and deferred changes), so that neither allocates until more entities
+    /// than that are alive at once. A level calls it when it is spawned: its round meets its
+    /// high-water marks without allocating. Costs about 16 bytes per id per filter.
+    void Reserve(std::uint32_t entities);
 
 private:
     friend class FilterData;

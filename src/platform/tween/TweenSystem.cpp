@@ -154,6 +154,15 @@ Tween TweenSystem::Create(Kind kind, const scene::Object* target, const glm::vec
     } else {
         index = static_cast<std::uint32_t>(_records.size());
         _records.emplace_back().Children.reserve(ChildCapacity);
+        // The lists that hold record indices grow with the records, here, so that freeing,
+        // starting and ending a tween never allocate.
+        if (_free.capacity() < _records.size()) {
+            const std::size_t room = 2 * _records.size();
+            _free.reserve(room);
+            _active.reserve(room);
+            _starting.reserve(room);
+            _ended.reserve(room);
+        }
     }
     Record& r = _records[index];
     r.Status = State::Running;

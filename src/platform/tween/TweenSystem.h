@@ -27,7 +27,7 @@
 namespace platform::tween {
 
 struct TweenSettings {
-    std::size_t InitialCapacity = 64; ///< tween records made up front
+    std::size_t InitialCapacity = 256; ///< tween records made up front (a crowd dying at once uses ~4 each)
 };
 
 class TweenSystem final : public app::ISubsystem {
