@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace platform::physics {
 namespace {
@@ -33,6 +34,23 @@ struct PhysicsWorldTest : ::testing::TestWithParam<BroadphaseKind> {
         floor.Layer = layer;
         floor.Tag = "Floor";
         return World.CreateCollider(floor);
+    }
+
+    /// A kinematic capsule (an enemy's body) standing inside a trigger zone: {its body, its collider}.
+    std::pair<BodyHandle, ColliderHandle> AddEnemyInsideATrigger() {
+        ColliderSettings zone;
+        zone.Size = {2.0f, 2.0f, 2.0f};
+        zone.Position = {0.0f, 1.0f, 0.0f};
+        zone.IsTrigger = true;
+        World.CreateCollider(zone);
+        BodySettings settings;
+        settings.Position = {0.0f, 1.0f, 0.0f};
+        settings.IsKinematic = true;
+        ColliderSettings capsule;
+        capsule.Shape = ShapeKind::Capsule;
+        capsule.Radius = 0.3f;
+        capsule.Body = World.CreateBody(settings);
+        return {capsule.Body, World.CreateCollider(capsule)};
     }
 
     ColliderHandle AddBall(glm::vec3 position, float bounciness = 0.0f, int layer = 0) {
@@ -364,25 +382,13 @@ TEST_P(PhysicsWorldTest, SteadyStepsDoNotAllocate) {
 }
 
 TEST_P(PhysicsWorldTest, ABodySwitchedOnInsideATriggerBeginsOnce) {
-    ColliderSettings zone;
-    zone.Size = {2.0f, 2.0f, 2.0f};
-    zone.Position = {0.0f, 1.0f, 0.0f};
-    zone.IsTrigger = true;
-    World.CreateCollider(zone);
-    BodySettings settings;
-    settings.Position = {0.0f, 1.0f, 0.0f};
-    settings.IsKinematic = true;
-    ColliderSettings capsule;
-    capsule.Shape = ShapeKind::Capsule;
-    capsule.Radius = 0.3f;
-    capsule.Body = World.CreateBody(settings);
-    World.CreateCollider(capsule);
+    const auto [body, enemy] = AddEnemyInsideATrigger();
     for (int round = 0; round < 3; ++round) {
         // A pooled enemy handed out where it stands: the overlap is found without a move.
-        World.SetActive(capsule.Body, false);
+        World.SetActive(body, false);
         World.Step();
         EXPECT_EQ(Count(ContactKind::TriggerEnter), 0);
-        World.SetActive(capsule.Body, true);
+        World.SetActive(body, true);
         int begins = 0;
         for (int step = 0; step < 5; ++step) {
             World.Step();
@@ -393,26 +399,14 @@ TEST_P(PhysicsWorldTest, ABodySwitchedOnInsideATriggerBeginsOnce) {
 }
 
 TEST_P(PhysicsWorldTest, AnOverlapSwitchedOffAndOnBetweenStepsBeginsAnew) {
-    ColliderSettings zone;
-    zone.Size = {2.0f, 2.0f, 2.0f};
-    zone.Position = {0.0f, 1.0f, 0.0f};
-    zone.IsTrigger = true;
-    World.CreateCollider(zone);
-    BodySettings settings;
-    settings.Position = {0.0f, 1.0f, 0.0f};
-    settings.IsKinematic = true;
-    ColliderSettings capsule;
-    capsule.Shape = ShapeKind::Capsule;
-    capsule.Radius = 0.3f;
-    capsule.Body = World.CreateBody(settings);
-    const ColliderHandle enemy = World.CreateCollider(capsule);
+    const auto [body, enemy] = AddEnemyInsideATrigger();
     // Overlapping for several steps, then handed back and out again within one frame.
     for (int step = 0; step < 4; ++step)
         World.Step();
     for (bool viaBody : {false, true}) {
         if (viaBody) {
-            World.SetActive(capsule.Body, false);
-            World.SetActive(capsule.Body, true);
+            World.SetActive(body, false);
+            World.SetActive(body, true);
         } else {
             World.SetEnabled(enemy, false);
             World.SetEnabled(enemy, true);
