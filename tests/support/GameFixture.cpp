@@ -56,8 +56,20 @@ void GameFixture::Tap(const std::string& object) {
     const auto& rect = target->GetComponent<platform::ui::components::RectTransform>().GetScreenRect();
     const float x = rect.X + rect.Width / 2, y = rect.Y + rect.Height / 2;
     const auto frame = Frame() + 1;
-    const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
-    SetScript(std::to_string(frame) + "f press" + at + std::to_string(frame + 1) + "f release" + at, "tap");
+    // Appended piece by piece: a chain of `+` on temporaries trips g++ 12's restrict warning in an
+    // optimised build.
+    std::string at = " ";
+    at += std::to_string(x);
+    at += ' ';
+    at += std::to_string(y);
+    at += '\n';
+    std::string script = std::to_string(frame);
+    script += "f press";
+    script += at;
+    script += std::to_string(frame + 1);
+    script += "f release";
+    script += at;
+    SetScript(script, "tap");
     Step(3);
 }
 
