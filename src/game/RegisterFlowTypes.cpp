@@ -2,6 +2,7 @@
 
 #include "game/ui/Confetti.h"
 #include "game/ui/CurrentLevelPanel.h"
+#include "game/ui/FirstTimeHints.h"
 #include "game/ui/LearningViewSystem.h"
 #include "game/ui/LevelProgressBar.h"
 #include "game/ui/TTSButton.h"
@@ -15,6 +16,7 @@ void RegisterFlowTypes(platform::scene::TypeRegistry& registry) {
     registry.RegisterComponent<CurrentLevelPanel>("CurrentLevelPanel");
     registry.RegisterComponent<LearningViewSystem>("LearningViewSystem");
     registry.RegisterComponent<LevelProgressBar>("LevelProgressBar");
+    registry.RegisterComponent<FirstTimeHints>("FirstTimeHints");
 }
 
 } // namespace game

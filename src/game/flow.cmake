@@ -6,6 +6,7 @@ set(BX_GAME_FLOW_SOURCES
   systems/TelvaneEventDispatcher.cpp
   ui/Confetti.cpp
   ui/CurrentLevelPanel.cpp
+  ui/FirstTimeHints.cpp
   ui/LearningViewSystem.cpp
   ui/LevelProgressBar.cpp
   ui/TTSButton.cpp)

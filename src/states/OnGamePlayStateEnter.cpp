@@ -9,7 +9,7 @@ namespace states {
 void OnGamePlayStateEnter::Run() {
     if (_signal.IsEmpty()) return;
     _world->Set(_world->CreateEntity(), ui::ShowScreenTag{MainLayer, GamePlay});
-    platform::audio::Audio::Get().PlayMusic();
+    platform::audio::Audio::Get().PlayMusic(platform::audio::MusicTrack::Round);
 }
 
 } // namespace states

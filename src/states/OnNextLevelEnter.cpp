@@ -1,14 +1,17 @@
 #include "states/OnNextLevelEnter.h"
 
 #include "levels/ProgressionInfo.h"
+#include "platform/audio/Audio.h"
 #include "states/MainScreens.h"
 #include "ui/UIComponents.h"
 
 namespace states {
 
 void OnNextLevelEnter::Run() {
-    if (!_levelSpawned.IsEmpty() && !_nextLevel.IsEmpty())
+    if (!_levelSpawned.IsEmpty() && !_nextLevel.IsEmpty()) {
         _world->Set(_world->CreateEntity(), ui::ShowScreenTag{MainLayer, TTS});
+        platform::audio::Audio::Get().PlayMusic(platform::audio::MusicTrack::Menu);
+    }
     if (_signal.IsEmpty()) return;
     _world->Set(_world->CreateEntity(), levels::SpawnLevelSignal{levels::ProgressionInfo::CurrentLevel});
     // The currency provider registers the wallets; a scene without it has no reward to clear.

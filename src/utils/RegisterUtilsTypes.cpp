@@ -4,6 +4,7 @@
 #include "utils/AnimTween.h"
 #include "utils/DestroyInTime.h"
 #include "utils/MappingRange.h"
+#include "utils/MusicCue.h"
 #include "utils/Myscreenshot_v3.h"
 #include "utils/TapAnimTrigger.h"
 #include "utils/TapFX.h"
@@ -21,6 +22,7 @@ void RegisterUtilsTypes(platform::scene::TypeRegistry& registry) {
     registry.RegisterComponent<TapFX>("TapFX");
     registry.RegisterComponent<TapAnimTrigger>("TapAnimTrigger");
     registry.RegisterComponent<Myscreenshot_v3>("Myscreenshot_v3");
+    registry.RegisterComponent<MusicCue>("MusicCue");
 }
 
 } // namespace utils

@@ -18,7 +18,7 @@ namespace {
 struct Round {
     int Status = -1;
     std::string Out;
-    std::map<std::string, int> Sounds; // "shot", "music:play", ... and how often
+    std::map<std::string, int> Sounds; // "shot", "music:play:round", ... and how often
     int Shots = 0;
 };
 
@@ -49,6 +49,7 @@ Round PlayRound(const support::ScratchDir& dir, std::optional<int> storedSound,
         if (e["event"] != "sound") continue;
         std::string key = e["name"];
         if (e.contains("action")) key += ":" + e["action"].get<std::string>();
+        if (e.contains("track")) key += ":" + e["track"].get<std::string>();
         ++r.Sounds[key];
     }
     return r;
@@ -62,7 +63,8 @@ TEST(SoundRound, AHeadlessRoundTracesItsSoundsAndTheMusicFromStartToEnd) {
     EXPECT_EQ(r.Sounds.at("shot"), r.Shots) << "shots are frames apart, so every one is heard";
     EXPECT_GT(r.Sounds.count("wall_bounce") + r.Sounds.count("enemy_hit"), 0u);
     EXPECT_EQ(r.Sounds.count("win") + r.Sounds.count("loss"), 1u);
-    EXPECT_EQ(r.Sounds.at("music:play"), 1);
+    EXPECT_EQ(r.Sounds.at("music:play:menu"), 1) << "the title's loop, kept on the tap-to-start screen";
+    EXPECT_EQ(r.Sounds.at("music:play:round"), 1);
     EXPECT_EQ(r.Sounds.at("music:stop"), 1);
     EXPECT_GE(r.Sounds.count("button"), 1u) << "the tap-to-start button";
 }

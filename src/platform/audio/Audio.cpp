@@ -14,8 +14,11 @@ double Rounded(float value) {
     return std::round(static_cast<double>(value) * 1000.0) / 1000.0;
 }
 
-void TraceMusic(const char* action) {
-    if (Trace::Get().IsOpen()) Trace::Get().Emit("sound", {{"name", "music"}, {"action", action}});
+void TraceMusic(const char* action, const MusicTrack* track = nullptr) {
+    if (!Trace::Get().IsOpen()) return;
+    nlohmann::json fields = {{"name", "music"}, {"action", action}};
+    if (track) fields["track"] = std::string(MusicName(*track));
+    Trace::Get().Emit("sound", fields);
 }
 } // namespace
 
@@ -33,7 +36,7 @@ std::unique_ptr<IAudioBackEnd> Audio::SetBackEnd(std::unique_ptr<IAudioBackEnd> 
     if (!backEnd) backEnd = std::make_unique<SilentAudio>();
     if (IsMusicPlaying()) _backEnd->StopMusic();
     _backEnd.swap(backEnd);
-    if (IsMusicPlaying()) _backEnd->PlayMusic();
+    if (IsMusicPlaying()) _backEnd->PlayMusic(_track);
     return backEnd;
 }
 
@@ -59,9 +62,10 @@ bool Audio::Play(SoundEffect effect, const SoundOptions& options) {
     return true;
 }
 
-void Audio::PlayMusic() {
-    if (_musicWanted) return;
+void Audio::PlayMusic(MusicTrack track) {
+    if (_musicWanted && _track == track) return;
     _musicWanted = true;
+    _track = track;
     if (_enabled) StartMusic();
 }
 
@@ -72,8 +76,8 @@ void Audio::StopMusic() {
 }
 
 void Audio::StartMusic() {
-    TraceMusic("play");
-    _backEnd->PlayMusic();
+    TraceMusic("play", &_track);
+    _backEnd->PlayMusic(_track);
 }
 
 void Audio::EndMusic() {

@@ -35,12 +35,15 @@ public:
     /// returns whether it started.
     bool Play(SoundEffect effect, const SoundOptions& options = {});
 
-    /// Asks for the music loop ({"event":"sound","name":"music","action":"play"}); asking again while
-    /// it runs changes nothing. While sound is off the wish is kept and nothing is traced.
-    void PlayMusic();
+    /// Asks for the music loop `track` ({"event":"sound","name":"music","action":"play","track":..});
+    /// asking again for the track that runs changes nothing, asking for the other cross-fades. While
+    /// sound is off the wish is kept and nothing is traced.
+    void PlayMusic(MusicTrack track = MusicTrack::Round);
     /// Ends the music ({"event":"sound","name":"music","action":"stop"} when it was playing).
     void StopMusic();
     bool IsMusicPlaying() const { return _musicWanted && _enabled; }
+    /// The track last asked for.
+    MusicTrack GetMusicTrack() const { return _track; }
 
     /// Once per frame, at its end: every effect may start again.
     void EndFrame() { _startedThisFrame.fill(false); }
@@ -53,6 +56,7 @@ private:
     std::array<bool, SoundEffectCount> _startedThisFrame{};
     bool _enabled = false;
     bool _musicWanted = false;
+    MusicTrack _track = MusicTrack::Round;
 };
 
 } // namespace platform::audio

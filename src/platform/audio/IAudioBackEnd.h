@@ -11,8 +11,9 @@ public:
     virtual ~IAudioBackEnd() = default;
     /// Starts one voice of `effect` now.
     virtual void Play(SoundEffect effect, const SoundOptions& options) = 0;
-    /// Starts the music loop from its beginning; it repeats until StopMusic.
-    virtual void PlayMusic() = 0;
+    /// Starts `track` from its beginning, cross-fading from a loop that is sounding; it repeats
+    /// until StopMusic or the next PlayMusic.
+    virtual void PlayMusic(MusicTrack track) = 0;
     virtual void StopMusic() = 0;
 };
 

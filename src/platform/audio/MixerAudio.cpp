@@ -54,10 +54,6 @@ void MixerAudio::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
     Mix_FreeChunk(chunk);
 }
 
-void MixerAudio::MusicDeleter::operator()(Mix_Music* music) const {
-    Mix_FreeMusic(music);
-}
-
 MixerAudio::MixerAudio(MixerSettings settings) : _settings(std::move(settings)) {
     _settings.VoicesPerEffect = std::max(1, _settings.VoicesPerEffect);
 }
@@ -65,9 +61,9 @@ MixerAudio::MixerAudio(MixerSettings settings) : _settings(std::move(settings)) 
 MixerAudio::~MixerAudio() {
     if (_state != State::Open) return;
     Mix_HaltChannel(-1);
-    Mix_HaltMusic();
     // Chunks and music go before the device that plays them.
-    _music.reset();
+    for (auto& music : _music)
+        music.reset();
     for (Effect& effect : _effects) {
         effect.Chunk.reset();
         for (Variant& variant : effect.Pitched)
@@ -100,10 +96,9 @@ bool MixerAudio::EnsureOpen() {
     _channels = channels;
     _canResample = format == AUDIO_S16SYS && channels > 0;
     const int voices = _settings.VoicesPerEffect;
-    Mix_AllocateChannels(voices * static_cast<int>(SoundEffectCount));
+    Mix_AllocateChannels(voices * static_cast<int>(SoundEffectCount) + static_cast<int>(MusicTrackCount));
     for (std::size_t e = 0; e < SoundEffectCount; ++e)
         Mix_GroupChannels(Tag(e) * voices, Tag(e) * voices + voices - 1, Tag(e));
-    Mix_VolumeMusic(MixVolume(_settings.MusicVolume));
     _state = State::Open;
     LoadFiles();
     return true;
@@ -120,11 +115,17 @@ void MixerAudio::LoadFiles() {
         else
             Mix_VolumeChunk(_effects[e].Chunk.get(), MixVolume(_settings.EffectVolume));
     }
-    const std::filesystem::path music = _settings.AssetsRoot / MusicFile;
-    _music.reset(Mix_LoadMUS(music.string().c_str()));
-    if (!_music)
-        log::Log::Warning("audio: {}: cannot load the music ({}); it stays silent", music.string(),
-                          LoadProblem(music));
+    for (std::size_t t = 0; t < MusicTrackCount; ++t) {
+        const std::filesystem::path music = _settings.AssetsRoot / MusicFile(static_cast<MusicTrack>(t));
+        _music[t].reset(Mix_LoadWAV(music.string().c_str()));
+        if (!_music[t])
+            log::Log::Warning("audio: {}: cannot load the music ({}); it stays silent", music.string(),
+                              LoadProblem(music));
+    }
+}
+
+int MixerAudio::MusicChannel(MusicTrack track) const {
+    return _settings.VoicesPerEffect * static_cast<int>(SoundEffectCount) + static_cast<int>(track);
 }
 
 Mix_Chunk* MixerAudio::ChunkFor(Effect& effect, float pitch) {
@@ -162,15 +163,34 @@ void MixerAudio::Play(SoundEffect effect, const SoundOptions& options) {
     Mix_PlayChannel(channel, chunk, 0);
 }
 
-void MixerAudio::PlayMusic() {
-    if (!EnsureOpen() || !_music) return;
-    Mix_HaltMusic(); // a fade-out still running would otherwise hold up the new start
-    Mix_PlayMusic(_music.get(), -1);
+void MixerAudio::PlayMusic(MusicTrack track) {
+    if (!EnsureOpen()) return;
+    bool other = false;
+    for (std::size_t t = 0; t < MusicTrackCount; ++t) {
+        const int channel = MusicChannel(static_cast<MusicTrack>(t));
+        if (static_cast<MusicTrack>(t) == track || Mix_Playing(channel) == 0) continue;
+        other = true;
+        if (Mix_FadingChannel(channel) != MIX_FADING_OUT)
+            Mix_FadeOutChannel(channel, _settings.MusicCrossFadeMs);
+    }
+    Mix_Chunk* chunk = _music[static_cast<std::size_t>(track)].get();
+    if (!chunk) return;
+    const int channel = MusicChannel(track);
+    Mix_HaltChannel(channel); // a fade-out still running would otherwise hold up the new start
+    Mix_Volume(channel, MixVolume(_settings.MusicVolume));
+    if (other)
+        Mix_FadeInChannel(channel, chunk, -1, _settings.MusicCrossFadeMs);
+    else
+        Mix_PlayChannel(channel, chunk, -1);
 }
 
 void MixerAudio::StopMusic() {
-    if (_state != State::Open || Mix_PlayingMusic() == 0) return;
-    Mix_FadeOutMusic(_settings.MusicFadeMs);
+    if (_state != State::Open) return;
+    for (std::size_t t = 0; t < MusicTrackCount; ++t) {
+        const int channel = MusicChannel(static_cast<MusicTrack>(t));
+        if (Mix_Playing(channel) != 0 && Mix_FadingChannel(channel) != MIX_FADING_OUT)
+            Mix_FadeOutChannel(channel, _settings.MusicFadeMs);
+    }
 }
 
 int MixerAudio::GetVoiceCount(SoundEffect effect) const {
@@ -183,7 +203,15 @@ int MixerAudio::GetVoiceCount(SoundEffect effect) const {
 }
 
 bool MixerAudio::IsMusicSounding() const {
-    return _state == State::Open && Mix_PlayingMusic() != 0;
+    return IsMusicSounding(MusicTrack::Menu) || IsMusicSounding(MusicTrack::Round);
+}
+
+bool MixerAudio::IsMusicSounding(MusicTrack track) const {
+    return _state == State::Open && Mix_Playing(MusicChannel(track)) != 0;
+}
+
+bool MixerAudio::IsMusicFading(MusicTrack track) const {
+    return IsMusicSounding(track) && Mix_FadingChannel(MusicChannel(track)) != MIX_NO_FADING;
 }
 
 } // namespace platform::audio

@@ -29,8 +29,9 @@ public:
             Played.erase(Played.begin(), Played.begin() + WindowCapacity / 2);
         Played.push_back({effect, options});
     }
-    void PlayMusic() override {
+    void PlayMusic(MusicTrack track) override {
         MusicPlaying = true;
+        Track = track;
         ++MusicStarts;
     }
     void StopMusic() override { MusicPlaying = false; }
@@ -41,6 +42,7 @@ public:
     std::array<int, SoundEffectCount> Counts{};
     bool MusicPlaying = false;
     int MusicStarts = 0;
+    MusicTrack Track = MusicTrack::Round; ///< the last one started
 };
 
 } // namespace platform::audio

@@ -8,7 +8,7 @@ namespace platform::audio {
 class SilentAudio final : public IAudioBackEnd {
 public:
     void Play(SoundEffect, const SoundOptions&) override {}
-    void PlayMusic() override {}
+    void PlayMusic(MusicTrack) override {}
     void StopMusic() override {}
 };
 

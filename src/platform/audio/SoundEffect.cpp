@@ -61,4 +61,12 @@ float RisingPitch(int count, int octaveAt) {
     return PitchForSemitones(std::clamp(semitones, 0.0f, 12.0f));
 }
 
+std::string_view MusicName(MusicTrack track) {
+    return track == MusicTrack::Menu ? "menu" : "round";
+}
+
+std::string_view MusicFile(MusicTrack track) {
+    return track == MusicTrack::Menu ? "audio/menu_music.wav" : "audio/music.wav";
+}
+
 } // namespace platform::audio

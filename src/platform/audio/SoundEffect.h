@@ -16,8 +16,17 @@ std::string_view EffectName(SoundEffect effect);
 /// The effect's file, relative to the assets folder: "audio/shot.wav", ...
 std::string_view EffectFile(SoundEffect effect);
 
-/// The music loop played during a round, relative to the assets folder.
-inline constexpr std::string_view MusicFile = "audio/music.wav";
+/// The music loops: a calm one under the title and the tap-to-start screen, a livelier one under a
+/// round. Switching from one to the other cross-fades.
+enum class MusicTrack { Menu, Round };
+
+inline constexpr std::size_t MusicTrackCount = 2;
+
+/// The track's name as written in traces: "menu", "round".
+std::string_view MusicName(MusicTrack track);
+
+/// The track's file, relative to the assets folder, made by scripts/gen-sounds.
+std::string_view MusicFile(MusicTrack track);
 
 /// How a start of an effect sounds: `Pitch` is a playback-rate factor (1 as recorded, 2 an octave
 /// up), `Volume` from 0 (silent) to 1 (as recorded).

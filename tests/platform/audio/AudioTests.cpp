@@ -92,14 +92,31 @@ TEST(AudioTests, WithSoundOffNothingPlaysOrIsTracedAndTheMusicWishWaitsForSoundT
     EXPECT_EQ(seen, (std::vector<std::string>{"music:play", "shot", "music:stop"}));
 }
 
+TEST(AudioTests, AskingForTheOtherLoopSwitchesToItOnceAndTracesTheTrack) {
+    support::TraceCapture trace;
+    RecordedAudio audio;
+    audio.Service.PlayMusic(MusicTrack::Menu);
+    audio.Service.PlayMusic(MusicTrack::Menu); // the tap-to-start screen after the title: no restart
+    EXPECT_EQ(audio.Recorded->MusicStarts, 1);
+    audio.Service.PlayMusic(MusicTrack::Round);
+    EXPECT_EQ(audio.Recorded->MusicStarts, 2);
+    EXPECT_EQ(audio.Recorded->Track, MusicTrack::Round);
+    EXPECT_EQ(audio.Service.GetMusicTrack(), MusicTrack::Round);
+    std::vector<std::string> tracks;
+    for (const auto& e : trace.Events("sound"))
+        tracks.push_back(e.value("track", ""));
+    EXPECT_EQ(tracks, (std::vector<std::string>{"menu", "round"}));
+}
+
 TEST(AudioTests, ANewBackEndTakesOverTheRunningMusic) {
     RecordedAudio audio;
-    audio.Service.PlayMusic();
+    audio.Service.PlayMusic(MusicTrack::Menu);
     auto next = std::make_unique<RecordingAudio>();
     RecordingAudio* second = next.get();
     std::unique_ptr<IAudioBackEnd> first = audio.Service.SetBackEnd(std::move(next));
     EXPECT_FALSE(static_cast<RecordingAudio*>(first.get())->MusicPlaying);
     EXPECT_TRUE(second->MusicPlaying);
+    EXPECT_EQ(second->Track, MusicTrack::Menu) << "the track that was playing, not the default";
     std::unique_ptr<IAudioBackEnd> taken =
         audio.Service.SetBackEnd(nullptr); // silent, not a null to crash on
     EXPECT_EQ(taken.get(), second);

@@ -53,13 +53,37 @@ TEST(MixerAudioTests, OpensAtTheFirstSoundAndCapsTheVoicesOfEachEffect) {
     EXPECT_EQ(audio.GetVoiceCount(SoundEffect::Shot), 1);
     EXPECT_EQ(audio.GetVoiceCount(SoundEffect::FatDeath), 3);
 
-    audio.PlayMusic();
+    audio.PlayMusic(MusicTrack::Round);
     EXPECT_TRUE(audio.IsMusicSounding());
-    audio.StopMusic(); // fades out
-    audio.PlayMusic(); // a new round during the fade starts at once
+    audio.StopMusic();                  // fades out
+    audio.PlayMusic(MusicTrack::Round); // a new round during the fade starts at once
     EXPECT_TRUE(audio.IsMusicSounding());
     EXPECT_TRUE(log.Messages(platform::log::Level::Warning).empty())
         << log.Messages(platform::log::Level::Warning)[0];
+}
+
+TEST(MixerAudioTests, TheMenuLoopCrossFadesIntoTheRoundsLoop) {
+    AudioDriver driver("dummy");
+    MixerSettings settings = RealAssets();
+    settings.MusicCrossFadeMs = 150;
+    MixerAudio audio(settings);
+    audio.PlayMusic(MusicTrack::Menu);
+    ASSERT_TRUE(audio.IsMusicSounding(MusicTrack::Menu));
+    EXPECT_FALSE(audio.IsMusicFading(MusicTrack::Menu))
+        << "with nothing before it, the first loop starts full";
+
+    audio.PlayMusic(MusicTrack::Round);
+    EXPECT_TRUE(audio.IsMusicFading(MusicTrack::Menu)) << "the menu loop gives way gradually, it is not cut";
+    EXPECT_TRUE(audio.IsMusicFading(MusicTrack::Round));
+    // The dummy driver mixes in real time: the fade ends within its length plus a device buffer.
+    for (int waited = 0; waited < 2000 && audio.IsMusicSounding(MusicTrack::Menu); waited += 10)
+        SDL_Delay(10);
+    EXPECT_FALSE(audio.IsMusicSounding(MusicTrack::Menu));
+    EXPECT_TRUE(audio.IsMusicSounding(MusicTrack::Round));
+    EXPECT_FALSE(audio.IsMusicFading(MusicTrack::Round)) << "the round's loop ends the fade at full volume";
+
+    audio.StopMusic();
+    EXPECT_TRUE(audio.IsMusicFading(MusicTrack::Round)) << "a stop fades out too";
 }
 
 // Which voice gave way shows in the channels' volumes: each start sets its own, the oldest is
@@ -106,7 +130,7 @@ TEST(MixerAudioTests, WithoutADeviceItWarnsOnceAndStaysSilent) {
             EXPECT_EQ(*name, '\0') << "a device opened on a driver that does not exist";
             continue; // this machine has a sound device
         }
-        audio.PlayMusic();
+        audio.PlayMusic(MusicTrack::Round);
         audio.Play(SoundEffect::Win, {});
         audio.StopMusic();
         EXPECT_EQ(audio.GetVoiceCount(SoundEffect::Shot), 0);
@@ -128,13 +152,14 @@ TEST(MixerAudioTests, AMissingOrBrokenFileSilencesOnlyItsOwnSoundAndNamesTheFile
     MixerAudio audio(settings);
     audio.Play(SoundEffect::Shot, {});
     audio.Play(SoundEffect::Win, {});
-    audio.PlayMusic();
+    audio.PlayMusic(MusicTrack::Round);
     EXPECT_EQ(audio.GetVoiceCount(SoundEffect::Shot), 0);
     EXPECT_EQ(audio.GetVoiceCount(SoundEffect::Win), 1);
     EXPECT_FALSE(audio.IsMusicSounding());
 
     const auto warnings = log.Messages(platform::log::Level::Warning);
-    EXPECT_EQ(warnings.size(), SoundEffectCount) << "one for each file but win.wav, music included";
+    EXPECT_EQ(warnings.size(), SoundEffectCount - 1 + MusicTrackCount)
+        << "one for each file but win.wav, both music loops included";
     const std::string shot = (files.GetRoot() / "audio/shot.wav").string();
     EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(),
                             [&](const std::string& w) { return w.find(shot) != std::string::npos; }));

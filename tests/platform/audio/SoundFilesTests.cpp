@@ -36,10 +36,11 @@ void ExpectSound(std::string_view file, double minSeconds, double maxSeconds) {
     SDL_FreeWAV(buffer);
 }
 
-TEST(SoundFilesTests, EveryEffectAndTheMusicLoopAreShortMono16BitFiles) {
+TEST(SoundFilesTests, EveryEffectAndBothMusicLoopsAreShortMono16BitFiles) {
     for (std::size_t e = 0; e < SoundEffectCount; ++e)
         ExpectSound(EffectFile(static_cast<SoundEffect>(e)), 0.03, 1.5);
-    ExpectSound(MusicFile, 2.0, 5.0);
+    ExpectSound(MusicFile(MusicTrack::Round), 2.0, 5.0);
+    ExpectSound(MusicFile(MusicTrack::Menu), 4.0, 10.0);
 }
 
 } // namespace
