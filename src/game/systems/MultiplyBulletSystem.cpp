@@ -2,6 +2,7 @@
 
 #include "game/pools/BulletPool.h"
 #include "game/systems/GameFeedback.h"
+#include "game/systems/MultiplyLabelSystem.h"
 #include "platform/audio/Audio.h"
 #include "views/EntityRef.h"
 
@@ -15,7 +16,12 @@ void MultiplyBulletSystem::Run() {
         const Multiply* multiply = multiplier.TryGet<Multiply>();
         if (!multiply) continue;
         const int amount = multiply->MultiplyAmount;
-        if (auto* effect = _bullet.Get<BulletVFX>(ball).Multiply.TryGet()) effect->Play();
+        MultiplyLabel* label = multiplier.TryGet<MultiplyLabel>();
+        if (auto* effect = _bullet.Get<BulletVFX>(ball).Multiply.TryGet()) {
+            // The burst is the multiplier's colour: the copies come out of it.
+            if (label) effect->StartColor = label->Tint;
+            effect->Play();
+        }
 
         const BulletTag& source = _bullet.Get<BulletTag>(ball);
         platform::scene::Transform* sourceTransform = source.Transform.TryGet();
@@ -43,6 +49,7 @@ void MultiplyBulletSystem::Run() {
             }
         }
         TraceMultiply(multiplier.Has<Gate>(), amount, copies);
+        if (label) MultiplyLabelSystem::Show(*label, copies);
         // Higher with every ball out, so a volley of copies climbs.
         const float pitch = platform::audio::RisingPitch(static_cast<int>(_bulletAmount.Count()), MaxBalls);
         platform::audio::Audio::Get().Play(platform::audio::SoundEffect::Multiply, {.Pitch = pitch});
