@@ -2,6 +2,7 @@
 #include "game/components/GameComponents.h"
 #include "game/components/LookComponents.h"
 #include "game/systems/MultiplyLabelSystem.h"
+#include "platform/render/components/MeshRenderer.h"
 #include "support/TraceCapture.h"
 
 #include "ShotLevels.h"
@@ -134,8 +135,7 @@ TEST(MultiplyTests, AMultiplyShowsPlusTheCopiesAtThePadInItsColourAndThenClearsI
     const game::MultiplyLabel& label = labels.Get<game::MultiplyLabel>(labels.GetEntity(0));
     ASSERT_TRUE(label.Label.TryGet());
     EXPECT_EQ(label.Label->Text, "") << "nothing shows before a multiply";
-    // PadX5's colour, lifted towards white.
-    EXPECT_NEAR(label.Tint.G, 1.0f - 0.65f * (1.0f - 0.45f), 0.01f);
+    EXPECT_EQ(label.Tint, (platform::scene::Color{1.0f, 0.45f, 0.8f, 1.0f})) << "PadX5's colour, opaque";
 
     int frame = 11;
     for (; frame < 50 && trace.Events("multiply").empty(); ++frame)
@@ -152,6 +152,13 @@ TEST(MultiplyTests, AMultiplyShowsPlusTheCopiesAtThePadInItsColourAndThenClearsI
         if (auto* burst = ball.Get<game::BulletVFX>().Multiply.TryGet())
             burstInPadColour = burstInPadColour || (burst->IsPlaying() && burst->StartColor == label.Tint);
     EXPECT_TRUE(burstInPadColour) << "the source ball bursts in the pad's colour";
+    int flashing = 0;
+    for (ecs::Entity ball : world.BallsInPlay())
+        if (const auto* look = ball.Get<game::Bullet>()
+                                   .RB->GetGameObject()
+                                   .TryGetComponent<platform::render::components::MeshRenderer>())
+            flashing += look->GetFlash().A > 0.0f && RGB(look->GetFlash()) == RGB(label.Tint);
+    EXPECT_EQ(flashing, 3) << "the copies come out in the pad's colour";
 
     world.StepTo(frame + 20);
     EXPECT_GT(label.Transform->GetPosition().y, start.y) << "it rises";

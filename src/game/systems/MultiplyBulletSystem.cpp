@@ -4,6 +4,7 @@
 #include "game/systems/GameFeedback.h"
 #include "game/systems/MultiplyLabelSystem.h"
 #include "platform/audio/Audio.h"
+#include "platform/render/components/MeshRenderer.h"
 #include "views/EntityRef.h"
 
 namespace game {
@@ -45,6 +46,10 @@ void MultiplyBulletSystem::Run() {
                 _world->Get<Ricochet>(copyEntity).Count = sourceCount;
                 _world->Remove<InPool>(copyEntity);
                 copy->SetActive(true);
+                // Each copy comes out in the multiplier's colour and fades to its own.
+                if (label)
+                    if (auto* look = copy->TryGetComponent<platform::render::components::MeshRenderer>())
+                        look->Flash(0.35f, label->Tint);
                 ++copies;
             }
         }

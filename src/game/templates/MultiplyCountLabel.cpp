@@ -35,9 +35,8 @@ void AddMultiplyCountLabel(platform::scene::GameObject& multiplier, ecs::Entity 
     float best = 0.0f;
     platform::scene::Color color{1.0f, 0.9f, 0.4f, 1.0f};
     FindColor(multiplier.GetTransform(), best, color);
-    // Lifted towards white so it reads over the multiplier it stands on.
-    label.Tint = {color.R + (1.0f - color.R) * 0.35f, color.G + (1.0f - color.G) * 0.35f,
-                  color.B + (1.0f - color.B) * 0.35f, 1.0f};
+    // Its own colour, opaque: the see-through panel's tint would wash out over a light lane.
+    label.Tint = {color.R, color.G, color.B, 1.0f};
 
     platform::scene::GameObject& object = multiplier.GetScene().CreateObject("MultiplyCount");
     platform::scene::Transform& t = object.GetTransform();
