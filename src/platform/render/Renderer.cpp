@@ -126,7 +126,7 @@ void main() {
     vec3 d = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
     float up = d.y;
     vec3 c = mix(uHorizon, uTop, smoothstep(0.0, 0.55, up));
-    c = mix(c, uFogColor, smoothstep(0.0, -0.12, up));
+    c = mix(c, uFogColor, 1.0 - smoothstep(-0.12, 0.0, up));
     float sun = max(dot(d, -uSunDirection), 0.0);
     c += uSunColor * (pow(sun, 400.0) * 0.9 + pow(sun, 12.0) * 0.22);
     // A little noise hides the 8-bit banding of a smooth gradient over a tall screen.
