@@ -2,6 +2,7 @@
 
 #include "cameras/CameraBindings.h"
 #include "cameras/CameraUtilsProvider.h"
+#include "cameras/LaneFraming.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace cameras {
@@ -9,6 +10,7 @@ namespace cameras {
 void RegisterCamerasTypes(platform::scene::TypeRegistry& registry) {
     registry.RegisterComponent<CameraBindings>("CameraBindings");
     registry.RegisterComponent<CameraUtilsProvider>("CameraUtilsProvider");
+    registry.RegisterComponent<LaneFraming>("LaneFraming");
 }
 
 } // namespace cameras

@@ -62,6 +62,7 @@ std::unique_ptr<ecs::Systems> BXProvider::GetSystems(ecs::World& world, ecs::Sys
     group->Add<CreateTargetLineSystem>();
     group->Add<BulletThrowSystem>();
     group->Add<BulletHitSystem>();
+    group->Add<EnemyPopSystem>();
     group->Add<LooseSystem>();
     group->Add<ClearNavMeshAgent>();
     group->Add<WinSystem>();
@@ -75,6 +76,7 @@ std::unique_ptr<ecs::Systems> BXProvider::GetSystems(ecs::World& world, ecs::Sys
     group->Add<DestroySystem>();
     group->Add<MultiplyBulletSystem>();
     group->Add<BulletMultiplyThrowSystem>();
+    group->Add<MultiplyLabelSystem>();
     group->Add<EnemyHealthDraw>();
     group->Add<EnemyChangeRenderSystem>();
     group->Add<GateMoveSystem>();

@@ -10,6 +10,7 @@
 #include "game/systems/EnemyCreateWaveSystem.h"
 #include "game/systems/EnemyDestroySystem.h"
 #include "game/systems/EnemyHealthDraw.h"
+#include "game/systems/EnemyPopSystem.h"
 #include "game/systems/EnemySpawnAmountDraw.h"
 #include "game/systems/FindCenterOfCrowdSystem.h"
 #include "game/systems/LooseSystem.h"

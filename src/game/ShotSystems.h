@@ -18,5 +18,6 @@
 #include "game/systems/GameInit.h"
 #include "game/systems/GateMoveSystem.h"
 #include "game/systems/MultiplyBulletSystem.h"
+#include "game/systems/MultiplyLabelSystem.h"
 #include "game/systems/RicochetSystem.h"
 #include "game/systems/TimerSystem.h"

@@ -24,4 +24,5 @@ set(BX_GAME_ENEMY_SOURCES
   systems/SetDestinationSystem.cpp
   systems/EnemyHealthDraw.cpp
   systems/EnemyChangeRenderSystem.cpp
+  systems/EnemyPopSystem.cpp
   systems/EnemyDestroySystem.cpp)

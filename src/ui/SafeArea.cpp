@@ -6,6 +6,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/components/UiSystem.h"
 
+#include <algorithm>
+
 namespace ui {
 
 using platform::ui::Rect;
@@ -101,6 +103,13 @@ void SafeArea::ApplySafeArea(Rect r) {
         r.Y = 0;
         r.Height = static_cast<float>(size.y);
     }
+    if (size.x > size.y && LandscapeColumn > 0.0f) {
+        const float width = std::min(r.Width, static_cast<float>(size.y) * LandscapeColumn);
+        const float centre =
+            std::clamp(0.5f * static_cast<float>(size.x), r.X + 0.5f * width, r.X + r.Width - 0.5f * width);
+        r.X = centre - 0.5f * width;
+        r.Width = width;
+    }
     platform::ui::ComputeSafeAreaAnchors(r, size, true, true, panel->Layout.AnchorMin,
                                          panel->Layout.AnchorMax);
     if (Logging) {
@@ -113,6 +122,7 @@ void SafeArea::ApplySafeArea(Rect r) {
 void SafeArea::Fields(platform::scene::FieldVisitor& v) {
     v.Field("ConformX", ConformX);
     v.Field("ConformY", ConformY);
+    v.Field("LandscapeColumn", LandscapeColumn, {0.0, 100.0});
     v.Field("Logging", Logging);
 }
 

@@ -43,6 +43,10 @@ public:
     platform::ui::ScreenOrientation LastOrientation = platform::ui::ScreenOrientation::AutoRotation;
     bool ConformX = true;
     bool ConformY = true;
+    /// On a display wider than tall, the panel keeps to a centred column this many heights wide,
+    /// so the HUD stands beside the field (which the camera centres) instead of in the far
+    /// corners; 0 lets it span the width.
+    float LandscapeColumn = 1.1f;
     bool Logging = false;
 
     /// Development switch shared by every instance.

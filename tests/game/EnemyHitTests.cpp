@@ -79,8 +79,20 @@ TEST(EnemyHitTests, ABallKillsADefaultEnemyWhichBlocksTheWinUntilItIsBackInThePo
         std::find(round.Haptics().begin(), round.Haptics().end(), platform::haptics::HapticKind::LightImpact),
         round.Haptics().end());
 
+    // The kill pops: the model squashes flat, then is gone long before the pool takes the enemy
+    // back, and stays gone: no later shrink brings a small body back.
+    platform::scene::Transform* model = round.World().Get<game::Navigation>(enemy).Scale.TryGet();
+    ASSERT_NE(model, nullptr);
+    const glm::vec3 rest = model->GetLocalScale();
+    round.Step(3);
+    EXPECT_GT(model->GetLocalScale().x, rest.x * 1.2f) << "squashed wide";
+    EXPECT_LT(model->GetLocalScale().y, rest.y * 0.6f) << "and flat";
+    round.Step(15); // 0.3 s after the hit
+    EXPECT_LT(glm::length(model->GetLocalScale()), 0.01f) << "popped";
+
     // Dying, it still holds the round; once it is back in the pool the last wave starts and wins.
     round.Step(60);
+    EXPECT_LT(glm::length(model->GetLocalScale()), 0.01f) << "nothing lies around";
     EXPECT_EQ(round.Count<states::RoundCompletedState>(), 0u);
     EXPECT_FALSE(round.World().Has<game::InPool>(enemy));
     ASSERT_TRUE(round.StepUntil([&] { return round.World().Has<game::InPool>(enemy); }, 80));

@@ -1,5 +1,8 @@
 // Multipliers through the real frame loop: a straight shot through pads and gates, with real physics.
 #include "game/components/GameComponents.h"
+#include "game/components/LookComponents.h"
+#include "game/systems/MultiplyLabelSystem.h"
+#include "platform/render/components/MeshRenderer.h"
 #include "support/TraceCapture.h"
 
 #include "ShotLevels.h"
@@ -108,6 +111,59 @@ TEST(MultiplyTests, AGateSwingsBetweenTheEndsOfItsTravelForEver) {
     EXPECT_NEAR(maxX, swing.Distance * 0.5f, 0.05f);
     EXPECT_NEAR(minX, -swing.Distance * 0.5f, 0.05f);
     EXPECT_TRUE(gateEntity.Has<game::Tween>()) << "the swing goes on after its first sequence";
+}
+
+} // namespace
+} // namespace shot_test
+
+namespace shot_test {
+namespace {
+
+platform::scene::Color RGB(const platform::scene::Color& c) {
+    return {c.R, c.G, c.B, 1.0f};
+}
+
+// The multiply reads at the pad: a "+N" of the copies it made, in the pad's colour, that rises
+// and is gone after its lifetime; the ball's burst there is the pad's colour too.
+TEST(MultiplyTests, AMultiplyShowsPlusTheCopiesAtThePadInItsColourAndThenClearsIt) {
+    support::TraceCapture trace;
+    ShotWorld world(Field(At("prefabs/PadX5.json", 0.0f, 5.0f, "Pad")), StraightShot);
+    world.Play();
+    ecs::Filter<ecs::Inc<game::MultiplyLabel>> labels;
+    labels.Bind(world.GetWorld());
+    ASSERT_EQ(labels.Count(), 1u) << "the pad was given its label with the level";
+    const game::MultiplyLabel& label = labels.Get<game::MultiplyLabel>(labels.GetEntity(0));
+    ASSERT_TRUE(label.Label.TryGet());
+    EXPECT_EQ(label.Label->Text, "") << "nothing shows before a multiply";
+    EXPECT_EQ(label.Tint, (platform::scene::Color{1.0f, 0.45f, 0.8f, 1.0f})) << "PadX5's colour, opaque";
+
+    int frame = 11;
+    for (; frame < 50 && trace.Events("multiply").empty(); ++frame)
+        world.StepTo(frame);
+    ASSERT_FALSE(trace.Events("multiply").empty());
+    EXPECT_EQ(label.Label->Text, "+3");
+    EXPECT_EQ(RGB(label.Label->Color), RGB(label.Tint));
+    const glm::vec3 start = label.Transform->GetPosition();
+    const glm::vec3 pad = label.Transform->TryGetParent()->GetPosition();
+    EXPECT_GT(start.y, pad.y + 1.0f) << "over the pad";
+    EXPECT_NEAR(start.x, pad.x, 1e-3f);
+    bool burstInPadColour = false;
+    for (ecs::Entity ball : world.BallsInPlay())
+        if (auto* burst = ball.Get<game::BulletVFX>().Multiply.TryGet())
+            burstInPadColour = burstInPadColour || (burst->IsPlaying() && burst->StartColor == label.Tint);
+    EXPECT_TRUE(burstInPadColour) << "the source ball bursts in the pad's colour";
+    int flashing = 0;
+    for (ecs::Entity ball : world.BallsInPlay())
+        if (const auto* look = ball.Get<game::Bullet>()
+                                   .RB->GetGameObject()
+                                   .TryGetComponent<platform::render::components::MeshRenderer>())
+            flashing += look->GetFlash().A > 0.0f && RGB(look->GetFlash()) == RGB(label.Tint);
+    EXPECT_EQ(flashing, 3) << "the copies come out in the pad's colour";
+
+    world.StepTo(frame + 20);
+    EXPECT_GT(label.Transform->GetPosition().y, start.y) << "it rises";
+    world.StepTo(frame + 1 + static_cast<int>(game::MultiplyLabelSystem::Lifetime * 60.0f) + 2);
+    EXPECT_EQ(label.Label->Text, "") << "and is gone after its lifetime";
 }
 
 } // namespace

@@ -58,3 +58,39 @@ TEST(SafeArea, WithoutARectTransformTheObjectIsRemoved) {
 }
 
 } // namespace
+
+namespace {
+
+// On a display wider than tall the panel keeps to a centred column LandscapeColumn heights wide
+// (the HUD beside the centred field, not in the far corners), inside the safe area still; an
+// upright display and a column of 0 are left as they were.
+TEST(SafeArea, ALandscapeDisplayGathersThePanelInACentredColumn) {
+    struct Case {
+        const char* Window;
+        const char* Safe;
+        float Column;
+        float X0, X1; // the panel's expected left and right edges, pixels
+    } cases[] = {
+        {"1920x1080", "", 1.1f, 960 - 594, 960 + 594},
+        {"1920x1080", "", 0.0f, 0, 1920},
+        {"1920x1080", "700,0,1220,1080", 1.1f, 700, 700 + 1188}, // pushed inside a safe area off-centre
+        {"1080x1920", "", 1.1f, 0, 1080},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Window) + " safe '" + c.Safe + "' column " + std::to_string(c.Column));
+        platform::ui::components::PresentationOptions options;
+        options.Window = c.Window;
+        options.SafeArea = c.Safe;
+        ScreensFixture f("", "", options);
+        auto& o = f.GetUiRoot().GetScene().CreateObject("Hud");
+        auto& rect = o.AddComponent<platform::ui::components::RectTransform>();
+        auto& safe = o.AddComponent<ui::SafeArea>();
+        safe.LandscapeColumn = c.Column;
+        safe.Init(f.GetWorld(), {});
+        const float width = c.Window[0] == '1' && c.Window[1] == '9' ? 1920.0f : 1080.0f;
+        EXPECT_NEAR(rect.Layout.AnchorMin.x * width, c.X0, 0.5f);
+        EXPECT_NEAR(rect.Layout.AnchorMax.x * width, c.X1, 0.5f);
+    }
+}
+
+} // namespace

@@ -2,7 +2,9 @@
 
 #include "game/pools/BulletPool.h"
 #include "game/systems/GameFeedback.h"
+#include "game/systems/MultiplyLabelSystem.h"
 #include "platform/audio/Audio.h"
+#include "platform/render/components/MeshRenderer.h"
 #include "views/EntityRef.h"
 
 namespace game {
@@ -15,7 +17,12 @@ void MultiplyBulletSystem::Run() {
         const Multiply* multiply = multiplier.TryGet<Multiply>();
         if (!multiply) continue;
         const int amount = multiply->MultiplyAmount;
-        if (auto* effect = _bullet.Get<BulletVFX>(ball).Multiply.TryGet()) effect->Play();
+        MultiplyLabel* label = multiplier.TryGet<MultiplyLabel>();
+        if (auto* effect = _bullet.Get<BulletVFX>(ball).Multiply.TryGet()) {
+            // The burst is the multiplier's colour: the copies come out of it.
+            if (label) effect->StartColor = label->Tint;
+            effect->Play();
+        }
 
         const BulletTag& source = _bullet.Get<BulletTag>(ball);
         platform::scene::Transform* sourceTransform = source.Transform.TryGet();
@@ -39,10 +46,15 @@ void MultiplyBulletSystem::Run() {
                 _world->Get<Ricochet>(copyEntity).Count = sourceCount;
                 _world->Remove<InPool>(copyEntity);
                 copy->SetActive(true);
+                // Each copy comes out in the multiplier's colour and fades to its own.
+                if (label)
+                    if (auto* look = copy->TryGetComponent<platform::render::components::MeshRenderer>())
+                        look->Flash(0.35f, label->Tint);
                 ++copies;
             }
         }
         TraceMultiply(multiplier.Has<Gate>(), amount, copies);
+        if (label) MultiplyLabelSystem::Show(*label, copies);
         // Higher with every ball out, so a volley of copies climbs.
         const float pitch = platform::audio::RisingPitch(static_cast<int>(_bulletAmount.Count()), MaxBalls);
         platform::audio::Audio::Get().Play(platform::audio::SoundEffect::Multiply, {.Pitch = pitch});

@@ -97,7 +97,7 @@ SpawnSignalSystem::Take SpawnSignalSystem::TakeOne(ecs::Entity signal, ecs::Enti
         agent->SetDestination(destination);
     }
     if (auto* scale = navigation.Scale.TryGet()) scale->SetLocalScale(glm::vec3(0.55f));
-    if (auto* renderer = _world->Get<Renderer>(e).MeshRenderer.TryGet()) renderer->SetColor(_color);
+    if (auto* renderer = _world->Get<Renderer>(e).MeshRenderer.TryGet()) renderer->RestoreColor();
     _world->Get<EnemyCreate>(e);
     if (auto* animator = _world->Get<EnemyAnimator>(e).Animator.TryGet()) animator->SetEnabled(true);
     _world->Remove<InPool>(e);

@@ -41,7 +41,6 @@ private:
     const EnemyPrefabConfig* _enemyPrefab = nullptr;
     const core::TimeService* _timer = nullptr;
     platform::app::Engine* _engine = nullptr;
-    platform::scene::Color _color{0.4083402f, 0.2362941f, 0.8490566f, 1.0f};
     int _crowd = 0;
     ecs::Entity crowd;
     bool _warnedEmptyPool = false;

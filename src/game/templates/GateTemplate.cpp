@@ -1,6 +1,7 @@
 #include "game/templates/GateTemplate.h"
 
 #include "game/components/FieldComponents.h"
+#include "game/templates/MultiplyCountLabel.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 
@@ -19,6 +20,7 @@ void GateTemplate::OnSpawn(ecs::Entity entity, ecs::World& world) {
     world.Get<Multiply>(entity).MultiplyAmount = _multiplyAmount;
     // The label is written from the amount so the two can never disagree.
     if (auto* text = _multiplyText.TryGet()) text->SetText("x" + std::to_string(_multiplyAmount));
+    AddMultiplyCountLabel(GetGameObject(), entity, world);
 }
 
 void GateTemplate::Fields(platform::scene::FieldVisitor& v) {

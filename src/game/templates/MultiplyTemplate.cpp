@@ -1,6 +1,7 @@
 #include "game/templates/MultiplyTemplate.h"
 
 #include "game/components/FieldComponents.h"
+#include "game/templates/MultiplyCountLabel.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 
@@ -12,6 +13,7 @@ void MultiplyTemplate::OnSpawn(ecs::Entity entity, ecs::World& world) {
     ViewElement::OnSpawn(entity, world);
     world.Get<Multiply>(entity).MultiplyAmount = _multiplyAmount;
     ChangeText(GetGameObject().GetTransform().GetLocalScale());
+    AddMultiplyCountLabel(GetGameObject(), entity, world);
 }
 
 void MultiplyTemplate::ChangeText(const glm::vec3& size) {

@@ -1,6 +1,9 @@
 #include "game/ui/CurrentLevelPanel.h"
 
 #include "levels/ProgressionInfo.h"
+#include "platform/app/Engine.h"
+#include "platform/render/components/RenderSystem.h"
+#include "platform/render/components/Theme.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -11,6 +14,7 @@ namespace game {
 void CurrentLevelPanel::Fields(platform::scene::FieldVisitor& v) {
     v.Field("_view", _view);
     v.Field("_levelPrefix", _levelPrefix);
+    v.Field("_themeView", _themeView);
 }
 
 void CurrentLevelPanel::Methods(platform::scene::MethodList& m) {
@@ -18,6 +22,12 @@ void CurrentLevelPanel::Methods(platform::scene::MethodList& m) {
 }
 
 void CurrentLevelPanel::UpdateView() {
+    if (auto* theme = _themeView.TryGet()) {
+        using platform::render::components::RenderSystem;
+        const auto* render = GetEngine().TryGetSubsystem<RenderSystem>();
+        const auto* active = render ? render->TryGetTheme() : nullptr;
+        theme->SetText(active ? std::string_view(active->Name) : std::string_view());
+    }
     auto* text = _view.TryGet();
     if (!text) return;
     char digits[16];

@@ -27,6 +27,7 @@ void ParticleSimulation::Play() {
     _cycleTime = 0.0f;
     _emitCarry = 0.0f;
     _cycleStarted = false;
+    _hasOrigin = false;
     // Bursts at time 0 come out in the first update, with the first step's motion.
 }
 
@@ -91,6 +92,9 @@ void ParticleSimulation::Update(float dt, glm::vec3 origin, glm::vec3 up) {
         p.Rotation += dt * 3.0f;
         ++i;
     }
+    const glm::vec3 from = _hasOrigin ? _lastOrigin : origin;
+    _lastOrigin = origin;
+    _hasOrigin = true;
     if (!_emitting) return;
 
     const float before = _cycleTime;
@@ -105,7 +109,8 @@ void ParticleSimulation::Update(float dt, glm::vec3 origin, glm::vec3 up) {
         _emitCarry += span * _settings.EmissionRate;
         const int count = static_cast<int>(_emitCarry);
         _emitCarry -= static_cast<float>(count);
-        Emit(count, origin, up);
+        for (int k = 0; k < count; ++k)
+            Spawn(from + (origin - from) * (static_cast<float>(k + 1) / static_cast<float>(count)), up);
     }
     _cycleStarted = true;
     _cycleTime = after;

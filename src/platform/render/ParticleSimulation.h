@@ -68,8 +68,12 @@ public:
     bool IsPlaying() const { return _emitting || _alive > 0; }
     bool IsEmitting() const { return _emitting; }
 
-    /// Advances by `dt` seconds; new particles start at `origin`, shaped around `up` (unit).
+    /// Advances by `dt` seconds; new particles start at `origin`, shaped around `up` (unit). The
+    /// particles of the emission rate are spread along the way from the last update's origin, so
+    /// a fast emitter leaves a line (a ball's trail) rather than a dot per frame.
     void Update(float dt, glm::vec3 origin, glm::vec3 up = {0.0f, 1.0f, 0.0f});
+    /// The next update emits from its own origin only (the emitter was moved, not travelling).
+    void ForgetOrigin() { _hasOrigin = false; }
     /// Emits `count` particles at once, outside the cycle.
     void Emit(int count, glm::vec3 origin, glm::vec3 up = {0.0f, 1.0f, 0.0f});
 
@@ -90,6 +94,8 @@ private:
     float _cycleTime = 0.0f;
     float _emitCarry = 0.0f;
     bool _cycleStarted = false;
+    bool _hasOrigin = false;
+    glm::vec3 _lastOrigin{0.0f};
     std::uint32_t _random;
 };
 

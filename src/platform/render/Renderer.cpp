@@ -100,24 +100,35 @@ void main() {
 )";
 
 const char* SkyVertex = R"(#version 330 core
-out vec2 vUv;
+out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+    vNdc = p * 2.0 - 1.0;
+    gl_Position = vec4(vNdc, 1.0, 1.0);
 }
 )";
 
+// The sky by the direction each pixel looks in, so the horizon stays where the world has it
+// whatever the camera's pitch: zenith colour above, horizon colour at eye level, a glow around
+// the sun in the light's colour, and below the horizon the fog the ground fades into.
 const char* SkyFragment = R"(#version 330 core
-in vec2 vUv;
-uniform vec4 uTop;
-uniform vec4 uBottom;
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uFogColor;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
 out vec4 oColor;
 void main() {
-    float t = smoothstep(0.0, 1.0, vUv.y);
-    vec3 c = mix(uBottom.rgb, uTop.rgb, t);
-    vec2 d = vUv - vec2(0.5, 0.55);
-    c *= 1.0 - 0.18 * dot(d, d);
+    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 d = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    float up = d.y;
+    vec3 c = mix(uHorizon, uTop, smoothstep(0.0, 0.55, up));
+    c = mix(c, uFogColor, 1.0 - smoothstep(-0.12, 0.0, up));
+    float sun = max(dot(d, -uSunDirection), 0.0);
+    c += uSunColor * (pow(sun, 400.0) * 0.9 + pow(sun, 12.0) * 0.22);
     // A little noise hides the 8-bit banding of a smooth gradient over a tall screen.
     c += (fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5) / 255.0;
     oColor = vec4(c, 1.0);
@@ -460,20 +471,26 @@ void Renderer::EndFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, _samples > 0 ? _msFbo : _resolveFbo);
     glViewport(0, 0, _size.x, _size.y);
     glDepthMask(GL_TRUE);
-    glClearColor(_settings.SkyBottom.r, _settings.SkyBottom.g, _settings.SkyBottom.b, 1.0f);
+    glClearColor(_settings.FogColor.r, _settings.FogColor.g, _settings.FogColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    // Background gradient, behind everything.
-    glDisable(GL_DEPTH_TEST);
-    glUseProgram(_skyProgram);
-    glUniform4fv(Uniform(_skyProgram, "uTop"), 1, glm::value_ptr(_settings.SkyTop));
-    glUniform4fv(Uniform(_skyProgram, "uBottom"), 1, glm::value_ptr(_settings.SkyBottom));
-    glBindVertexArray(_emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++_stats.DrawCalls;
 
     const float aspect = static_cast<float>(_size.x) / static_cast<float>(_size.y);
     const glm::mat4 viewProjection = _camera.GetProjectionMatrix(aspect) * _camera.GetViewMatrix();
+    const glm::vec3 light = glm::normalize(_settings.LightDirection);
+
+    // The sky, behind everything.
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(_skyProgram);
+    const glm::mat4 inverse = glm::inverse(viewProjection);
+    glUniformMatrix4fv(Uniform(_skyProgram, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(Uniform(_skyProgram, "uTop"), 1, glm::value_ptr(glm::vec3(_settings.SkyTop)));
+    glUniform3fv(Uniform(_skyProgram, "uHorizon"), 1, glm::value_ptr(glm::vec3(_settings.SkyBottom)));
+    glUniform3fv(Uniform(_skyProgram, "uFogColor"), 1, glm::value_ptr(_settings.FogColor));
+    glUniform3fv(Uniform(_skyProgram, "uSunDirection"), 1, glm::value_ptr(light));
+    glUniform3fv(Uniform(_skyProgram, "uSunColor"), 1, glm::value_ptr(_settings.LightColor));
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++_stats.DrawCalls;
 
     // Opaque meshes: sorted by material then mesh, each run one instanced call.
     if (!_submitted.empty()) {
@@ -499,13 +516,12 @@ void Renderer::EndFrame() {
         glUseProgram(_litProgram);
         glUniformMatrix4fv(Uniform(_litProgram, "uViewProjection"), 1, GL_FALSE,
                            glm::value_ptr(viewProjection));
-        const glm::vec3 light = glm::normalize(_settings.LightDirection);
         glUniform3fv(Uniform(_litProgram, "uLightDirection"), 1, glm::value_ptr(light));
         glUniform3fv(Uniform(_litProgram, "uLightColor"), 1, glm::value_ptr(_settings.LightColor));
         glUniform3fv(Uniform(_litProgram, "uAmbientSky"), 1, glm::value_ptr(_settings.AmbientSky));
         glUniform3fv(Uniform(_litProgram, "uAmbientGround"), 1, glm::value_ptr(_settings.AmbientGround));
         glUniform3fv(Uniform(_litProgram, "uCameraPosition"), 1, glm::value_ptr(_camera.Position));
-        glUniform3fv(Uniform(_litProgram, "uFogColor"), 1, glm::value_ptr(glm::vec3(_settings.SkyBottom)));
+        glUniform3fv(Uniform(_litProgram, "uFogColor"), 1, glm::value_ptr(_settings.FogColor));
         glUniform2f(Uniform(_litProgram, "uFog"), _settings.FogStart, _settings.FogEnd);
         const GLint unlitLocation = Uniform(_litProgram, "uUnlit");
 

@@ -30,7 +30,8 @@ struct RendererSettings {
     glm::vec3 LightColor{1.0f, 0.97f, 0.92f};
     glm::vec3 AmbientSky{0.5f, 0.55f, 0.65f};     ///< ambient from above
     glm::vec3 AmbientGround{0.35f, 0.32f, 0.36f}; ///< ambient from below
-    float FogStart = 45.0f;                       ///< world units; fades into SkyBottom
+    glm::vec3 FogColor{0.93f, 0.80f, 0.98f};      ///< what far surfaces fade into
+    float FogStart = 45.0f;                       ///< world units from the camera
     float FogEnd = 140.0f;
 };
 

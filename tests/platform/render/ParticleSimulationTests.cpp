@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace platform::render;
 
 namespace {
@@ -69,4 +71,37 @@ TEST(ParticleSimulation, ParticlesFallAndFade) {
     ASSERT_EQ(p.GetAliveCount(), 1);
     EXPECT_LT(p.GetParticles()[0].Position.y, -0.5f);
     EXPECT_NEAR(p.GetParticles()[0].Color.a, 1.0f - 29.0f / 60.0f, 0.02f);
+}
+
+// A moving emitter's rate particles lie along the way it went in the step, not in a heap at its
+// end; after ForgetOrigin (it was moved, as a pooled ball is) they start where it is now.
+TEST(ParticleSimulation, RateParticlesLieAlongTheEmittersWayUnlessItWasMoved) {
+    ParticleSettings s;
+    s.Duration = 1.0f;
+    s.Looping = true;
+    s.StartLifetime = 1.0f;
+    s.StartSpeed = 0.0f;
+    s.ShapeRadius = 0.0f;
+    s.EmissionRate = 600.0f; // ten a frame
+    s.MaxParticles = 100;
+    ParticleSimulation p(s);
+    p.Play();
+    p.Update(1.0f / 60.0f, {0, 0, 0});
+    const int first = p.GetAliveCount();
+    p.Update(1.0f / 60.0f, {0, 0, 2});
+    ASSERT_GE(p.GetAliveCount() - first, 9);
+    float nearest = 2.0f, farthest = 0.0f;
+    for (int i = first; i < p.GetAliveCount(); ++i) {
+        nearest = std::min(nearest, p.GetParticles()[i].Position.z);
+        farthest = std::max(farthest, p.GetParticles()[i].Position.z);
+    }
+    EXPECT_LT(nearest, 0.3f) << "the trail reaches back to where the emitter was";
+    EXPECT_NEAR(farthest, 2.0f, 1e-4f);
+
+    p.ForgetOrigin();
+    const int before = p.GetAliveCount();
+    p.Update(1.0f / 60.0f, {5, 0, 2});
+    ASSERT_GT(p.GetAliveCount(), before);
+    for (int i = before; i < p.GetAliveCount(); ++i)
+        EXPECT_NEAR(p.GetParticles()[i].Position.x, 5.0f, 1e-4f) << "no trail across the jump";
 }

@@ -234,3 +234,46 @@ TEST_F(RendererTest, ManyInstancesAndAUiScreenTakeAHandfulOfCallsAndNoAllocation
     EXPECT_LE(stats.DrawCalls, 12) << "draw calls";
     EXPECT_GE(stats.Quads, 100);
 }
+
+// The sky is drawn by the direction each pixel looks in, so the theme's horizon stays at eye level
+// whatever the camera's pitch, its zenith above and its fog below; a mesh beyond the fog's end is
+// the fog's colour. The sun is dimmed to black so only the gradient is read.
+TEST_F(RendererTest, TheSkyFollowsTheViewDirectionAndFarMeshesSinkIntoTheFog) {
+    RendererSettings& s = _renderer->GetSettings();
+    s.SkyTop = {1, 0, 0, 1};
+    s.SkyBottom = {0, 1, 0, 1};
+    s.FogColor = {0, 0, 1};
+    s.LightColor = {0, 0, 0};
+    s.FogStart = 10;
+    s.FogEnd = 20;
+    struct Case {
+        glm::vec3 Target;   // from the camera at the origin
+        glm::u8vec4 Centre; // what the middle of the picture shows
+    } cases[] = {
+        {{0, 0, 1}, {0, 255, 0, 255}},  // level: the horizon
+        {{0, 3, 1}, {255, 0, 0, 255}},  // far up: the zenith
+        {{0, -3, 1}, {0, 0, 255, 255}}, // down with no ground: the fog
+    };
+    std::vector<std::uint8_t> rgba;
+    for (const Case& c : cases) {
+        _renderer->BeginFrame(Size);
+        _renderer->SetCamera(CameraView::LookAt({0, 0, 0}, c.Target, 50));
+        _renderer->EndFrame();
+        _renderer->ReadPixels(rgba);
+        const auto p = Pixel(rgba, Size.x / 2, Size.y / 2);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(p[k], c.Centre[k], 6)
+                << "looking at " << c.Target.x << "," << c.Target.y << "," << c.Target.z;
+    }
+    // A white box 40 units away, past the fog's end, is the fog's blue.
+    _renderer->BeginFrame(Size);
+    _renderer->SetCamera(CameraView::LookAt({0, 0, 0}, {0, 0, 1}, 50));
+    _renderer->DrawMesh(MeshKind::Box, glm::scale(glm::translate(glm::mat4(1), {0, 0, 40}), glm::vec3(10)),
+                        {1, 1, 1, 1});
+    _renderer->EndFrame();
+    _renderer->ReadPixels(rgba);
+    const auto fogged = Pixel(rgba, Size.x / 2, Size.y / 2);
+    EXPECT_LT(fogged.r, 8);
+    EXPECT_LT(fogged.g, 8);
+    EXPECT_GT(fogged.b, 245);
+}

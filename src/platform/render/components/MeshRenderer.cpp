@@ -3,6 +3,7 @@
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/components/RenderSystem.h"
+#include "platform/render/components/Theme.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/TweenSystem.h"
@@ -16,6 +17,7 @@ namespace platform::render::components {
 void Material::Fields(scene::FieldVisitor& v) {
     v.Field("Color", Color);
     v.Field("Unlit", Unlit);
+    v.Field("Surface", Surface);
 }
 
 glm::mat4 MeshRenderer::GetDrawMatrix() const {
@@ -62,8 +64,28 @@ glm::vec4 MeshRenderer::GetDrawColor() const {
             material.b + (_flash.B - material.b) * k, material.a};
 }
 
+void MeshRenderer::ApplyTheme(const Theme* theme) {
+    if (SharedMaterial.Surface.empty() || !theme) return;
+    if (const scene::Color* color = theme->TryGetSurface(SharedMaterial.Surface)) {
+        // The alpha stays the material's: a see-through panel keeps its see-through.
+        SharedMaterial.Color = {color->R, color->G, color->B, SharedMaterial.Color.A};
+    }
+}
+
+void MeshRenderer::RestoreColor() {
+    SharedMaterial.Color = _madeColor;
+    if (auto* system = GetEngine().TryGetSubsystem<RenderSystem>()) ApplyTheme(system->TryGetTheme());
+}
+
+void MeshRenderer::Awake() {
+    _madeColor = SharedMaterial.Color;
+}
+
 void MeshRenderer::OnEnable() {
-    if (auto* system = GetEngine().TryGetSubsystem<RenderSystem>()) system->Add(*this);
+    if (auto* system = GetEngine().TryGetSubsystem<RenderSystem>()) {
+        system->Add(*this);
+        ApplyTheme(system->TryGetTheme());
+    }
 }
 
 void MeshRenderer::OnDisable() {

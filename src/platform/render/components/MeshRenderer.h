@@ -14,10 +14,15 @@
 
 namespace platform::render::components {
 
+class Theme;
+
 /// A material: a colour drawn lit or unlit. Colour changes (and colour tweens) show next frame.
 struct Material {
     scene::Color Color{1.0f, 1.0f, 1.0f, 1.0f};
     bool Unlit = false;
+    /// The theme role this material plays ("Lane", "Enemy"); the active theme's colour for it
+    /// replaces Color whenever the renderer is enabled. Empty: Color as written.
+    std::string Surface;
 
     glm::vec4 GetColor() const { return {Color.R, Color.G, Color.B, Color.A}; }
     void SetColor(glm::vec4 c) { Color = {c.r, c.g, c.b, c.a}; }
@@ -51,6 +56,13 @@ public:
     /// The colour drawn: the material colour with the flash mixed in.
     glm::vec4 GetDrawColor() const;
 
+    /// Takes the colour the active theme gives the material's role, if it gives one.
+    void ApplyTheme(const Theme* theme);
+    /// Back to the colour the renderer was made with, or its theme's (a pooled body reused after
+    /// it faded).
+    void RestoreColor();
+
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Fields(scene::FieldVisitor& v) override;
@@ -59,6 +71,7 @@ private:
     mutable MeshKind _kind = MeshKind::Box;
     mutable std::string _parsed; // the Mesh text _kind was read from
     scene::Color _flash{1.0f, 1.0f, 1.0f, 0.0f};
+    scene::Color _madeColor{1.0f, 1.0f, 1.0f, 1.0f}; // the material's colour when made
     tween::Tween _flashTween;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/app/Engine.h"
 #include "platform/render/components/RenderSystem.h"
 #include "platform/render/components/SpriteRenderer.h"
+#include "platform/render/components/Theme.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 
@@ -87,15 +88,24 @@ void ParticleSystem::Simulate(float dt) {
     _simulation->Update(dt, t.GetPosition(), t.GetUp());
 }
 
+void ParticleSystem::ApplyTheme(const Theme* theme) {
+    if (!theme) return;
+    for (std::size_t i = 0; i < PaletteSurfaces.size() && i < Palette.size(); ++i)
+        if (const scene::Color* color = theme->TryGetSurface(PaletteSurfaces[i])) Palette[i] = *color;
+}
+
 void ParticleSystem::OnEnable() {
     if (auto* system = GetEngine().TryGetSubsystem<RenderSystem>()) {
         system->Add(*this);
         _registered = true;
+        ApplyTheme(system->TryGetTheme());
     }
     RefreshIdle();
 }
 
 void ParticleSystem::OnDisable() {
+    // A pooled emitter comes back somewhere else: no trail is drawn across the jump.
+    if (_simulation) _simulation->ForgetOrigin();
     if (auto* system = GetEngine().TryGetSubsystem<RenderSystem>()) system->Remove(*this);
     _registered = false;
 }
@@ -116,6 +126,7 @@ void ParticleSystem::Fields(scene::FieldVisitor& v) {
     v.Field("EndSizeFactor", EndSizeFactor);
     v.Field("StartColor", StartColor);
     v.Field("Palette", Palette);
+    v.Field("PaletteSurfaces", PaletteSurfaces);
     v.Field("GravityModifier", GravityModifier);
     v.Field("Drag", Drag);
     v.Field("EmissionRate", EmissionRate);

@@ -10,6 +10,8 @@
 
 namespace platform::render::components {
 
+class Theme;
+
 /// A burst of one emission cycle, as written in files.
 struct ParticleBurstField {
     float Time = 0.0f;
@@ -31,6 +33,10 @@ public:
     scene::Color StartColor{1.0f, 1.0f, 1.0f, 1.0f};
     /// Several colours pick one per particle (confetti); empty uses StartColor.
     std::vector<scene::Color> Palette;
+    /// Theme roles for the palette's entries, in order ("Enemy", ...): the active theme's colour
+    /// for each replaces that entry whenever the effect is enabled, so a burst takes the colour of
+    /// what it bursts from. An entry without a role, or a role the theme leaves out, stays.
+    std::vector<std::string> PaletteSurfaces;
     float GravityModifier = 1.0f; ///< times 9.81 downwards
     float Drag = 0.0f;
     float EmissionRate = 0.0f; ///< particles per second during a cycle
@@ -42,6 +48,8 @@ public:
     std::string Sprite = "disc";
 
     void Play();
+    /// Takes the colours the theme gives PaletteSurfaces (from the next Play).
+    void ApplyTheme(const Theme* theme);
     void Stop(bool clear = false);
     /// Emitting, or particles still alive.
     bool IsPlaying() const { return _simulation && _simulation->IsPlaying(); }

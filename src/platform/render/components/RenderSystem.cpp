@@ -9,6 +9,7 @@
 #include "platform/render/components/ParticleSystem.h"
 #include "platform/render/components/SpriteRenderer.h"
 #include "platform/render/components/TextMesh.h"
+#include "platform/render/components/Theme.h"
 #include "platform/render/components/VirtualCamera.h"
 #include "platform/scene/AssetPath.h"
 #include "platform/scene/GameObject.h"
@@ -67,7 +68,24 @@ bool RenderSystem::Open(std::string& error) {
         return false;
     }
     _displaySize = _window->GetDisplaySize();
+    if (_theme) _theme->ApplyTo(_renderer->GetSettings());
     return true;
+}
+
+void RenderSystem::SetTheme(const Theme* theme) {
+    _theme = theme;
+    if (_renderer) {
+        RendererSettings& settings = _renderer->GetSettings();
+        const int msaa = settings.Msaa;
+        settings = _settings.Renderer;
+        settings.Msaa = msaa;
+        if (theme) theme->ApplyTo(settings);
+    }
+    if (!theme) return;
+    for (MeshRenderer* m : _meshes)
+        m->ApplyTheme(theme);
+    for (ParticleSystem* p : _particles)
+        p->ApplyTheme(theme);
 }
 
 Camera* RenderSystem::TryGetMainCamera() const {

@@ -25,6 +25,7 @@ class Camera;
 class MeshRenderer;
 class SpriteRenderer;
 class TextMesh;
+class Theme;
 class ParticleSystem;
 class VirtualCamera;
 
@@ -76,6 +77,13 @@ public:
     const Sprite* TryGetSprite(const std::string& nameOrPath);
     Font* TryGetDefaultFont();
     void SetOverlayDrawer(IOverlayDrawer* drawer) { _overlay = drawer; }
+
+    /// Draws from now on in `theme` (owned by the asset database): its sky, sun and fog, and its
+    /// colours on every enabled renderer whose material names a role. Null goes back to the
+    /// settings the system was made with; headless the theme is kept all the same.
+    void SetTheme(const Theme* theme);
+    /// The theme drawn now, or null.
+    const Theme* TryGetTheme() const { return _theme; }
 
     void Add(Camera& c) { _cameras.push_back(&c); }
     void Remove(Camera& c) { Erase(_cameras, &c); }
@@ -133,6 +141,7 @@ private:
     glm::ivec2 _displaySize;
     int _vsync = -1;
     IOverlayDrawer* _overlay = nullptr;
+    const Theme* _theme = nullptr;
     std::vector<Camera*> _cameras;
     std::vector<MeshRenderer*> _meshes;
     std::vector<BlobShadow*> _shadows;

@@ -8,6 +8,7 @@
 #include "platform/render/components/SkinnedMeshRenderer.h"
 #include "platform/render/components/SpriteRenderer.h"
 #include "platform/render/components/TextMesh.h"
+#include "platform/render/components/Theme.h"
 #include "platform/render/components/VirtualCamera.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -23,6 +24,8 @@ void RegisterRenderTypes(scene::TypeRegistry& registry) {
     registry.RegisterComponent<TextMesh>("TextMesh");
     registry.RegisterComponent<ParticleSystem>("ParticleSystem");
     registry.RegisterComponent<VirtualCamera>("VirtualCamera");
+    registry.RegisterComponent<ActiveTheme>("ActiveTheme");
+    registry.RegisterConfig<Theme>("Theme");
 }
 
 } // namespace platform::render::components

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -52,21 +53,35 @@ TEST(ContrastTest, RatiosMatchTheGuidelinesFigures) {
 const char* const GameScreens[] = {"screens/TapToStartScreen.json", "screens/PlayScreen.json",
                                    "screens/RoundCompletedScreen.json", "screens/RoundFailedScreen.json"};
 
-// What the 3D scene can show behind a screen: the sky's two ends and the arena's surfaces.
-std::vector<Color> SceneColors() {
+// What the 3D scene can show behind a screen: the sky's two ends and the arena's surfaces as the
+// arena is written, and the same in every theme a level may be drawn in (its sky, its fog, every
+// surface colour it gives).
+std::vector<Color> SceneColors(int& themes) {
     const platform::render::RendererSettings sky;
     std::vector<Color> colors{{sky.SkyTop.r, sky.SkyTop.g, sky.SkyTop.b, 1},
                               {sky.SkyBottom.r, sky.SkyBottom.g, sky.SkyBottom.b, 1}};
+    auto rgb = [](const nlohmann::json& c) {
+        return Color{c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), 1};
+    };
     std::ifstream file(std::string(BX_SOURCE_DIR) + "/assets/scenes/Game.json");
     const nlohmann::json game = nlohmann::json::parse(file);
     for (const auto& o : game["objects"])
         if (o.value("name", "") == "Arena")
             for (const auto& part : o.value("children", nlohmann::json::array()))
                 for (const auto& c : part.value("components", nlohmann::json::array()))
-                    if (c.contains("Material") && c["Material"].contains("Color")) {
-                        const auto& rgb = c["Material"]["Color"];
-                        colors.push_back({rgb[0].get<float>(), rgb[1].get<float>(), rgb[2].get<float>(), 1});
-                    }
+                    if (c.contains("Material") && c["Material"].contains("Color"))
+                        colors.push_back(rgb(c["Material"]["Color"]));
+    themes = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(BX_SOURCE_DIR) + "/assets/config/themes")) {
+        if (entry.path().extension() != ".json") continue;
+        const nlohmann::json theme = nlohmann::json::parse(std::ifstream(entry.path()));
+        ++themes;
+        for (const char* field : {"SkyTop", "SkyHorizon", "FogColor"})
+            if (theme.contains(field)) colors.push_back(rgb(theme[field]));
+        for (const auto& surface : theme.value("Surfaces", nlohmann::json::array()))
+            colors.push_back(rgb(surface["Color"]));
+    }
     return colors;
 }
 
@@ -163,8 +178,9 @@ TEST(ContrastTest, EveryTextOfTheGameScreensAndLevelHudsStandsOutFromWhatIsBehin
     }
     engine.Step(90); // every show chain has ended
 
-    const std::vector<Color> scenery = SceneColors();
-    ASSERT_GE(scenery.size(), 4u);
+    int themes = 0;
+    const std::vector<Color> scenery = SceneColors(themes);
+    ASSERT_GE(themes, 4) << "every theme is behind the texts";
     int texts = 0, huds = 0;
     for (const auto& [file, tree] : shown) {
         const int seen = CheckTexts(*tree, file, scenery);
