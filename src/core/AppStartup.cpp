@@ -1,8 +1,25 @@
 #include "core/AppStartup.h"
 
+#include "platform/app/Engine.h"
 #include "platform/scene/SceneManager.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace core {
+
+namespace {
+const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+} // namespace
+
+double AppStartup::SinceProcessStart() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - processStart).count();
+}
+
+float AppStartup::DelayAfter(double sinceProcessStart, bool headless) {
+    if (headless) return LoadDelay;
+    return static_cast<float>(std::max(0.0, double(LoadDelay) - sinceProcessStart));
+}
 
 void AppStartup::Install(IContainer& container) {
     (void)container;
@@ -15,7 +32,9 @@ void AppStartup::Start() {
 
 void AppStartup::InitCallback() {
     if (_loadStarted) return;
-    Invoke("LoadGame", LoadDelay);
+    // Windowed frames advance the clock by the wall time they take, so a wait shortened by the
+    // time already spent ends LoadDelay after the process started.
+    Invoke("LoadGame", DelayAfter(SinceProcessStart(), GetEngine().IsHeadless()));
     _loadStarted = true;
 }
 

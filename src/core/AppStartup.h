@@ -9,8 +9,16 @@ namespace core {
 /// is also an installer, so a container may list it; it binds nothing.
 class AppStartup final : public AMonoInstaller {
 public:
-    /// Seconds of scaled time from the first InitCallback to the game scene's load.
+    /// Seconds from the start of the process to the game scene's load in a window; headless, from
+    /// the first InitCallback (runs must be the same frame for frame).
     static constexpr float LoadDelay = 0.89f;
+    /// The wait InitCallback schedules, `sinceProcessStart` seconds after the process started: in a
+    /// window the time spent opening it and loading this scene is part of the start-up screen's
+    /// time, not added to it.
+    static float DelayAfter(double sinceProcessStart, bool headless);
+    /// Seconds since the process started (since its static objects were made, a few milliseconds
+    /// after the program was loaded).
+    static double SinceProcessStart();
     static constexpr int GameSceneIndex = 1;
 
     static void Methods(platform::scene::MethodList& m) { m.Add("LoadGame", &AppStartup::LoadGame); }

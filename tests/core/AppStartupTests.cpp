@@ -51,6 +51,22 @@ TEST(AppStartupTests, LoadsTheGameSceneOnce089SecondsAfterTheFirstSchedule) {
     EXPECT_EQ(engine.GetScenes().GetActiveScene().GetBuildIndex(), 1);
 }
 
+// In a window the start-up screen's time runs from the start of the process, so opening the window
+// is not added to it; headless runs keep the full wait, frame for frame.
+TEST(AppStartupTests, AWindowedStartCountsTheWaitFromTheStartOfTheProcess) {
+    struct Case {
+        double Since;
+        bool Headless;
+        float Expected;
+    };
+    const float d = core::AppStartup::LoadDelay;
+    for (const Case& c :
+         {Case{0.15, true, d}, Case{0.0, false, d}, Case{0.15, false, d - 0.15f}, Case{2.0, false, 0.0f}})
+        EXPECT_NEAR(core::AppStartup::DelayAfter(c.Since, c.Headless), c.Expected, 1e-6)
+            << c.Since << (c.Headless ? " headless" : " windowed");
+    EXPECT_GT(core::AppStartup::SinceProcessStart(), 0.0);
+}
+
 TEST(AppStartupTests, FPSLockerSetsTheFrameRateOnceAndRemovesItself) {
     support::HeadlessEngine engine;
     scene::GameObject& o = engine.GetScenes().CreateScene("Startup").CreateObject("Locker");
