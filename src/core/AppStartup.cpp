@@ -3,7 +3,6 @@
 #include "platform/app/Engine.h"
 #include "platform/scene/SceneManager.h"
 
-#include <algorithm>
 #include <chrono>
 
 namespace core {
@@ -14,11 +13,6 @@ const std::chrono::steady_clock::time_point processStart = std::chrono::steady_c
 
 double AppStartup::SinceProcessStart() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - processStart).count();
-}
-
-float AppStartup::DelayAfter(double sinceProcessStart, bool headless) {
-    if (headless) return LoadDelay;
-    return static_cast<float>(std::max(0.0, double(LoadDelay) - sinceProcessStart));
 }
 
 void AppStartup::Install(IContainer& container) {
@@ -32,10 +26,21 @@ void AppStartup::Start() {
 
 void AppStartup::InitCallback() {
     if (_loadStarted) return;
-    // Windowed frames advance the clock by the wall time they take, so a wait shortened by the
-    // time already spent ends LoadDelay after the process started.
-    Invoke("LoadGame", DelayAfter(SinceProcessStart(), GetEngine().IsHeadless()));
     _loadStarted = true;
+    if (GetEngine().IsHeadless()) {
+        Invoke("LoadGame", LoadDelay);
+        return;
+    }
+    // In a window the time spent opening it and loading this scene is part of the start-up
+    // screen's time, not added to it. The wall clock decides: the game's clock cuts a stalled first
+    // frame (shaders compiled on first use) short and would lengthen the wait by what it cut.
+    _waitingForTheClock = true;
+}
+
+void AppStartup::Update() {
+    if (!_waitingForTheClock || SinceProcessStart() < LoadDelay) return;
+    _waitingForTheClock = false;
+    LoadGame();
 }
 
 void AppStartup::LoadGame() {

@@ -9,13 +9,9 @@ namespace core {
 /// is also an installer, so a container may list it; it binds nothing.
 class AppStartup final : public AMonoInstaller {
 public:
-    /// Seconds from the start of the process to the game scene's load in a window; headless, from
-    /// the first InitCallback (runs must be the same frame for frame).
+    /// Seconds to the game scene's load: in a window, from the start of the process; headless,
+    /// of scaled time from the first InitCallback (runs must be the same frame for frame).
     static constexpr float LoadDelay = 0.89f;
-    /// The wait InitCallback schedules, `sinceProcessStart` seconds after the process started: in a
-    /// window the time spent opening it and loading this scene is part of the start-up screen's
-    /// time, not added to it.
-    static float DelayAfter(double sinceProcessStart, bool headless);
     /// Seconds since the process started (since its static objects were made, a few milliseconds
     /// after the program was loaded).
     static double SinceProcessStart();
@@ -25,6 +21,7 @@ public:
 
     void Install(IContainer& container) override;
     void Start() override;
+    void Update() override;
     /// Schedules LoadGame after LoadDelay, once per component; later calls do nothing.
     void InitCallback();
     /// Loads the game scene in place of every open scene (kept objects survive).
@@ -34,6 +31,7 @@ public:
 
 private:
     bool _loadStarted = false;
+    bool _waitingForTheClock = false; // in a window: LoadGame once the process is LoadDelay old
 };
 
 } // namespace core

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 namespace scene = platform::scene;
@@ -52,19 +55,18 @@ TEST(AppStartupTests, LoadsTheGameSceneOnce089SecondsAfterTheFirstSchedule) {
 }
 
 // In a window the start-up screen's time runs from the start of the process, so opening the window
-// is not added to it; headless runs keep the full wait, frame for frame.
+// is not added to it: a process older than the delay loads the game scene in its first frame.
+// Headless runs keep the full wait, frame for frame (above).
 TEST(AppStartupTests, AWindowedStartCountsTheWaitFromTheStartOfTheProcess) {
-    struct Case {
-        double Since;
-        bool Headless;
-        float Expected;
-    };
-    const float d = core::AppStartup::LoadDelay;
-    for (const Case& c :
-         {Case{0.15, true, d}, Case{0.0, false, d}, Case{0.15, false, d - 0.15f}, Case{2.0, false, 0.0f}})
-        EXPECT_NEAR(core::AppStartup::DelayAfter(c.Since, c.Headless), c.Expected, 1e-6)
-            << c.Since << (c.Headless ? " headless" : " windowed");
-    EXPECT_GT(core::AppStartup::SinceProcessStart(), 0.0);
+    StartupScenes files;
+    support::HeadlessEngine engine{
+        {.Assets = files.assets.GetRoot(), .RegisterTypes = core::RegisterCoreTypes}};
+    engine.GetEngine().SetHeadless(false);
+    while (core::AppStartup::SinceProcessStart() < core::AppStartup::LoadDelay)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    engine.Start(0);
+    engine.Step(2);
+    EXPECT_EQ(engine.GetScenes().GetActiveScene().GetBuildIndex(), 1);
 }
 
 TEST(AppStartupTests, FPSLockerSetsTheFrameRateOnceAndRemovesItself) {
