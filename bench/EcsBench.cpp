@@ -1,5 +1,10 @@
 // Costs of the entity world's hot operations, per entity or per operation.
-// Run: build/release/bench/bx_bench_ecs (or any release build dir)
+// Run: build/release/bench/bx_bench_ecs (or any release build dir). On a shared machine compare a
+// loop with its floor in one run, interleaved:
+//   bx_bench_ecs --benchmark_filter='TwoComponent|AddRemoveTag' --benchmark_repetitions=9 \
+//     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+// The *Floor benchmarks do the same work by hand, without a world or a check; what matters is each
+// loop's time over its floor.
 
 #include "platform/ecs/Systems.h"
 
@@ -301,6 +306,8 @@ void BM_IterateTwoComponentFilter(benchmark::State& state) {
 }
 BENCHMARK(BM_IterateTwoComponentFilter)->Arg(10000)->Arg(100000);
 
+// The same loop through Each, which reads pools that hold the members in the filter's own order in
+// sequence, without a lookup per entity (Populate attaches both types in creation order).
 void BM_IterateTwoComponentEach(benchmark::State& state) {
     ecs::World world;
     Populate(world, state.range(0));

@@ -45,6 +45,7 @@ public:
         }
         _pools = std::tuple<Pool<I>*...>{&world.GetPool<I>()...};
         _world = &world;
+        _alignment = {}; // what was known of another world's pools says nothing of these
     }
     bool IsBound() const { return _data != nullptr; }
 
@@ -177,7 +178,9 @@ private:
     template <class F, class... C>
     static void Call(F& f, const Entity* member, C&... c) {
         if constexpr (std::is_invocable_v<F&, Entity, C&...>) {
-            f(*member, c...);
+            // A copy: the body may grow the member list (Reserve) under a reference into it.
+            const Entity e = *member;
+            f(e, c...);
         } else {
             f(c...);
         }

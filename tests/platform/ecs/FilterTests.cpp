@@ -308,6 +308,27 @@ TEST(FilterTests, EachPairsEveryMemberWithItsOwnComponentsAndSkipsTheFallen) {
         seen.push_back(e);
     });
     EXPECT_EQ(seen.size(), 5u) << "eight members, three of them fallen before the loop reached them";
+    // A field bound again, from a world whose pools are in step to one whose are not.
+    ecs::World inStep, outOfStep;
+    for (ecs::World* w : {&inStep, &outOfStep}) {
+        std::vector<ecs::Entity> made;
+        for (int i = 0; i < 8; ++i) {
+            made.push_back(w->CreateEntity());
+            made.back().Get<A>().V = i;
+        }
+        for (int i = 0; i < 8; ++i)
+            made[w == &inStep ? i : 7 - i].Get<B>().V = w == &inStep ? i : 7 - i;
+    }
+    ecs::Filter<ecs::Inc<A, B>> rebound;
+    for (ecs::World* w : {&inStep, &outOfStep}) {
+        rebound.Bind(*w);
+        int count = 0;
+        rebound.Each([&](A& a, B& b) {
+            EXPECT_EQ(a.V, b.V);
+            ++count;
+        });
+        EXPECT_EQ(count, 8);
+    }
     EXPECT_EQ(std::count(seen.begin(), seen.end(), fresh), 0) << "the new entity joins after the loop";
     EXPECT_EQ(g.Count(), 6u);
 }
