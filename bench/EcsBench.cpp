@@ -1,8 +1,7 @@
 // Costs of the entity world's hot operations, per entity or per operation.
 // Run: build/release/bench/bx_bench_ecs (or any release build dir). On a shared machine compare a
-// loop with its floor in one run, interleaved:
-//   bx_bench_ecs --benchmark_filter='TwoComponent|AddRemoveTag' --benchmark_repetitions=9 \
-//     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+// loop with its floor in one run, interleaved (--benchmark_enable_random_interleaving=true
+// --benchmark_repetitions=9 --benchmark_report_aggregates_only=true).
 // The *Floor benchmarks do the same work by hand, without a world or a check; what matters is each
 // loop's time over its floor.
 
