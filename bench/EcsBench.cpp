@@ -1,5 +1,9 @@
 // Costs of the entity world's hot operations, per entity or per operation.
-// Run: build/release/bench/bx_bench_ecs (or any release build dir)
+// Run: build/release/bench/bx_bench_ecs (or any release build dir). On a shared machine compare a
+// loop with its floor in one run, interleaved (--benchmark_enable_random_interleaving=true
+// --benchmark_repetitions=9 --benchmark_report_aggregates_only=true).
+// The *Floor benchmarks do the same work by hand, without a world or a check; what matters is each
+// loop's time over its floor.
 
 #include "platform/ecs/Systems.h"
 
@@ -73,6 +77,47 @@ void BM_AddRemoveTagWithFilters(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * std::int64_t(entities.size()) * 2);
 }
 BENCHMARK(BM_AddRemoveTagWithFilters);
+
+// The floor for the loop above: the same membership work written by hand, no world and no checks:
+// the tag's own set and the two member lists it moves an entity between, as plain sparse sets.
+void BM_AddRemoveTagFloor(benchmark::State& state) {
+    struct SparseSet {
+        std::vector<std::uint32_t> Sparse, Dense;
+        void Insert(std::uint32_t id) {
+            Sparse[id] = std::uint32_t(Dense.size());
+            Dense.push_back(id);
+        }
+        void Erase(std::uint32_t id) {
+            const std::uint32_t index = Sparse[id];
+            Dense[index] = Dense.back();
+            Sparse[Dense[index]] = index;
+            Dense.pop_back();
+        }
+    };
+    constexpr std::uint32_t Count = 1000;
+    SparseSet tag, withTag, withoutTag;
+    for (SparseSet* s : {&tag, &withTag, &withoutTag}) {
+        s->Sparse.assign(Count, 0);
+        s->Dense.reserve(Count);
+    }
+    for (std::uint32_t id = 0; id < Count; ++id)
+        withoutTag.Insert(id);
+    for (auto _ : state) {
+        for (std::uint32_t id = 0; id < Count; ++id) {
+            tag.Insert(id);
+            withTag.Insert(id);
+            withoutTag.Erase(id);
+        }
+        for (std::uint32_t id = 0; id < Count; ++id) {
+            tag.Erase(id);
+            withTag.Erase(id);
+            withoutTag.Insert(id);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(Count) * 2);
+}
+BENCHMARK(BM_AddRemoveTagFloor);
 
 // What game code pays to ask a kept handle whether its entity still exists: half of them are dead,
 // some with their ids recycled.
@@ -259,6 +304,24 @@ void BM_IterateTwoComponentFilter(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * std::int64_t(f.Count()));
 }
 BENCHMARK(BM_IterateTwoComponentFilter)->Arg(10000)->Arg(100000);
+
+// The same loop through Each, which reads pools that hold the members in the filter's own order in
+// sequence, without a lookup per entity (Populate attaches both types in creation order).
+void BM_IterateTwoComponentEach(benchmark::State& state) {
+    ecs::World world;
+    Populate(world, state.range(0));
+    ecs::Filter<ecs::Inc<Position, Velocity>> f;
+    f.Bind(world);
+    for (auto _ : state) {
+        f.Each([](Position& p, const Velocity& v) {
+            p.X += v.X;
+            p.Z += v.Z;
+        });
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(f.Count()));
+}
+BENCHMARK(BM_IterateTwoComponentEach)->Arg(10000)->Arg(100000);
 
 // The floor for the loop above: the same entities as a plain array of structs, no world, no
 // checks. The filter's time over this one is what the world's bookkeeping costs.

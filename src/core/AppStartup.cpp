@@ -1,8 +1,19 @@
 #include "core/AppStartup.h"
 
+#include "platform/app/Engine.h"
 #include "platform/scene/SceneManager.h"
 
+#include <chrono>
+
 namespace core {
+
+namespace {
+const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
+} // namespace
+
+double AppStartup::SinceProcessStart() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - processStart).count();
+}
 
 void AppStartup::Install(IContainer& container) {
     (void)container;
@@ -15,8 +26,21 @@ void AppStartup::Start() {
 
 void AppStartup::InitCallback() {
     if (_loadStarted) return;
-    Invoke("LoadGame", LoadDelay);
     _loadStarted = true;
+    if (GetEngine().IsHeadless()) {
+        Invoke("LoadGame", LoadDelay);
+        return;
+    }
+    // In a window the time spent opening it and loading this scene is part of the start-up
+    // screen's time, not added to it. The wall clock decides: the game's clock cuts a stalled first
+    // frame (shaders compiled on first use) short and would lengthen the wait by what it cut.
+    _waitingForTheClock = true;
+}
+
+void AppStartup::Update() {
+    if (!_waitingForTheClock || SinceProcessStart() < LoadDelay) return;
+    _waitingForTheClock = false;
+    LoadGame();
 }
 
 void AppStartup::LoadGame() {

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 namespace scene = platform::scene;
@@ -48,6 +51,21 @@ TEST(AppStartupTests, LoadsTheGameSceneOnce089SecondsAfterTheFirstSchedule) {
     // The load happens at the end of the first frame whose time reaches the delay.
     EXPECT_GE(gameLoads[0] - startedAt, core::AppStartup::LoadDelay - 1e-4);
     EXPECT_LT(gameLoads[0] - startedAt, core::AppStartup::LoadDelay + 1.0 / 60.0);
+    EXPECT_EQ(engine.GetScenes().GetActiveScene().GetBuildIndex(), 1);
+}
+
+// In a window the start-up screen's time runs from the start of the process, so opening the window
+// is not added to it: a process older than the delay loads the game scene in its first frame.
+// Headless runs keep the full wait, frame for frame (above).
+TEST(AppStartupTests, AWindowedStartCountsTheWaitFromTheStartOfTheProcess) {
+    StartupScenes files;
+    support::HeadlessEngine engine{
+        {.Assets = files.assets.GetRoot(), .RegisterTypes = core::RegisterCoreTypes}};
+    engine.GetEngine().SetHeadless(false);
+    while (core::AppStartup::SinceProcessStart() < core::AppStartup::LoadDelay)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    engine.Start(0);
+    engine.Step(2);
     EXPECT_EQ(engine.GetScenes().GetActiveScene().GetBuildIndex(), 1);
 }
 

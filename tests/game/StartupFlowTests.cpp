@@ -16,8 +16,10 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/components/UiComponents.h"
 #include "platform/ui/components/UiTypes.h"
 #include "states/StateComponents.h"
+#include "support/GameFixture.h"
 #include "support/HeadlessEngine.h"
 #include "support/MemoryPrefs.h"
 #include "support/ScratchDir.h"
@@ -143,6 +145,45 @@ TEST(StartupFlowTests, TruncatedGameSceneIsOneClearErrorAndExitStatusTwo) {
     EXPECT_NE(err.find("scenes/Game.json"), std::string::npos) << err;
     EXPECT_NE(err.find("line "), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// The tap-to-start screen fades in, and its button answers from the first frame after one that
+// drew it at all, not once the fade ends: a player who taps the moment it appears starts the round.
+TEST(StartupFlowTests, TapToStartTakesATapInTheFirstFrameItCanBeSeen) {
+    support::MemoryPrefs prefs;
+    support::TraceCapture trace;
+    support::GameFixture game;
+    platform::ui::components::Canvas* canvas = nullptr;
+    auto drawn = [&] {
+        platform::scene::GameObject* button = game.Find("TapToStartButton");
+        canvas = nullptr;
+        for (auto* t = button ? &button->GetTransform() : nullptr; t && !canvas; t = t->TryGetParent())
+            canvas = t->GetGameObject().TryGetComponent<platform::ui::components::Canvas>();
+        return canvas && canvas->IsActiveAndEnabled() && canvas->GetEffectiveAlpha() > 0.0f;
+    };
+    ASSERT_TRUE(game.StepUntil(drawn, 600));
+    EXPECT_LT(canvas->GetEffectiveAlpha(), 1.0f) << "the screen is still fading in";
+    EXPECT_TRUE(trace.Events("state").empty() || trace.Events("state").back()["name"] != "GamePlayState");
+
+    const auto& rect = game.Find("TapToStartButton")
+                           ->GetComponent<platform::ui::components::RectTransform>()
+                           .GetScreenRect();
+    std::string at = " ";
+    at += std::to_string(rect.X + rect.Width / 2);
+    at += ' ';
+    at += std::to_string(rect.Y + rect.Height / 2);
+    at += '\n';
+    std::string script = std::to_string(game.Frame() + 1);
+    script += "f press";
+    script += at;
+    script += std::to_string(game.Frame() + 2);
+    script += "f release";
+    script += at;
+    game.SetScript(script, "tap");
+    game.Step();
+    const auto states = trace.Events("state");
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back()["name"], "GamePlayState") << "the press in the next frame starts the round";
 }
 
 } // namespace

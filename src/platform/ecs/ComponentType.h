@@ -22,8 +22,10 @@ std::string_view TypeNameOf() {
 }
 } // namespace detail
 
+// Inlined into every attach and lookup: the first call of each type pays for the number, every
+// later one only for the guard test.
 template <class T>
-TypeId TypeIdOf() {
+[[gnu::always_inline]] inline TypeId TypeIdOf() {
     static const TypeId id = detail::NextTypeId();
     return id;
 }

@@ -15,15 +15,25 @@ public:
     void Clear(std::uint32_t bit) { _words[bit >> 6] &= ~(std::uint64_t(1) << (bit & 63)); }
     bool Test(std::uint32_t bit) const { return (_words[bit >> 6] >> (bit & 63)) & 1; }
 
+    // Without early exits: four words are cheaper to combine than to branch on.
     bool ContainsAll(const Mask& m) const {
+        std::uint64_t missing = 0;
         for (std::size_t i = 0; i < _words.size(); ++i)
-            if ((_words[i] & m._words[i]) != m._words[i]) return false;
-        return true;
+            missing |= m._words[i] & ~_words[i];
+        return missing == 0;
     }
     bool Intersects(const Mask& m) const {
+        std::uint64_t common = 0;
         for (std::size_t i = 0; i < _words.size(); ++i)
-            if (_words[i] & m._words[i]) return true;
-        return false;
+            common |= _words[i] & m._words[i];
+        return common != 0;
+    }
+    /// Has every bit of `all` and none of `none`.
+    bool Matches(const Mask& all, const Mask& none) const {
+        std::uint64_t wrong = 0;
+        for (std::size_t i = 0; i < _words.size(); ++i)
+            wrong |= (all._words[i] & ~_words[i]) | (none._words[i] & _words[i]);
+        return wrong == 0;
     }
     bool IsEmpty() const {
         for (auto w : _words)

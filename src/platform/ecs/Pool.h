@@ -55,6 +55,34 @@ public:
         }
     }
 
+    /// The value of a member of a filter that includes T, whose position in the filter is `k`:
+    /// where pool and filter were filled in the same order the value sits at the same position,
+    /// read in sequence; elsewhere through the index. The entity must have T.
+    T& AtMember(std::uint32_t id, std::uint32_t k) {
+        if constexpr (IsTag<T>) {
+            return _tag;
+        } else {
+            assert(Has(id) && k < _dense.size());
+            if (_dense[k] == id) [[likely]]
+                return _values[k];
+            return _values[_sparse[id]];
+        }
+    }
+
+    /// The value at position `k` of the dense arrays.
+    T& ValueAt(std::uint32_t k) {
+        if constexpr (IsTag<T>) {
+            return _tag;
+        } else {
+            assert(k < _values.size());
+            return _values[k];
+        }
+    }
+    std::uint32_t IdAt(std::uint32_t k) const { return _dense[k]; }
+    /// Counts removals, the only changes that move a stored value or free a position: positions
+    /// a loop has checked stay as they were while it is unchanged.
+    std::uint32_t Moves() const { return _moves; }
+
     T* TryAt(std::uint32_t id) {
         if (!Has(id)) return nullptr;
         return &At(id);
@@ -106,6 +134,7 @@ private:
     }
 
     void MoveLastInto(std::uint32_t index, std::uint32_t last) {
+        ++_moves;
         const std::uint32_t id = _dense[index];
         if (index != last) {
             _dense[index] = _dense[last];
@@ -118,6 +147,7 @@ private:
     std::vector<std::uint32_t> _sparse;
     std::vector<std::uint32_t> _dense;
     std::vector<T> _values;
+    std::uint32_t _moves = 0;
     [[no_unique_address]] T _tag{};
 };
 

@@ -59,6 +59,7 @@ void ThrowMissing(Entity e, std::string_view type) {
 }
 
 [[gnu::always_inline]] inline void FilterData::Erase(std::uint32_t id) {
+    ++_moves;
     const std::uint32_t index = _sparse[id];
     const std::uint32_t last = std::uint32_t(_dense.size() - 1);
     if (index != last) {
@@ -71,16 +72,21 @@ void ThrowMissing(Entity e, std::string_view type) {
 
 // Outside a loop membership always equals the match, so a change of one named type can only move
 // an entity one way: in when it gains an included type or loses an excluded one, out otherwise.
+// A match after the gain did not match before it (it lacked the type just gained, or had the
+// excluded one just lost), so it is not a member yet: no lookup needed.
 [[gnu::always_inline]] inline void FilterData::GainedIncluded(std::uint32_t id, const Mask& m) {
     if (_locks > 0) {
         _pending.push_back(id);
-    } else if (Matches(m) && !Contains(id)) {
+    } else if (Matches(m)) {
+        assert(!Contains(id));
         Add(_world->HandleOf(id));
     }
 }
 
 [[gnu::always_inline]] inline void FilterData::LostIncluded(std::uint32_t id) {
     if (_locks > 0) {
+        // A member may be the one that lost it (or died): from now on the loop's reads check.
+        _trusted = false;
         _pending.push_back(id);
     } else if (Contains(id)) {
         Erase(id);
@@ -88,7 +94,13 @@ void ThrowMissing(Entity e, std::string_view type) {
 }
 
 [[gnu::always_inline]] inline void FilterData::GainedExcluded(std::uint32_t id) {
-    LostIncluded(id);
+    // A member that gains an excluded type leaves at the end of the loop, still alive and with
+    // everything it had: the loop's reads stay trusted.
+    if (_locks > 0) {
+        _pending.push_back(id);
+    } else if (Contains(id)) {
+        Erase(id);
+    }
 }
 
 [[gnu::always_inline]] inline void FilterData::LostExcluded(std::uint32_t id, const Mask& m) {
@@ -97,7 +109,9 @@ void ThrowMissing(Entity e, std::string_view type) {
 
 void FilterData::Unlock() {
     assert(_locks > 0);
-    if (--_locks > 0 || _pending.empty()) return;
+    if (--_locks > 0) return;
+    _trusted = false;
+    if (_pending.empty()) return;
     // Each queued id is re-evaluated against the entity's state now, so a burst of changes to one
     // entity (or its id recycled for a new entity) ends in the right membership and generation.
     for (std::size_t i = 0; i < _pending.size(); ++i) {

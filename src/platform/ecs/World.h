@@ -58,7 +58,7 @@ public:
 
     const Mask& Include() const { return _include; }
     const Mask& Exclude() const { return _exclude; }
-    bool Matches(const Mask& m) const { return m.ContainsAll(_include) && !m.Intersects(_exclude); }
+    bool Matches(const Mask& m) const { return m.Matches(_include, _exclude); }
 
     std::uint32_t Count() const { return std::uint32_t(_dense.size()); }
     bool IsEmpty() const { return _dense.empty(); }
@@ -66,9 +66,25 @@ public:
     bool Contains(std::uint32_t id) const { return id < _sparse.size() && _sparse[id] != None; }
 
     /// While locked (being iterated) membership changes wait in a queue; the last unlock applies them.
-    void Lock() { ++_locks; }
+    void Lock() {
+        if (_locks++ == 0) {
+            // Outside a loop membership equals the match, so at the start of one every member is
+            // alive and holds every included type.
+            _trusted = !_dense.empty();
+            _cursor = 0;
+        }
+    }
     void Unlock();
     bool IsLocked() const { return _locks > 0; }
+
+    /// True while every member is known to be alive and to hold every included type: the filter
+    /// is iterated and no member has lost an included type (or died) since the loop began.
+    bool IsTrusted() const { return _trusted; }
+    /// Counts removals from the member list, the only changes that move a member.
+    std::uint32_t Moves() const { return _moves; }
+    /// The position of the member a loop reached last; below Count() while trusted.
+    std::uint32_t Cursor() const { return _cursor; }
+    void SetCursor(std::uint32_t index) { _cursor = index; }
 
 private:
     friend class World;
@@ -88,6 +104,9 @@ private:
     std::vector<std::uint32_t> _sparse;
     std::vector<std::uint32_t> _pending;
     int _locks = 0;
+    std::uint32_t _moves = 0;
+    std::uint32_t _cursor = 0;
+    bool _trusted = false;
 };
 
 class World {
@@ -214,6 +233,8 @@ private:
     class ScratchLease;
 
     IPool& CreatePool(TypeId type, std::unique_ptr<IPool> pool);
+    template <class T>
+    Pool<T>& CreatePoolOf(TypeId type);
     void OnAttached(std::uint32_t id, std::uint32_t bit);
     void OnDetached(std::uint32_t id, std::uint32_t bit);
     // After a detach: destroys the entity when that was its last component (and no destroy of it is
@@ -262,9 +283,15 @@ private:
 };
 
 template <class T>
-Pool<T>& World::GetPool() {
+[[gnu::always_inline]] inline Pool<T>& World::GetPool() {
     const TypeId type = TypeIdOf<T>();
-    if (type < _poolsByType.size() && _poolsByType[type]) return static_cast<Pool<T>&>(*_poolsByType[type]);
+    if (type < _poolsByType.size() && _poolsByType[type]) [[likely]]
+        return static_cast<Pool<T>&>(*_poolsByType[type]);
+    return CreatePoolOf<T>(type);
+}
+
+template <class T>
+[[gnu::noinline]] Pool<T>& World::CreatePoolOf(TypeId type) {
     return static_cast<Pool<T>&>(CreatePool(type, std::make_unique<Pool<T>>()));
 }
 
@@ -305,7 +332,12 @@ void World::Remove(Entity e) {
     // the entity already without this component.
     OnDetached(e.Id, pool.Index);
     pool.Erase(e.Id);
-    AfterDetach(e);
+    if constexpr (HasReset<T>) {
+        AfterDetach(e);
+    } else if (_entities[e.Id].Count == 0 && !_entities[e.Id].Dying) {
+        // No game code ran since the test above, so the entity is still alive.
+        Kill(e.Id);
+    }
 }
 
 template <class T>

@@ -199,6 +199,140 @@ TEST(FilterTests, AMemberDestroyedEarlierInTheLoopReadsAsDeadAndItsComponentsAre
     EXPECT_EQ(f.Get<A>(recycled).V, 100) << "the new entity's data was never touched";
 }
 
+// Inside a loop nothing has disturbed, reads of the member the loop reached take a short path; any
+// other handle still gets the full checks: a stale handle whose id the member now has, a handle of
+// another world, an entity without the type, another member.
+TEST(FilterTests, AnUndisturbedLoopStillRefusesEveryHandleButItsMembers) {
+    ecs::World world, other;
+    ecs::Filter<ecs::Inc<A, B>> f;
+    f.Bind(world);
+    const ecs::Entity stale = world.CreateEntity();
+    stale.Get<A>();
+    stale.Destroy();
+    const ecs::Entity member = world.CreateEntity();
+    ASSERT_EQ(member.Id, stale.Id);
+    member.Get<A>().V = 1;
+    member.Get<B>().V = 2;
+    const ecs::Entity second = world.CreateEntity();
+    second.Get<A>().V = 3;
+    second.Get<B>().V = 4;
+    const ecs::Entity outsider = world.CreateEntity();
+    outsider.Get<B>();
+    ecs::Entity foreign = other.CreateEntity();
+    foreign.Get<A>();
+    foreign = {member.Id, member.Gen, foreign.WorldSerial};
+    int visited = 0;
+    for (ecs::Entity e : f) {
+        ++visited;
+        EXPECT_THROW(f.Get<A>(stale), ecs::DeadEntityError);
+        EXPECT_THROW(f.Get<A>(foreign), ecs::DeadEntityError);
+        EXPECT_THROW(f.Get<A>(outsider), ecs::MissingComponentError);
+        const ecs::Entity next = e == member ? second : member;
+        EXPECT_EQ(f.Get<A>(next).V, next == member ? 1 : 3);
+        EXPECT_EQ(f.Get<B>(e).V, e == member ? 2 : 4);
+    }
+    EXPECT_EQ(visited, 2);
+}
+
+// Each hands over the components of the entity they belong to whatever order the pools hold them
+// in, also after removals reorder a pool between loops, and skips members destroyed or stripped
+// earlier in the same loop.
+TEST(FilterTests, EachPairsEveryMemberWithItsOwnComponentsAndSkipsTheFallen) {
+    ecs::World world;
+    ecs::Filter<ecs::Inc<A, B>, ecs::Exc<D>> f;
+    f.Bind(world);
+    std::vector<ecs::Entity> es;
+    for (int i = 0; i < 8; ++i) {
+        es.push_back(world.CreateEntity());
+        es.back().Get<A>().V = i;
+    }
+    // B in reverse order for the second half: the pools disagree past the first four members.
+    for (int i = 0; i < 4; ++i)
+        es[i].Get<B>().V = i;
+    for (int i = 7; i >= 4; --i)
+        es[i].Get<B>().V = i;
+    auto pairs = [&] {
+        int count = 0;
+        f.Each([&](ecs::Entity e, A& a, B& b) {
+            EXPECT_EQ(a.V, b.V);
+            EXPECT_EQ(&a, e.TryGet<A>());
+            EXPECT_EQ(&b, e.TryGet<B>());
+            ++count;
+        });
+        return count;
+    };
+    EXPECT_EQ(pairs(), 8);
+    // Reorders both pools (the last values move into the gaps) and the member list.
+    es[1].Remove<A>();
+    es[1].Get<A>().V = 1;
+    es[6].Remove<B>();
+    es[6].Get<B>().V = 6;
+    es[2].Get<D>();
+    EXPECT_EQ(pairs(), 7);
+    es[2].Remove<D>();
+    ecs::Filter<ecs::Inc<C, A>> tagged;
+    tagged.Bind(world);
+    es[4].Get<C>();
+    int sum = 0;
+    tagged.Each([&](C&, A& a) { sum += a.V; });
+    EXPECT_EQ(sum, 4) << "a tag takes part without storage";
+
+    // During a loop over pools in step with the member list: the first member destroys one later
+    // member, strips another, recycles the id of a third for a new entity with both types, and
+    // removes B of a non-member, which moves the pool's last value.
+    ecs::World stepWorld;
+    ecs::Filter<ecs::Inc<A, B>, ecs::Exc<D>> g;
+    g.Bind(stepWorld);
+    for (int i = 0; i < 8; ++i) {
+        const ecs::Entity e = stepWorld.CreateEntity();
+        e.Get<A>().V = i;
+        e.Get<B>().V = i;
+    }
+    const ecs::Entity nonMember = stepWorld.CreateEntity();
+    nonMember.Get<B>().V = -1;
+    nonMember.Get<D>();
+    std::vector<ecs::Entity> seen;
+    ecs::Entity fresh;
+    g.Each([&](ecs::Entity e, A& a, B& b) {
+        EXPECT_EQ(a.V, b.V);
+        EXPECT_EQ(&a, e.TryGet<A>());
+        if (seen.empty()) {
+            g.GetEntity(3).Destroy();
+            g.GetEntity(5).Remove<A>();
+            g.GetEntity(7).Destroy();
+            fresh = stepWorld.CreateEntity();
+            fresh.Get<A>().V = 50;
+            fresh.Get<B>().V = 50;
+            nonMember.Remove<B>();
+        }
+        seen.push_back(e);
+    });
+    EXPECT_EQ(seen.size(), 5u) << "eight members, three of them fallen before the loop reached them";
+    // A field bound again, from a world whose pools are in step to one whose are not.
+    ecs::World inStep, outOfStep;
+    for (ecs::World* w : {&inStep, &outOfStep}) {
+        std::vector<ecs::Entity> made;
+        for (int i = 0; i < 8; ++i) {
+            made.push_back(w->CreateEntity());
+            made.back().Get<A>().V = i;
+        }
+        for (int i = 0; i < 8; ++i)
+            made[w == &inStep ? i : 7 - i].Get<B>().V = w == &inStep ? i : 7 - i;
+    }
+    ecs::Filter<ecs::Inc<A, B>> rebound;
+    for (ecs::World* w : {&inStep, &outOfStep}) {
+        rebound.Bind(*w);
+        int count = 0;
+        rebound.Each([&](A& a, B& b) {
+            EXPECT_EQ(a.V, b.V);
+            ++count;
+        });
+        EXPECT_EQ(count, 8);
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), fresh), 0) << "the new entity joins after the loop";
+    EXPECT_EQ(g.Count(), 6u);
+}
+
 TEST(FilterTests, GetReadsIncludedComponents) {
     ecs::World world;
     ecs::Filter<ecs::Inc<A, B>> f;
