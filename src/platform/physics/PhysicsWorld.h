@@ -18,6 +18,7 @@
 #include "platform/physics/detail/PairSet.h"
 
 class btBroadphaseInterface;
+struct btBroadphaseProxy;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -123,6 +124,8 @@ public:
     int GetColliderCount() const { return _colliderCount; }
     /// Bullet's own world, read-only: for benchmarks that count the work it does.
     const btDiscreteDynamicsWorld& GetBulletWorld() const { return *_world; }
+    /// Bullet's own body, read-only, or null for a stale handle: for benchmarks that copy its state.
+    const btRigidBody* TryGetBulletBody(BodyHandle body) const;
 
 private:
     struct Body;
@@ -142,6 +145,7 @@ private:
     void CheckRoom() const;
     void Park(btCollisionObject& object);
     void Unpark(btCollisionObject& object, int group, int mask);
+    void SendToLot(btBroadphaseProxy& proxy);
     void RefreshBody(Body& body);
     void UpdateMassProperties(Body& body);
     void ForgetPairs(std::uint32_t colliderIndex);
