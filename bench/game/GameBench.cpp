@@ -197,6 +197,19 @@ void BM_GameAndBareInterleaved(benchmark::State& state) {
     if (!run.Round->IsPlaying()) state.SkipWithError("the stress round ended during the measured frames");
 }
 
+// The game's frames alone, for a profiler (the warm-up's frames are the game's too):
+//   perf record -g build/release/bench/bx_bench_game --benchmark_filter=BM_GameFrameAlone
+// then `perf report --no-children --sort dso` splits the samples into Detour, Bullet and ours.
+void BM_GameFrameAlone(benchmark::State& state) {
+    Run& run = GetRun();
+    Series series;
+    for (auto _ : state) {
+        RecordGameFrame(*run.Round, series);
+        state.SetIterationTime(series.Total.back() * 1e-6);
+    }
+    if (!run.Round->IsPlaying()) state.SkipWithError("the stress round ended during the measured frames");
+}
+
 // The libraries out of the box, replaying the same round.
 void BM_BareDefaultsFrame(benchmark::State& state) {
     Run& run = GetRun();
@@ -275,6 +288,7 @@ void BM_OutcomesOverSeeds(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GameAndBareInterleaved)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameAlone)->Iterations(5 * MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareDefaultsFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameDefaultsFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Scaling)->Iterations(1)->Unit(benchmark::kSecond);

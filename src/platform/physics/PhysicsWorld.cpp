@@ -188,9 +188,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings
     _world = std::make_unique<ReusingWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                             _configuration.get());
     _world->setGravity(ToBt(settings.Gravity));
-    // Boxes are brought up to date for what moves; parked objects stay in their lot, and a moved
-    // static collider updates its own (see SetPose).
-    _world->setForceUpdateAllAabbs(false);
+    KeepBoxesOf(settings.Broadphase);
     _emptyShape = std::make_unique<btEmptyShape>();
     std::fill(std::begin(_layerMatrix), std::end(_layerMatrix), AllLayers);
     const auto pairs = static_cast<std::size_t>(std::max(settings.ExpectedContactPairs, 16));
@@ -207,6 +205,14 @@ PhysicsWorld::~PhysicsWorld() {
             _world->removeCollisionObject(collider->Static.get());
     for (auto& body : _bodies)
         if (body->IsAlive && body->Rigid->isInWorld()) _world->removeRigidBody(body->Rigid.get());
+}
+
+// With sorted ends, only what moves has its box brought up to date at a step: parked objects stay
+// in their lot, and a moved static collider updates its own (see SetPose). The tree keeps updating
+// every box, as Bullet does by default: it moves boxes left alone into a second tree of its own,
+// and steady steps were seen to grow its pair table once it did.
+void PhysicsWorld::KeepBoxesOf(const BroadphaseSettings& settings) {
+    _world->setForceUpdateAllAabbs(settings.Kind == BroadphaseKind::Tree);
 }
 
 void PhysicsWorld::SetGravity(glm::vec3 gravity) {
@@ -267,6 +273,7 @@ void PhysicsWorld::SetBroadphase(const BroadphaseSettings& settings) {
     _world->setBroadphase(next.get());
     _broadphase = std::move(next);
     _settings.Broadphase = settings;
+    KeepBoxesOf(settings);
     for (const Entry& entry : entries) {
         if (btRigidBody* rigid = btRigidBody::upcast(entry.Object))
             _world->addRigidBody(rigid, entry.Group, entry.Mask);

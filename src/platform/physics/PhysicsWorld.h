@@ -146,6 +146,7 @@ private:
     void Park(btCollisionObject& object);
     void Unpark(btCollisionObject& object, int group, int mask);
     void SendToLot(btBroadphaseProxy& proxy);
+    void KeepBoxesOf(const BroadphaseSettings& settings);
     void RefreshBody(Body& body);
     void UpdateMassProperties(Body& body);
     void ForgetPairs(std::uint32_t colliderIndex);
