@@ -263,10 +263,12 @@ void BM_Scaling(benchmark::State& state) {
 // choices are held to the defaults over several rounds: more seeds of both, untimed.
 constexpr std::uint32_t OutcomeSeeds = 12;
 struct Outcome {
-    double Hits = 0, Arrivals = 0, Frames = 0;
+    double Hits = 0, Arrivals = 0, Frames = 0, Samples = 0;
+    std::vector<double> Times; // whole frames, microseconds
 };
 Outcome gOutcomeLevel;
 Outcome gOutcomeDefaults;
+Outcome gOutcomeEased;
 
 void Play(bench::StressRound::Settings settings, std::uint32_t seed, Outcome& outcome) {
     std::unique_ptr<bench::StressRound> round = MakeRound(settings, seed);
@@ -275,6 +277,8 @@ void Play(bench::StressRound::Settings settings, std::uint32_t seed, Outcome& ou
         outcome.Hits += round->GetHits();
         outcome.Arrivals += round->GetArrivals();
         outcome.Frames += 1;
+        outcome.Samples += round->GetAvoidanceSamples();
+        outcome.Times.push_back(round->GetSplit().Total);
     }
 }
 
@@ -284,6 +288,7 @@ void BM_OutcomesOverSeeds(benchmark::State& state) {
         for (std::uint32_t seed = 1; seed <= OutcomeSeeds; ++seed) {
             Play(bench::StressRound::Settings::Level, seed, gOutcomeLevel);
             Play(bench::StressRound::Settings::LibraryDefaults, seed, gOutcomeDefaults);
+            Play(bench::StressRound::Settings::EasedAvoidance, seed, gOutcomeEased);
         }
 }
 
@@ -375,6 +380,30 @@ bool Report() {
                     OutcomeSeeds, hits, defaultHits, 100.0 * (hits - defaultHits) / defaultHits,
                     perSecond(gOutcomeLevel.Arrivals, gOutcomeLevel),
                     perSecond(gOutcomeDefaults.Arrivals, gOutcomeDefaults));
+    }
+    if (gOutcomeLevel.Frames > 0 && gOutcomeEased.Frames > 0) {
+        // A cheaper search is only worth having if the game plays the same: hits and arrivals a
+        // second within 5 % of the single search's over the same seeds.
+        const auto perSecond = [](double count, const Outcome& o) {
+            return count / (o.Frames * FrameSeconds);
+        };
+        const auto apart = [](double a, double b) {
+            return std::max(a, b) == 0.0 ? 0.0 : 100.0 * (a - b) / std::max(a, b);
+        };
+        const double hits = perSecond(gOutcomeLevel.Hits, gOutcomeLevel);
+        const double easedHits = perSecond(gOutcomeEased.Hits, gOutcomeEased);
+        const double arrivals = perSecond(gOutcomeLevel.Arrivals, gOutcomeLevel);
+        const double easedArrivals = perSecond(gOutcomeEased.Arrivals, gOutcomeEased);
+        const bool holds =
+            std::abs(apart(easedHits, hits)) <= 5.0 && std::abs(apart(easedArrivals, arrivals)) <= 5.0;
+        std::printf(
+            "over seeds 1-%u, one avoidance search vs eased for agents alone or at the back: ball hits/s "
+            "%.1f vs %.1f (%+.1f %%), arrivals/s %.2f vs %.2f, avoidance samples/frame %.0f vs %.0f, "
+            "frame p50 %.1f vs %.1f us: %s\n",
+            OutcomeSeeds, hits, easedHits, apart(easedHits, hits), arrivals, easedArrivals,
+            gOutcomeLevel.Samples / gOutcomeLevel.Frames, gOutcomeEased.Samples / gOutcomeEased.Frames,
+            Percentile(gOutcomeLevel.Times, 0.5), Percentile(gOutcomeEased.Times, 0.5),
+            holds ? "the play holds" : "the play changes");
     }
     if (!gMain.Game.Total.empty() && !gBareDefaults.Total.empty())
         std::printf("game frame over bare defaults %.3f\n", Median(gMain.Game) / Median(gBareDefaults));

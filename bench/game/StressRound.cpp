@@ -171,6 +171,9 @@ StressRound::StressRound(const std::filesystem::path& assets, Settings roundSett
     if (!level) throw std::runtime_error("the stress level did not load");
     if (const auto& fatal = engine.TryGetFatalError()) throw std::runtime_error(fatal->ToString());
     if (roundSettings == Settings::LibraryDefaults) UseLibraryDefaults(engine, *level);
+    if (roundSettings == Settings::EasedAvoidance)
+        if (auto* nav = engine.TryGetSubsystem<platform::nav::NavigationSystem>())
+            nav->GetCrowd().SetEasedAvoidance(Eased());
     // As the level spawner does: every template of the level becomes an entity.
     std::vector<views::ViewElement*> elements;
     for (platform::scene::GameObject* root : level->GetRootObjects())

@@ -518,6 +518,12 @@ glm::quat PhysicsWorld::GetRotation(BodyHandle handle) const {
     return ToGlm(ObjectPose(GetBodySlot(handle)).getRotation());
 }
 
+void PhysicsWorld::GetPose(BodyHandle handle, glm::vec3& position, glm::quat& rotation) const {
+    const btTransform pose = ObjectPose(GetBodySlot(handle));
+    position = ToGlm(pose.getOrigin());
+    rotation = ToGlm(pose.getRotation());
+}
+
 void PhysicsWorld::SetPose(BodyHandle handle, glm::vec3 position, glm::quat rotation) {
     Body& body = GetBodySlot(handle);
     PlaceShape(body, MakeTransform(position, rotation) * OffsetOf(body));

@@ -60,6 +60,8 @@ public:
 
     glm::vec3 GetPosition(BodyHandle body) const;
     glm::quat GetRotation(BodyHandle body) const;
+    /// Both at once, for the hundreds of bodies written back to their transforms every step.
+    void GetPose(BodyHandle body, glm::vec3& position, glm::quat& rotation) const;
     /// Teleports a dynamic body; for a kinematic body sets the pose it moves to during the next step.
     void SetPose(BodyHandle body, glm::vec3 position, glm::quat rotation);
     void SetPosition(BodyHandle body, glm::vec3 position);
