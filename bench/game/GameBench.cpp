@@ -16,7 +16,8 @@
 // the libraries' defaults (the level's choices of avoidance, mesh cell size and broadphase set
 // against the libraries out of the box), and the game plays the same round once more with those
 // choices put back to the defaults, so that the ball hits and arrivals the choices cost or save are
-// seen beside the times.
+// seen beside the times; over twelve seeds the level's eased avoidance search (a cheaper one for
+// agents alone or at the back of the crowd) is held to one search for all the same way.
 //
 // Run: build/release/bench/bx_bench_game [--benchmark_filter=...]
 
@@ -268,7 +269,7 @@ struct Outcome {
 };
 Outcome gOutcomeLevel;
 Outcome gOutcomeDefaults;
-Outcome gOutcomeEased;
+Outcome gOutcomeSingle;
 
 void Play(bench::StressRound::Settings settings, std::uint32_t seed, Outcome& outcome) {
     std::unique_ptr<bench::StressRound> round = MakeRound(settings, seed);
@@ -288,12 +289,12 @@ void BM_OutcomesOverSeeds(benchmark::State& state) {
         for (std::uint32_t seed = 1; seed <= OutcomeSeeds; ++seed) {
             Play(bench::StressRound::Settings::Level, seed, gOutcomeLevel);
             Play(bench::StressRound::Settings::LibraryDefaults, seed, gOutcomeDefaults);
-            Play(bench::StressRound::Settings::EasedAvoidance, seed, gOutcomeEased);
+            Play(bench::StressRound::Settings::SingleAvoidance, seed, gOutcomeSingle);
         }
 }
 
 BENCHMARK(BM_GameAndBareInterleaved)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameFrameAlone)->Iterations(5 * MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameAlone)->Iterations(2 * MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareDefaultsFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameDefaultsFrame)->Iterations(MeasuredFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Scaling)->Iterations(1)->Unit(benchmark::kSecond);
@@ -381,28 +382,28 @@ bool Report() {
                     perSecond(gOutcomeLevel.Arrivals, gOutcomeLevel),
                     perSecond(gOutcomeDefaults.Arrivals, gOutcomeDefaults));
     }
-    if (gOutcomeLevel.Frames > 0 && gOutcomeEased.Frames > 0) {
-        // A cheaper search is only worth having if the game plays the same: hits and arrivals a
-        // second within 5 % of the single search's over the same seeds.
+    if (gOutcomeLevel.Frames > 0 && gOutcomeSingle.Frames > 0) {
+        // The level's cheaper search for agents alone or at the back is only worth having if the
+        // game plays the same: hits and arrivals a second within 5 % of one search for all.
         const auto perSecond = [](double count, const Outcome& o) {
             return count / (o.Frames * FrameSeconds);
         };
         const auto apart = [](double a, double b) {
             return std::max(a, b) == 0.0 ? 0.0 : 100.0 * (a - b) / std::max(a, b);
         };
-        const double hits = perSecond(gOutcomeLevel.Hits, gOutcomeLevel);
-        const double easedHits = perSecond(gOutcomeEased.Hits, gOutcomeEased);
-        const double arrivals = perSecond(gOutcomeLevel.Arrivals, gOutcomeLevel);
-        const double easedArrivals = perSecond(gOutcomeEased.Arrivals, gOutcomeEased);
+        const double hits = perSecond(gOutcomeSingle.Hits, gOutcomeSingle);
+        const double easedHits = perSecond(gOutcomeLevel.Hits, gOutcomeLevel);
+        const double arrivals = perSecond(gOutcomeSingle.Arrivals, gOutcomeSingle);
+        const double easedArrivals = perSecond(gOutcomeLevel.Arrivals, gOutcomeLevel);
         const bool holds =
             std::abs(apart(easedHits, hits)) <= 5.0 && std::abs(apart(easedArrivals, arrivals)) <= 5.0;
         std::printf(
-            "over seeds 1-%u, one avoidance search vs eased for agents alone or at the back: ball hits/s "
-            "%.1f vs %.1f (%+.1f %%), arrivals/s %.2f vs %.2f, avoidance samples/frame %.0f vs %.0f, "
-            "frame p50 %.1f vs %.1f us: %s\n",
+            "over seeds 1-%u, one avoidance search for all vs the level's eased search for agents alone or "
+            "at the back: ball hits/s %.1f vs %.1f (%+.1f %%), arrivals/s %.2f vs %.2f, avoidance "
+            "samples/frame %.0f vs %.0f, frame p50 %.1f vs %.1f us (not interleaved): %s\n",
             OutcomeSeeds, hits, easedHits, apart(easedHits, hits), arrivals, easedArrivals,
-            gOutcomeLevel.Samples / gOutcomeLevel.Frames, gOutcomeEased.Samples / gOutcomeEased.Frames,
-            Percentile(gOutcomeLevel.Times, 0.5), Percentile(gOutcomeEased.Times, 0.5),
+            gOutcomeSingle.Samples / gOutcomeSingle.Frames, gOutcomeLevel.Samples / gOutcomeLevel.Frames,
+            Percentile(gOutcomeSingle.Times, 0.5), Percentile(gOutcomeLevel.Times, 0.5),
             holds ? "the play holds" : "the play changes");
     }
     if (!gMain.Game.Total.empty() && !gBareDefaults.Total.empty())

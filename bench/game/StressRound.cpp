@@ -92,9 +92,21 @@ private:
 
 namespace {
 
+// Every agent searches with the level's full avoidance settings, none with the eased ones.
+void UseOneSearch(platform::app::Engine& engine, platform::scene::Scene& level) {
+    std::vector<platform::nav::NavMeshSurface*> surfaces;
+    for (platform::scene::GameObject* root : level.GetRootObjects())
+        root->GetComponentsInChildren(surfaces);
+    for (platform::nav::NavMeshSurface* surface : surfaces)
+        surface->SetEasedAvoidance({});
+    if (auto* nav = engine.TryGetSubsystem<platform::nav::NavigationSystem>())
+        nav->GetCrowd().SetEasedAvoidance({});
+}
+
 // Undoes what the level chose for its field: Detour's own avoidance search, the surface's default
 // cell size, the tree broadphase.
 void UseLibraryDefaults(platform::app::Engine& engine, platform::scene::Scene& level) {
+    UseOneSearch(engine, level);
     auto* nav = engine.TryGetSubsystem<platform::nav::NavigationSystem>();
     std::vector<platform::nav::NavMeshSurface*> surfaces;
     std::vector<platform::physics::PhysicsField*> fields;
@@ -171,9 +183,7 @@ StressRound::StressRound(const std::filesystem::path& assets, Settings roundSett
     if (!level) throw std::runtime_error("the stress level did not load");
     if (const auto& fatal = engine.TryGetFatalError()) throw std::runtime_error(fatal->ToString());
     if (roundSettings == Settings::LibraryDefaults) UseLibraryDefaults(engine, *level);
-    if (roundSettings == Settings::EasedAvoidance)
-        if (auto* nav = engine.TryGetSubsystem<platform::nav::NavigationSystem>())
-            nav->GetCrowd().SetEasedAvoidance(Eased());
+    if (roundSettings == Settings::SingleAvoidance) UseOneSearch(engine, *level);
     // As the level spawner does: every template of the level becomes an entity.
     std::vector<views::ViewElement*> elements;
     for (platform::scene::GameObject* root : level->GetRootObjects())

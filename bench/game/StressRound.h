@@ -37,10 +37,8 @@ public:
     enum class Settings {
         Level,           ///< as the level file has them
         LibraryDefaults, ///< the level's avoidance, mesh cell size and broadphase choices undone
-        EasedAvoidance,  ///< as the level has them, with a cheaper search for agents alone or at the back
+        SingleAvoidance, ///< as the level has them, but one avoidance search for every agent
     };
-    /// The eased search that Settings::EasedAvoidance tries.
-    static platform::nav::EasedAvoidance Eased() { return {true, {5, 1, 3, 0.4f}, 1.0f}; }
     /// Starts a round on the stress level with the assets under `assets` (the real ones); `seed`
     /// picks the game's random stream and the balls' throws; `enemies` is the enemy pool's size,
     /// the most that walk at once.
