@@ -29,6 +29,19 @@ constexpr float FixedStep = 0.02f;
 // User indices of the bare objects, so a contact tells a ball from a wall.
 constexpr int BallKind = 1;
 constexpr int EnemyKind = 2;
+constexpr int StaticKind = 3; // the field's own colliders
+
+// Two of the field's own colliders never move, so they need no pair: the game's never meet either.
+struct NoStaticPairs final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
+            (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0)
+            return false;
+        return static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex() != StaticKind ||
+               static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex() != StaticKind;
+    }
+};
+NoStaticPairs gNoStaticPairs;
 
 double BareMicros(BareClock::time_point a, BareClock::time_point b) {
     return std::chrono::duration<double, std::micro>(b - a).count();
@@ -100,6 +113,7 @@ BareWorld::BareWorld(platform::app::Engine& engine, const BareRound& round, Bare
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _configuration.get());
     _world->setGravity(btVector3(0, -9.81f, 0));
+    _world->getPairCache()->setOverlapFilterCallback(&gNoStaticPairs);
 
     auto* nav = engine.TryGetSubsystem<nav::NavigationSystem>();
     dtCrowd* game = nav ? nav->GetCrowd().GetDetourCrowd() : nullptr;
@@ -259,6 +273,7 @@ BareWorld::BareWorld(platform::app::Engine& engine, const BareRound& round, Bare
             if (c->IsTrigger())
                 object->setCollisionFlags(object->getCollisionFlags() |
                                           btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            object->setUserIndex(StaticKind);
             _world->addCollisionObject(object.get(), 1 << o->GetLayer(), maskOf(o->GetLayer()));
             _shapes.push_back(std::move(shape));
         }
