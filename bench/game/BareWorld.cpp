@@ -29,6 +29,19 @@ constexpr float FixedStep = 0.02f;
 // User indices of the bare objects, so a contact tells a ball from a wall.
 constexpr int BallKind = 1;
 constexpr int EnemyKind = 2;
+constexpr int StaticKind = 3; // the field's own colliders
+
+// Two of the field's own colliders never move, so they need no pair: the game's never meet either.
+struct NoStaticPairs final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
+            (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0)
+            return false;
+        return static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex() != StaticKind ||
+               static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex() != StaticKind;
+    }
+};
+NoStaticPairs gNoStaticPairs;
 
 double BareMicros(BareClock::time_point a, BareClock::time_point b) {
     return std::chrono::duration<double, std::micro>(b - a).count();
@@ -100,6 +113,7 @@ BareWorld::BareWorld(platform::app::Engine& engine, const BareRound& round, Bare
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _configuration.get());
     _world->setGravity(btVector3(0, -9.81f, 0));
+    _world->getPairCache()->setOverlapFilterCallback(&gNoStaticPairs);
 
     auto* nav = engine.TryGetSubsystem<nav::NavigationSystem>();
     dtCrowd* game = nav ? nav->GetCrowd().GetDetourCrowd() : nullptr;
@@ -259,6 +273,7 @@ BareWorld::BareWorld(platform::app::Engine& engine, const BareRound& round, Bare
             if (c->IsTrigger())
                 object->setCollisionFlags(object->getCollisionFlags() |
                                           btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            object->setUserIndex(StaticKind);
             _world->addCollisionObject(object.get(), 1 << o->GetLayer(), maskOf(o->GetLayer()));
             _shapes.push_back(std::move(shape));
         }
@@ -318,21 +333,29 @@ void BareWorld::Leave(Enemy& enemy) {
     enemy.Life = BareLife::Waiting;
 }
 
+void BareWorld::Head(Enemy& enemy, const BareEvent& event) {
+    if (!event.HasTarget) return;
+    // Found again on this run's own mesh, as the game finds a destination it is given.
+    const float wanted[3] = {event.Target.x, event.Target.y, event.Target.z};
+    dtPolyRef ref = 0;
+    float target[3];
+    _crowd->getNavMeshQuery()->findNearestPoly(wanted, _crowd->getQueryHalfExtents(),
+                                               _crowd->getFilter(event.Params.queryFilterType), &ref, target);
+    if (ref) _crowd->requestMoveTarget(enemy.Slot, ref, target);
+}
+
+void BareWorld::Retune(Enemy& enemy, const BareEvent& event) {
+    _crowd->updateAgentParameters(enemy.Slot, &event.Params);
+    const float* now = _crowd->getAgent(enemy.Slot)->targetPos;
+    if (event.HasTarget && glm::vec3(now[0], now[1], now[2]) != event.Target) Head(enemy, event);
+}
+
 void BareWorld::Walk(Enemy& enemy, const BareEvent& event) {
     Leave(enemy);
     const float feet[3] = {event.Position.x, event.Position.y, event.Position.z};
     enemy.Slot = _crowd->addAgent(feet, &event.Params);
     if (enemy.Slot < 0) return;
-    if (event.HasTarget) {
-        // Found again on this run's own mesh, as the game finds a destination it is given.
-        const float wanted[3] = {event.Target.x, event.Target.y, event.Target.z};
-        dtPolyRef ref = 0;
-        float target[3];
-        _crowd->getNavMeshQuery()->findNearestPoly(wanted, _crowd->getQueryHalfExtents(),
-                                                   _crowd->getFilter(event.Params.queryFilterType), &ref,
-                                                   target);
-        if (ref) _crowd->requestMoveTarget(enemy.Slot, ref, target);
-    }
+    Head(enemy, event);
     btRigidBody& body = *enemy.Body;
     const float* p = _crowd->getAgent(enemy.Slot)->npos;
     const btTransform pose(btQuaternion::getIdentity(), btVector3(p[0], p[1] + enemy.Lift, p[2]));
@@ -380,7 +403,10 @@ void BareWorld::Apply(const BareEvent& event) {
     if (!enemy.Body) return;
     switch (event.Life) {
     case BareLife::Walking:
-        Walk(enemy, event);
+        if (event.Retune && enemy.Life == BareLife::Walking && enemy.Slot >= 0)
+            Retune(enemy, event);
+        else
+            Walk(enemy, event);
         break;
     case BareLife::Dying:
         Fall(enemy, event.Position, event.Rotation);
@@ -423,38 +449,63 @@ void BareWorld::Apply(const BareBallEvent& event) {
     body.activate(true);
 }
 
-void BareWorld::Frame(const std::vector<BareEvent>& events, const std::vector<BareBallEvent>& ballEvents,
-                      int frame, double& navigationMicros, double& physicsMicros) {
-    _kills = 0;
-    const auto t0 = BareClock::now();
-    if (_crowd) {
-        while (_nextEvent < events.size() && events[_nextEvent].Frame < frame)
-            ++_nextEvent;
-        for (; _nextEvent < events.size() && events[_nextEvent].Frame == frame; ++_nextEvent)
-            Apply(events[_nextEvent]);
-        _crowd->update(BareFrameDt, nullptr);
+void BareWorld::Apply(const BareBodyState& state) {
+    btRigidBody* body = nullptr;
+    if (state.IsBall) {
+        const Ball& ball = _balls[static_cast<std::size_t>(state.Index)];
+        if (ball.InPlay) body = ball.Body;
+    } else {
+        const Enemy& enemy = _enemies[static_cast<std::size_t>(state.Index)];
+        if (enemy.Life == BareLife::Dying) body = enemy.Body;
     }
-    const auto t1 = BareClock::now();
-    while (_nextBallEvent < ballEvents.size() && ballEvents[_nextBallEvent].Frame < frame)
-        ++_nextBallEvent;
-    for (; _nextBallEvent < ballEvents.size() && ballEvents[_nextBallEvent].Frame == frame; ++_nextBallEvent)
-        Apply(ballEvents[_nextBallEvent]);
+    if (!body) return;
+    const btTransform pose(Bt(state.Rotation), Bt(state.Position));
+    body->setWorldTransform(pose);
+    body->setInterpolationWorldTransform(pose);
+    body->getMotionState()->setWorldTransform(pose);
+    body->setLinearVelocity(Bt(state.Velocity));
+    body->setAngularVelocity(Bt(state.AngularVelocity));
+    body->setInterpolationLinearVelocity(Bt(state.Velocity));
+    body->setInterpolationAngularVelocity(Bt(state.AngularVelocity));
+    body->forceActivationState(state.Activation);
+    body->setDeactivationTime(state.Deactivation);
+}
+
+template <class Event, class Apply>
+void ApplyFrame(const std::vector<Event>& events, std::size_t& next, int frame, Apply&& apply) {
+    while (next < events.size() && events[next].Frame < frame)
+        ++next;
+    for (; next < events.size() && events[next].Frame == frame; ++next)
+        apply(events[next]);
+}
+
+void BareWorld::Frame(const BareRecording& recording, int frame, double& navigationMicros,
+                      double& physicsMicros) {
+    _kills = 0;
+    ApplyFrame(recording.Bodies, _nextState, frame - 1, [&](const BareBodyState& s) { Apply(s); });
+    const auto t0 = BareClock::now();
+    // Sending each walking body to its agent is work the bare libraries need as well: timed.
+    ApplyFrame(recording.Walkers, _nextWalker, frame - 1, [&](const BareWalkerPose& p) {
+        const Enemy& enemy = _enemies[static_cast<std::size_t>(p.Enemy)];
+        if (enemy.Life == BareLife::Walking)
+            enemy.Body->getMotionState()->setWorldTransform(btTransform(Bt(p.Rotation), Bt(p.Position)));
+    });
     _accumulator += BareFrameDt;
     while (_accumulator >= FixedStep) {
         _accumulator -= FixedStep;
-        for (const Enemy& enemy : _enemies) {
-            if (enemy.Life != BareLife::Walking) continue;
-            const float* p = _crowd->getAgent(enemy.Slot)->npos;
-            const btTransform pose(btQuaternion::getIdentity(), btVector3(p[0], p[1] + enemy.Lift, p[2]));
-            enemy.Body->getMotionState()->setWorldTransform(pose);
-        }
         for (const Ball& ball : _balls)
             if (ball.InPlay && ball.Trigger) ball.Trigger->setWorldTransform(ball.Body->getWorldTransform());
         _world->stepSimulation(FixedStep, 0);
     }
+    ApplyFrame(recording.Balls, _nextBallEvent, frame, [&](const BareBallEvent& e) { Apply(e); });
+    const auto t1 = BareClock::now();
+    if (_crowd) {
+        ApplyFrame(recording.Enemies, _nextEvent, frame, [&](const BareEvent& e) { Apply(e); });
+        _crowd->update(BareFrameDt, nullptr);
+    }
     const auto t2 = BareClock::now();
-    navigationMicros = BareMicros(t0, t1);
-    physicsMicros = BareMicros(t1, t2);
+    physicsMicros = BareMicros(t0, t1);
+    navigationMicros = BareMicros(t1, t2);
 }
 
 } // namespace bench

@@ -62,6 +62,9 @@ struct BareEvent {
     bool HasTarget = false;
     glm::vec3 Target{0.0f};
     dtCrowdAgentParams Params{};
+    /// Walking already: only its parameters or target changed (the game sets the wave's speed once
+    /// the enemy is placed).
+    bool Retune = false;
 };
 
 /// One ball put in play (thrown, or made by a multiply) or taken out of it, as the game did it.
@@ -72,6 +75,49 @@ struct BareBallEvent {
     glm::vec3 Position{0.0f}; ///< in play: the body's position and velocity at the frame's end
     glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 Velocity{0.0f};
+};
+
+/// Where one moving body stood at the end of a frame of the game: the balls in play and the
+/// killed enemies tumbling under physics. Their paths are chaotic (a ball's hit on a crowd turns on
+/// a hair), and the game's own rules push them (ricochets, the pull of a multiply, speed limits), so
+/// the bare run takes their state from the game before each frame instead of drifting into another
+/// round with other contacts.
+struct BareBodyState {
+    int Frame = 0;
+    int Index = 0; ///< in BareRound::Balls or BareRound::Enemies
+    bool IsBall = false;
+    glm::vec3 Position{0.0f}; ///< Bullet's own pose: the shape's centre
+    glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 Velocity{0.0f};
+    glm::vec3 AngularVelocity{0.0f};
+    int Activation = 1; ///< Bullet's activation state: a sleeping body meets nothing
+    float Deactivation = 0.0f;
+};
+
+/// Where one walking enemy's kinematic body is sent at the next fixed steps: its shape's centre
+/// over the agent's feet at the end of a frame of the game. Two crowds fed the same agents drift
+/// apart within seconds (the order of path requests, the neighbours found first), and a crowd that
+/// walks elsewhere meets the balls elsewhere; so the bare bodies follow the game's crowd while the
+/// bare crowd does the same walking and avoidance work beside them.
+struct BareWalkerPose {
+    int Frame = 0;
+    int Enemy = 0;
+    glm::vec3 Position{0.0f};
+    glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+/// Everything the game recorded for the bare run, each list in frame order.
+struct BareRecording {
+    std::vector<BareEvent> Enemies;
+    std::vector<BareBallEvent> Balls;
+    std::vector<BareBodyState> Bodies;
+    std::vector<BareWalkerPose> Walkers;
+    void Clear() {
+        Enemies.clear();
+        Balls.clear();
+        Bodies.clear();
+        Walkers.clear();
+    }
 };
 
 /// What the bare run copies from the game.
@@ -95,9 +141,11 @@ public:
     BareWorld(platform::app::Engine& engine, const BareRound& round, BareSettings settings);
     ~BareWorld();
 
-    /// One frame of 1/60 s, split as the game's split is; first the events of `frame` take effect.
-    void Frame(const std::vector<BareEvent>& events, const std::vector<BareBallEvent>& ballEvents, int frame,
-               double& navigationMicros, double& physicsMicros);
+    /// One frame of 1/60 s in the game's order, split as the game's split is: the moving bodies
+    /// take the state the game left them in at the end of the frame before (untimed: that is the
+    /// benchmark's doing), the fixed steps run with the walking bodies sent where the game's crowd
+    /// put them, then the events of `frame` take effect, then the crowd moves.
+    void Frame(const BareRecording& recording, int frame, double& navigationMicros, double& physicsMicros);
     /// Agents walking in the crowd.
     int GetAgentCount() const { return _walking; }
     /// Enemies out of the pool (walking or dying), as the game counts them.
@@ -125,8 +173,11 @@ private:
     void Apply(const BareEvent& event);
     void Leave(Enemy& enemy);
     void Walk(Enemy& enemy, const BareEvent& event);
+    void Head(Enemy& enemy, const BareEvent& event);
+    void Retune(Enemy& enemy, const BareEvent& event);
     void Fall(Enemy& enemy, const glm::vec3& position, const glm::quat& rotation);
     void Apply(const BareBallEvent& event);
+    void Apply(const BareBodyState& state);
 
     BareRound _round;
     std::unique_ptr<btCollisionConfiguration> _configuration;
@@ -148,6 +199,8 @@ private:
     std::unique_ptr<platform::nav::NavSurface> _ownSurface; // a mesh of its own at the default cell size
     std::size_t _nextEvent = 0;
     std::size_t _nextBallEvent = 0;
+    std::size_t _nextState = 0;
+    std::size_t _nextWalker = 0;
     int _ballsInPlay = 0;
     float _accumulator = 0.0f;
     int _walking = 0;

@@ -28,8 +28,10 @@
 #include "views/ViewElement.h"
 
 #include <DetourCrowd.h>
+#include <btBulletDynamicsCommon.h>
 #include <nlohmann/json.hpp>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace bench {
@@ -90,9 +92,21 @@ private:
 
 namespace {
 
+// Every agent searches with the level's full avoidance settings, none with the eased ones.
+void UseOneSearch(platform::app::Engine& engine, platform::scene::Scene& level) {
+    std::vector<platform::nav::NavMeshSurface*> surfaces;
+    for (platform::scene::GameObject* root : level.GetRootObjects())
+        root->GetComponentsInChildren(surfaces);
+    for (platform::nav::NavMeshSurface* surface : surfaces)
+        surface->SetEasedAvoidance({});
+    if (auto* nav = engine.TryGetSubsystem<platform::nav::NavigationSystem>())
+        nav->GetCrowd().SetEasedAvoidance({});
+}
+
 // Undoes what the level chose for its field: Detour's own avoidance search, the surface's default
 // cell size, the tree broadphase.
 void UseLibraryDefaults(platform::app::Engine& engine, platform::scene::Scene& level) {
+    UseOneSearch(engine, level);
     auto* nav = engine.TryGetSubsystem<platform::nav::NavigationSystem>();
     std::vector<platform::nav::NavMeshSurface*> surfaces;
     std::vector<platform::physics::PhysicsField*> fields;
@@ -118,7 +132,8 @@ void UseLibraryDefaults(platform::app::Engine& engine, platform::scene::Scene& l
 
 } // namespace
 
-StressRound::StressRound(const std::filesystem::path& assets, Settings roundSettings, std::uint32_t seed)
+StressRound::StressRound(const std::filesystem::path& assets, Settings roundSettings, std::uint32_t seed,
+                         std::uint32_t enemies)
     : _random(20261223 + seed) {
     platform::prefs::Prefs::Get().Open(std::make_unique<platform::prefs::MemoryPrefsStorage>());
     platform::app::EngineSettings settings;
@@ -145,6 +160,9 @@ StressRound::StressRound(const std::filesystem::path& assets, Settings roundSett
     engine.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
     _navClose = add(Probe::At::LateFrame, _navOpen, &_split.Navigation);
 
+    // Read by the game's provider when it makes the pools, from this same loaded asset.
+    engine.GetAssets().LoadConfig<game::EnemyPrefabConfig>("config/EnemyPrefabConfig.json").PoolCapacity =
+        static_cast<int>(enemies);
     platform::scene::SceneManager& scenes = engine.GetScenes();
     scenes.SetBuildList({{"Game", ""}, {"Stress", "levels/Stress.json"}});
     platform::scene::SceneSettings sceneSettings;
@@ -165,6 +183,7 @@ StressRound::StressRound(const std::filesystem::path& assets, Settings roundSett
     if (!level) throw std::runtime_error("the stress level did not load");
     if (const auto& fatal = engine.TryGetFatalError()) throw std::runtime_error(fatal->ToString());
     if (roundSettings == Settings::LibraryDefaults) UseLibraryDefaults(engine, *level);
+    if (roundSettings == Settings::SingleAvoidance) UseOneSearch(engine, *level);
     // As the level spawner does: every template of the level becomes an entity.
     std::vector<views::ViewElement*> elements;
     for (platform::scene::GameObject* root : level->GetRootObjects())
@@ -247,55 +266,107 @@ BareLife StressRound::LifeOf(platform::scene::GameObject& object) const {
 
 void StressRound::StartRecording() {
     _watches.clear();
-    for (platform::scene::GameObject* object : GetBareRound().Enemies)
-        _watches.push_back({object, LifeOf(*object)});
-    _recording.clear();
+    for (platform::scene::GameObject* object : GetBareRound().Enemies) {
+        Watch& watch = _watches.emplace_back();
+        watch.Object = object;
+        watch.Life = LifeOf(*object);
+        BareEvent now;
+        if (watch.Life == BareLife::Walking && DescribeWalk(*object, now)) {
+            watch.Params = now.Params;
+            watch.Target = now.Target;
+        }
+    }
+    _recording.Clear();
     _ballWatches = GetBareRound().Balls;
     _ballInPlay.clear();
     for (platform::scene::GameObject* ball : _ballWatches)
         _ballInPlay.push_back(BallInPlay(*ball));
-    _ballRecording.clear();
     _recordedFrames = 0;
     _isRecording = true;
 }
 
-void StressRound::Record() {
+bool StressRound::DescribeWalk(platform::scene::GameObject& object, BareEvent& event) const {
     auto* nav = _engine->TryGetSubsystem<platform::nav::NavigationSystem>();
     dtCrowd* crowd = nav ? nav->GetCrowd().GetDetourCrowd() : nullptr;
+    auto* agent = object.TryGetComponent<platform::nav::NavMeshAgent>();
+    const int slot = crowd && agent ? nav->GetCrowd().GetDetourSlot(agent->GetHandle()) : -1;
+    if (slot < 0) return false;
+    const dtCrowdAgent* a = crowd->getAgent(slot);
+    event.Position = {a->npos[0], a->npos[1], a->npos[2]};
+    event.HasTarget = a->targetState == DT_CROWDAGENT_TARGET_VALID ||
+                      a->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+                      a->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                      a->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+    event.Target = {a->targetPos[0], a->targetPos[1], a->targetPos[2]};
+    event.Params = a->params;
+    return true;
+}
+
+void StressRound::RecordBody(platform::scene::GameObject& object, int index, bool isBall) {
+    auto* physics = _engine->TryGetSubsystem<platform::physics::PhysicsSystem>();
+    auto* body = object.TryGetComponent<platform::physics::Rigidbody>();
+    const btRigidBody* rigid =
+        physics && body ? physics->GetWorld().TryGetBulletBody(body->GetHandle()) : nullptr;
+    if (!rigid) return;
+    BareBodyState& state = _recording.Bodies.emplace_back();
+    state.Frame = _recordedFrames;
+    state.Index = index;
+    state.IsBall = isBall;
+    const btTransform& pose = rigid->getWorldTransform();
+    const btQuaternion rotation = pose.getRotation();
+    state.Position = {pose.getOrigin().x(), pose.getOrigin().y(), pose.getOrigin().z()};
+    state.Rotation = {rotation.w(), rotation.x(), rotation.y(), rotation.z()};
+    const btVector3& v = rigid->getLinearVelocity();
+    const btVector3& w = rigid->getAngularVelocity();
+    state.Velocity = {v.x(), v.y(), v.z()};
+    state.AngularVelocity = {w.x(), w.y(), w.z()};
+    state.Activation = rigid->getActivationState();
+    state.Deactivation = rigid->getDeactivationTime();
+}
+
+void StressRound::Record() {
     for (std::size_t i = 0; i < _watches.size(); ++i) {
         Watch& watch = _watches[i];
         const BareLife life = LifeOf(*watch.Object);
-        if (life == watch.Life) continue;
-        watch.Life = life;
-        BareEvent& event = _recording.emplace_back();
+        BareEvent event;
         event.Frame = _recordedFrames;
         event.Enemy = static_cast<int>(i);
         event.Life = life;
-        if (life == BareLife::Walking && crowd) {
-            auto* agent = watch.Object->TryGetComponent<platform::nav::NavMeshAgent>();
-            const int slot = nav->GetCrowd().GetDetourSlot(agent->GetHandle());
-            if (slot < 0) continue;
-            const dtCrowdAgent* a = crowd->getAgent(slot);
-            event.Position = {a->npos[0], a->npos[1], a->npos[2]};
-            event.HasTarget = a->targetState == DT_CROWDAGENT_TARGET_VALID ||
-                              a->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
-                              a->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-                              a->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
-            event.Target = {a->targetPos[0], a->targetPos[1], a->targetPos[2]};
-            event.Params = a->params;
+        if (life == BareLife::Walking) {
+            if (!DescribeWalk(*watch.Object, event)) continue;
+            const bool retuned = std::memcmp(&event.Params, &watch.Params, sizeof event.Params) != 0 ||
+                                 event.Target != watch.Target;
+            const platform::physics::Collider* collider =
+                watch.Object->GetComponent<platform::physics::Rigidbody>().TryGetCollider();
+            const platform::scene::Transform& transform = watch.Object->GetTransform();
+            _recording.Walkers.push_back(
+                {_recordedFrames, static_cast<int>(i),
+                 transform.TransformPoint(collider ? collider->GetCenter() : glm::vec3(0.0f)),
+                 transform.GetRotation()});
+            if (life == watch.Life && !retuned) continue;
+            event.Retune = life == watch.Life;
+            watch.Params = event.Params;
+            watch.Target = event.Target;
+        } else if (life == watch.Life) {
+            if (life == BareLife::Dying) RecordBody(*watch.Object, static_cast<int>(i), false);
+            continue;
         } else if (life == BareLife::Dying) {
             auto* body = watch.Object->TryGetComponent<platform::physics::Rigidbody>();
             const platform::physics::Collider* collider = body->TryGetCollider();
             event.Position = collider ? collider->GetWorldCenter() : body->GetPosition();
             event.Rotation = watch.Object->GetTransform().GetRotation();
+            RecordBody(*watch.Object, static_cast<int>(i), false);
         }
+        watch.Life = life;
+        _recording.Enemies.push_back(event);
     }
     for (std::size_t i = 0; i < _ballWatches.size(); ++i) {
         platform::scene::GameObject& ball = *_ballWatches[i];
         const bool inPlay = BallInPlay(ball);
+        if (inPlay) RecordBody(ball, static_cast<int>(i), true);
         if (inPlay == _ballInPlay[i]) continue;
         _ballInPlay[i] = inPlay;
-        BareBallEvent& event = _ballRecording.emplace_back();
+        BareBallEvent& event = _recording.Balls.emplace_back();
         event.Frame = _recordedFrames;
         event.Ball = static_cast<int>(i);
         event.InPlay = inPlay;
@@ -330,10 +401,11 @@ void StressRound::Fill(std::uint32_t enemies, int limit) {
 
 void StressRound::Frame() {
     _split = {};
-    // Throwing the balls again is the game's work too: the bare run does its own inside its frame.
+    // Throwing the balls again is the player's part of the frame, timed with it; thrown at the
+    // frame's end, they fly from the next frame's steps on, as the bare run replays them.
     const auto start = Clock::now();
-    if (_shooting) KeepBallsFlying();
     _engine->Step();
+    if (_shooting) KeepBallsFlying();
     _split.Total = Micros(start, Clock::now());
     Count();
     if (_isRecording) Record();

@@ -9,6 +9,7 @@
 #include "platform/app/Engine.h"
 #include "platform/ecs/Filter.h"
 #include "platform/ecs/World.h"
+#include "platform/nav/Crowd.h"
 #include "states/StateComponents.h"
 
 #include <chrono>
@@ -36,11 +37,13 @@ public:
     enum class Settings {
         Level,           ///< as the level file has them
         LibraryDefaults, ///< the level's avoidance, mesh cell size and broadphase choices undone
+        SingleAvoidance, ///< as the level has them, but one avoidance search for every agent
     };
     /// Starts a round on the stress level with the assets under `assets` (the real ones); `seed`
-    /// picks the game's random stream and the balls' throws.
+    /// picks the game's random stream and the balls' throws; `enemies` is the enemy pool's size,
+    /// the most that walk at once.
     explicit StressRound(const std::filesystem::path& assets, Settings settings = Settings::Level,
-                         std::uint32_t seed = 1);
+                         std::uint32_t seed = 1, std::uint32_t enemies = Enemies);
     ~StressRound();
 
     /// One frame of 1/60 s; once the field has filled the player keeps Balls balls in flight.
@@ -65,12 +68,11 @@ public:
     bool IsPlaying() const;
     /// What the bare libraries copy to play the round alike: the enemies in a fixed order.
     BareRound GetBareRound();
-    /// From now on every frame records the changes of the enemies' lives (started walking, killed,
-    /// back in the pool), for the bare libraries to replay; frames count from 0.
+    /// From now on every frame records, for the bare libraries to replay, the changes of the
+    /// enemies' lives (started walking, retuned, killed, back in the pool), the balls put in play
+    /// and taken out, and where the moving bodies stand at its end; frames count from 0.
     void StartRecording();
-    const std::vector<BareEvent>& GetRecording() const { return _recording; }
-    /// The balls put in play and taken out, recorded alike.
-    const std::vector<BareBallEvent>& GetBallRecording() const { return _ballRecording; }
+    const BareRecording& GetRecording() const { return _recording; }
 
 private:
     class Probe;
@@ -102,14 +104,18 @@ private:
     struct Watch {
         platform::scene::GameObject* Object = nullptr;
         BareLife Life = BareLife::Waiting;
+        dtCrowdAgentParams Params{};
+        glm::vec3 Target{0.0f};
     };
     BareLife LifeOf(platform::scene::GameObject& object) const;
     static bool BallInPlay(platform::scene::GameObject& ball);
+    /// Fills the agent's part of a walking event; false when the agent has no crowd slot.
+    bool DescribeWalk(platform::scene::GameObject& object, BareEvent& event) const;
+    void RecordBody(platform::scene::GameObject& object, int index, bool isBall);
     std::vector<Watch> _watches;
-    std::vector<BareEvent> _recording;
     std::vector<platform::scene::GameObject*> _ballWatches;
     std::vector<bool> _ballInPlay;
-    std::vector<BareBallEvent> _ballRecording;
+    BareRecording _recording;
     bool _isRecording = false;
     int _recordedFrames = 0;
 };

@@ -9,6 +9,7 @@ void EnemyPrefabConfig::Fields(platform::scene::FieldVisitor& v) {
     v.Field("FatEnemy", FatEnemy);
     v.Field("Force", Force);
     v.Field("SpawnTime", SpawnTime);
+    v.Field("PoolCapacity", PoolCapacity, {1, 4000});
 }
 
 } // namespace game

@@ -17,6 +17,8 @@ public:
     int Force = 0;
     /// Seconds between spawns.
     float SpawnTime = 0.0f;
+    /// Default enemies made up front for the pool: the most that can be out at once.
+    int PoolCapacity = 500;
 
     void Fields(platform::scene::FieldVisitor& v) override;
 };

@@ -16,7 +16,8 @@ void CreatePools::Init() {
     if (_poolEnemy.IsEmpty() && _configEnemy && _scenes) {
         if (const platform::scene::Prefab* enemy = _configEnemy->DefaultEnemy.TryGet()) {
             auto* physics = _engine ? _engine->TryGetSubsystem<platform::physics::PhysicsSystem>() : nullptr;
-            _poolE = std::make_unique<EnemyPool>(EnemyCapacity, *enemy, *_world, *_scenes, physics);
+            _poolE =
+                std::make_unique<EnemyPool>(_configEnemy->PoolCapacity, *enemy, *_world, *_scenes, physics);
             _world->Get<PoolEnemy>(_world->CreateEntity()).EnemyPool = _poolE.get();
         }
     }

@@ -14,12 +14,12 @@
 
 namespace game {
 
-/// At initialisation: builds the world's pools (35 balls, 500 default enemies) unless they exist.
+/// At initialisation: builds the world's pools (35 balls, and the enemy configuration's capacity of
+/// default enemies) unless they exist.
 /// The pools live as long as this system, that is as long as the game group.
 class CreatePools final : public ecs::IInitSystem {
 public:
     static constexpr int BulletCapacity = 35;
-    static constexpr int EnemyCapacity = 500;
 
     void Inject(ecs::Injector& in) override {
         in.World(_world)

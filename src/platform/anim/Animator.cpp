@@ -254,20 +254,29 @@ void Animator::ApplyPose(const AnimatorController& controller) {
 
 void Animator::WritePose() {
     // Every bound property is written, so one a state does not animate returns to its rest pose.
+    // A value the transform holds already is not written again: a write marks the transform and
+    // everything below it for a new world matrix, and hundreds of walkers hold most of their
+    // bones at rest.
     for (Binding& b : _bindings) {
         scene::Transform* t = b.Target.TryGet();
         if (!t) continue;
         switch (b.Property) {
-        case AnimProperty::Position:
-            t->SetLocalPosition(b.RestVector + (b.Touched ? glm::vec3(b.Value) : glm::vec3(0.0f)));
+        case AnimProperty::Position: {
+            const glm::vec3 position = b.RestVector + (b.Touched ? glm::vec3(b.Value) : glm::vec3(0.0f));
+            if (t->GetLocalPosition() != position) t->SetLocalPosition(position);
             break;
-        case AnimProperty::Rotation:
-            t->SetLocalRotation(b.Touched ? b.RestRotation * glm::quat(glm::radians(glm::vec3(b.Value)))
-                                          : b.RestRotation);
+        }
+        case AnimProperty::Rotation: {
+            const glm::quat rotation =
+                b.Touched ? b.RestRotation * glm::quat(glm::radians(glm::vec3(b.Value))) : b.RestRotation;
+            if (t->GetLocalRotation() != glm::normalize(rotation)) t->SetLocalRotation(rotation);
             break;
-        case AnimProperty::Scale:
-            t->SetLocalScale(b.RestVector * (b.Touched ? glm::vec3(b.Value) : glm::vec3(1.0f)));
+        }
+        case AnimProperty::Scale: {
+            const glm::vec3 scale = b.RestVector * (b.Touched ? glm::vec3(b.Value) : glm::vec3(1.0f));
+            if (t->GetLocalScale() != scale) t->SetLocalScale(scale);
             break;
+        }
         case AnimProperty::Color:
             if (b.ColorOwner.IsAlive()) {
                 const glm::vec4 c = b.Touched ? b.Value : b.RestColor;

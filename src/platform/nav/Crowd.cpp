@@ -81,16 +81,69 @@ void Crowd::Rebind() {
         if (agent.IsAlive && agent.IsEnabled) Place(agent);
 }
 
+namespace {
+
+AvoidanceSettings Clamped(const AvoidanceSettings& a) {
+    return {std::clamp(a.Divisions, 1, MaxAvoidanceDivisions), std::clamp(a.Rings, 1, 4),
+            std::clamp(a.Depth, 1, 5), std::clamp(a.VelocityBias, 0.0f, 1.0f)};
+}
+
+// Parameter set 0 is the crowd's own search, set 1 the eased one.
+constexpr unsigned char FullSearch = 0;
+constexpr unsigned char EasedSearch = 1;
+
+} // namespace
+
 void Crowd::ApplyAvoidance() {
     if (!_crowd) return;
-    dtObstacleAvoidanceParams avoidance;
-    std::memcpy(&avoidance, _crowd->getObstacleAvoidanceParams(0), sizeof(avoidance));
-    avoidance.velBias = std::clamp(_settings.AvoidanceVelocityBias, 0.0f, 1.0f);
-    avoidance.adaptiveDivs =
-        static_cast<unsigned char>(std::clamp(_settings.AvoidanceDivisions, 1, MaxAvoidanceDivisions));
-    avoidance.adaptiveRings = static_cast<unsigned char>(std::clamp(_settings.AvoidanceRings, 1, 4));
-    avoidance.adaptiveDepth = static_cast<unsigned char>(std::clamp(_settings.AvoidanceDepth, 1, 5));
-    _crowd->setObstacleAvoidanceParams(0, &avoidance);
+    const auto apply = [&](int index, const AvoidanceSettings& settings) {
+        dtObstacleAvoidanceParams avoidance;
+        std::memcpy(&avoidance, _crowd->getObstacleAvoidanceParams(0), sizeof(avoidance));
+        avoidance.velBias = settings.VelocityBias;
+        avoidance.adaptiveDivs = static_cast<unsigned char>(settings.Divisions);
+        avoidance.adaptiveRings = static_cast<unsigned char>(settings.Rings);
+        avoidance.adaptiveDepth = static_cast<unsigned char>(settings.Depth);
+        _crowd->setObstacleAvoidanceParams(index, &avoidance);
+    };
+    apply(FullSearch, Clamped(GetAvoidance()));
+    apply(EasedSearch, _eased.Search);
+}
+
+void Crowd::SetEasedAvoidance(const EasedAvoidance& eased) {
+    _eased = eased;
+    _eased.Search = Clamped(eased.Search);
+    _eased.Reach = std::max(0.0f, eased.Reach);
+    ApplyAvoidance();
+    if (_eased.Enabled || !_crowd) return;
+    for (const Agent& agent : _agents) {
+        if (agent.Slot < 0) continue;
+        dtCrowdAgentParams params = _crowd->getAgent(agent.Slot)->params;
+        if (params.obstacleAvoidanceType == FullSearch) continue;
+        params.obstacleAvoidanceType = FullSearch;
+        _crowd->updateAgentParameters(agent.Slot, &params);
+    }
+}
+
+// From the neighbours the crowd found at its last update: an agent with none within reach, or with
+// every one ahead of the way it wants to go, searches with the eased set.
+void Crowd::ChooseAvoidance() {
+    const float reach = _eased.Reach * _eased.Reach;
+    for (const Agent& agent : _agents) {
+        if (agent.Slot < 0) continue;
+        const dtCrowdAgent& a = *_crowd->getAgent(agent.Slot);
+        bool close = false;
+        bool behind = false;
+        for (int n = 0; n < a.nneis; ++n) {
+            close = close || a.neis[n].dist < reach;
+            const float* other = _crowd->getAgent(a.neis[n].idx)->npos;
+            behind = behind || (other[0] - a.npos[0]) * a.dvel[0] + (other[2] - a.npos[2]) * a.dvel[2] < 0.0f;
+        }
+        const unsigned char search = close && behind ? FullSearch : EasedSearch;
+        if (a.params.obstacleAvoidanceType == search) continue;
+        dtCrowdAgentParams params = a.params;
+        params.obstacleAvoidanceType = search;
+        _crowd->updateAgentParameters(agent.Slot, &params);
+    }
 }
 
 AvoidanceSettings Crowd::GetAvoidance() const {
@@ -99,10 +152,11 @@ AvoidanceSettings Crowd::GetAvoidance() const {
 }
 
 void Crowd::SetAvoidance(const AvoidanceSettings& avoidance) {
-    _settings.AvoidanceDivisions = std::clamp(avoidance.Divisions, 1, MaxAvoidanceDivisions);
-    _settings.AvoidanceRings = std::clamp(avoidance.Rings, 1, 4);
-    _settings.AvoidanceDepth = std::clamp(avoidance.Depth, 1, 5);
-    _settings.AvoidanceVelocityBias = std::clamp(avoidance.VelocityBias, 0.0f, 1.0f);
+    const AvoidanceSettings clamped = Clamped(avoidance);
+    _settings.AvoidanceDivisions = clamped.Divisions;
+    _settings.AvoidanceRings = clamped.Rings;
+    _settings.AvoidanceDepth = clamped.Depth;
+    _settings.AvoidanceVelocityBias = clamped.VelocityBias;
     ApplyAvoidance();
 }
 
@@ -316,7 +370,9 @@ bool Crowd::IsOnMesh(AgentHandle handle) const {
 
 void Crowd::Update(float dt) {
     SyncSurface();
-    if (_crowd && _placedCount > 0 && dt > 0.0f) _crowd->update(dt, nullptr);
+    if (!_crowd || _placedCount == 0 || !(dt > 0.0f)) return;
+    if (_eased.Enabled) ChooseAvoidance();
+    _crowd->update(dt, nullptr);
 }
 
 } // namespace platform::nav

@@ -36,6 +36,16 @@ struct AvoidanceSettings {
     friend bool operator==(const AvoidanceSettings&, const AvoidanceSettings&) = default;
 };
 
+/// A cheaper velocity search for the agents that need the least of it: those with no neighbour
+/// within Reach metres, and those with nobody behind them (the back of the crowd, following the
+/// ones ahead). Off by default: every agent searches with the crowd's own settings.
+struct EasedAvoidance {
+    bool Enabled = false;
+    AvoidanceSettings Search{5, 1, 2, 0.5f};
+    float Reach = 1.0f;
+    friend bool operator==(const EasedAvoidance&, const EasedAvoidance&) = default;
+};
+
 struct CrowdSettings {
     int MaxAgents = 1024;
     float MaxAgentRadius = 1.0f; ///< the largest agent radius this crowd serves
@@ -94,6 +104,9 @@ public:
     AvoidanceSettings GetAvoidance() const;
     /// Takes effect at the next update; values are clamped to their ranges.
     void SetAvoidance(const AvoidanceSettings& avoidance);
+    const EasedAvoidance& GetEasedAvoidance() const { return _eased; }
+    /// Takes effect at the next update; the search's values are clamped as SetAvoidance clamps them.
+    void SetEasedAvoidance(const EasedAvoidance& eased);
 
     /// Moves every enabled agent by dt seconds.
     void Update(float dt);
@@ -114,6 +127,7 @@ private:
     void Unplace(Agent& agent);
     void RequestMove(Agent& agent);
     void ApplyAvoidance();
+    void ChooseAvoidance();
     int FilterFor(AreaMask mask);
 
     NavSurface& _surface;
@@ -128,6 +142,7 @@ private:
     std::vector<AreaMask> _filters; // area mask of each crowd filter slot
     int _agentCount = 0;
     int _placedCount = 0;
+    EasedAvoidance _eased;
 };
 
 } // namespace platform::nav

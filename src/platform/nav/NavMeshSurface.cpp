@@ -27,6 +27,12 @@ void NavMeshSurface::Fields(scene::FieldVisitor& visitor) {
     visitor.Field("avoidanceRings", _avoidance.Rings, scene::FieldRange{1, 4});
     visitor.Field("avoidanceDepth", _avoidance.Depth, scene::FieldRange{1, 5});
     visitor.Field("avoidanceVelocityBias", _avoidance.VelocityBias, scene::FieldRange{0, 1});
+    visitor.Field("easedAvoidance", _eased.Enabled);
+    visitor.Field("easedDivisions", _eased.Search.Divisions, scene::FieldRange{1, MaxAvoidanceDivisions});
+    visitor.Field("easedRings", _eased.Search.Rings, scene::FieldRange{1, 4});
+    visitor.Field("easedDepth", _eased.Search.Depth, scene::FieldRange{1, 5});
+    visitor.Field("easedVelocityBias", _eased.Search.VelocityBias, scene::FieldRange{0, 1});
+    visitor.Field("easedReach", _eased.Reach, scene::FieldRange{0, 100});
 }
 
 void NavMeshSurface::Methods(scene::MethodList& methods) {
@@ -85,6 +91,7 @@ bool NavMeshSurface::TryBuildNavMesh() {
         system->GetSurface().SetSettings(GetSettings());
         system->GetSurface().Build(input);
         system->GetCrowd().SetAvoidance(_avoidance);
+        system->GetCrowd().SetEasedAvoidance(_eased);
         return true;
     } catch (const std::exception& e) {
         platform::log::Log::Error("navigation surface on \"{}\": {}", GetGameObject().GetName(), e.what());

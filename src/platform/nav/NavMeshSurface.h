@@ -29,8 +29,11 @@ public:
     NavSurfaceSettings GetSettings() const;
     /// The agents' avoidance search that the crowd takes when this surface is built.
     const AvoidanceSettings& GetAvoidance() const { return _avoidance; }
+    /// The cheaper search the crowd gives agents alone or at the back once this surface is built.
+    const EasedAvoidance& GetEasedAvoidance() const { return _eased; }
     /// Both take effect at the next build.
     void SetAvoidance(const AvoidanceSettings& avoidance) { _avoidance = avoidance; }
+    void SetEasedAvoidance(const EasedAvoidance& eased) { _eased = eased; }
     /// Horizontal voxel size in metres; 0 picks a third of the agent radius.
     void SetCellSize(float cellSize) { _cellSize = cellSize; }
 
@@ -48,6 +51,7 @@ private:
     int _defaultArea = WalkableArea;
     bool _collectChildren = false;
     AvoidanceSettings _avoidance;
+    EasedAvoidance _eased;
 };
 
 } // namespace platform::nav

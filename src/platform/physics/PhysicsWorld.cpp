@@ -52,6 +52,15 @@ void NextGeneration(std::uint32_t& generation) {
     if (generation == 0) generation = 1;
 }
 
+// Where parked objects wait (see PhysicsWorld::Park). Sorted ends clamp every box to the field's
+// bounds, so one point past the far corner is the corner itself; the tree has no bounds, and its
+// lot lies far out.
+btVector3 Lot(const BroadphaseSettings& settings) {
+    if (settings.Kind == BroadphaseKind::SweepAndPrune)
+        return ToBt(settings.WorldMax) + btVector3(1.0f, 1.0f, 1.0f);
+    return {1e6f, 1e6f, 1e6f};
+}
+
 // Collision objects carry the collider index in the user index (-1: a body without a collider)
 // and the layer in the second user index, so ray filtering needs no lookup.
 constexpr int NoCollider = -1;
@@ -179,6 +188,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings
     _world = std::make_unique<ReusingWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                             _configuration.get());
     _world->setGravity(ToBt(settings.Gravity));
+    KeepBoxesOf(settings.Broadphase);
     _emptyShape = std::make_unique<btEmptyShape>();
     std::fill(std::begin(_layerMatrix), std::end(_layerMatrix), AllLayers);
     const auto pairs = static_cast<std::size_t>(std::max(settings.ExpectedContactPairs, 16));
@@ -195,6 +205,14 @@ PhysicsWorld::~PhysicsWorld() {
             _world->removeCollisionObject(collider->Static.get());
     for (auto& body : _bodies)
         if (body->IsAlive && body->Rigid->isInWorld()) _world->removeRigidBody(body->Rigid.get());
+}
+
+// With sorted ends, only what moves has its box brought up to date at a step: parked objects stay
+// in their lot, and a moved static collider updates its own (see SetPose). The tree keeps updating
+// every box, as Bullet does by default: it moves boxes left alone into a second tree of its own,
+// and steady steps were seen to grow its pair table once it did.
+void PhysicsWorld::KeepBoxesOf(const BroadphaseSettings& settings) {
+    _world->setForceUpdateAllAabbs(settings.Kind == BroadphaseKind::Tree);
 }
 
 void PhysicsWorld::SetGravity(glm::vec3 gravity) {
@@ -255,11 +273,18 @@ void PhysicsWorld::SetBroadphase(const BroadphaseSettings& settings) {
     _world->setBroadphase(next.get());
     _broadphase = std::move(next);
     _settings.Broadphase = settings;
+    KeepBoxesOf(settings);
     for (const Entry& entry : entries) {
         if (btRigidBody* rigid = btRigidBody::upcast(entry.Object))
             _world->addRigidBody(rigid, entry.Group, entry.Mask);
         else
             _world->addCollisionObject(entry.Object, entry.Group, entry.Mask);
+    }
+    for (const Entry& entry : entries) {
+        if (entry.Object->getActivationState() == DISABLE_SIMULATION)
+            SendToLot(*entry.Object->getBroadphaseHandle());
+        else
+            _world->updateSingleAabb(entry.Object);
     }
     // Adding gives dynamic bodies the world's gravity; the bodies without gravity keep none.
     for (auto& body : _bodies)
@@ -373,6 +398,10 @@ void PhysicsWorld::DestroyBody(BodyHandle handle) {
     --_bodyCount;
 }
 
+const btRigidBody* PhysicsWorld::TryGetBulletBody(BodyHandle body) const {
+    return IsValid(body) ? _bodies[body.Index]->Rigid.get() : nullptr;
+}
+
 std::uintptr_t PhysicsWorld::GetUserData(BodyHandle body) const {
     return GetBodySlot(body).UserData;
 }
@@ -423,6 +452,7 @@ void PhysicsWorld::RefreshBody(Body& body) {
         // A body parked while it was switched off must be simulated again.
         if (rigid.getActivationState() == DISABLE_SIMULATION) rigid.forceActivationState(ACTIVE_TAG);
         _world->addRigidBody(&rigid, group, mask);
+        _world->updateSingleAabb(&rigid); // see AddToWorld
     }
     UpdateMassProperties(body); // adding resets gravity on dynamic bodies
     if (collider) _colliders[body.Collider.Index]->IsInWorld = collides;
@@ -486,6 +516,12 @@ glm::vec3 PhysicsWorld::GetPosition(BodyHandle handle) const {
 
 glm::quat PhysicsWorld::GetRotation(BodyHandle handle) const {
     return ToGlm(ObjectPose(GetBodySlot(handle)).getRotation());
+}
+
+void PhysicsWorld::GetPose(BodyHandle handle, glm::vec3& position, glm::quat& rotation) const {
+    const btTransform pose = ObjectPose(GetBodySlot(handle));
+    position = ToGlm(pose.getOrigin());
+    rotation = ToGlm(pose.getRotation());
 }
 
 void PhysicsWorld::SetPose(BodyHandle handle, glm::vec3 position, glm::quat rotation) {
@@ -709,8 +745,13 @@ void PhysicsWorld::AddToWorld(Collider& collider) {
     const int mask = static_cast<int>(_layerMatrix[collider.Layer]);
     if (collider.Static->getBroadphaseHandle())
         Unpark(*collider.Static, group, mask);
-    else
+    else {
         _world->addCollisionObject(collider.Static.get(), group, mask);
+        // Only a moved box is brought up to date at a step, and the box Bullet keeps for the
+        // broadphase is written by the update, not by adding: a collider that never moves gets
+        // its box now, with the contact margin the steps give the others.
+        _world->updateSingleAabb(collider.Static.get());
+    }
     collider.IsInWorld = true;
 }
 
@@ -726,7 +767,9 @@ void PhysicsWorld::RemoveFromWorld(Collider& collider) {
 
 // Pooled objects are switched off and on all the time. Taking them out of Bullet's world and
 // putting them back allocates a broadphase proxy and tree nodes every time, so a switched-off
-// object stays in the tree, meeting nothing and not simulated.
+// object keeps its proxy, meeting nothing and not simulated, and leaves the field: its box waits
+// in a lot beyond the field's far corner, where no moving box sweeps past its ends and no ray or
+// swept ball reaches it. Hundreds of pooled enemies would otherwise stand where they fell.
 void PhysicsWorld::Park(btCollisionObject& object) {
     btBroadphaseProxy* proxy = object.getBroadphaseHandle();
     proxy->m_collisionFilterGroup = 0;
@@ -734,43 +777,28 @@ void PhysicsWorld::Park(btCollisionObject& object) {
     _world->getBroadphase()->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
         proxy, _dispatcher.get());
     object.forceActivationState(DISABLE_SIMULATION);
+    SendToLot(*proxy);
+}
+
+void PhysicsWorld::SendToLot(btBroadphaseProxy& proxy) {
+    const btVector3 lot = Lot(_settings.Broadphase);
+    _world->getBroadphase()->setAabb(&proxy, lot, lot, _dispatcher.get());
 }
 
 void PhysicsWorld::Unpark(btCollisionObject& object, int group, int mask) {
     btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    // The broadphase finds an object's pairs as its box moves in among the others: one still in the
+    // field goes out to the lot first, so that it meets what it overlaps now even where it stands.
+    const btVector3 lot = Lot(_settings.Broadphase);
+    if (proxy->m_aabbMin != lot || proxy->m_aabbMax != lot) {
+        proxy->m_collisionFilterGroup = 0;
+        proxy->m_collisionFilterMask = 0;
+        SendToLot(*proxy);
+    }
     proxy->m_collisionFilterGroup = group;
     proxy->m_collisionFilterMask = mask;
     object.forceActivationState(ACTIVE_TAG);
-    if (_settings.Broadphase.Kind == BroadphaseKind::SweepAndPrune) {
-        // Sorted ends find pairs only while boxes slide past each other, and a trip across the whole
-        // field would pass every end on the way: ask which boxes overlap here and pair them directly.
-        struct PairUp final : btBroadphaseAabbCallback {
-            btBroadphaseProxy* Proxy;
-            btOverlappingPairCache* Cache;
-            PairUp(btBroadphaseProxy* proxy, btOverlappingPairCache* cache) : Proxy(proxy), Cache(cache) {}
-            bool process(const btBroadphaseProxy* found) override {
-                // The query may answer with the proxies of Bullet's ray tree: pair the objects' own.
-                btBroadphaseProxy* other =
-                    static_cast<btCollisionObject*>(found->m_clientObject)->getBroadphaseHandle();
-                if (other && other != Proxy) Cache->addOverlappingPair(Proxy, other);
-                return true;
-            }
-        };
-        btVector3 min, max;
-        object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
-        _world->getBroadphase()->setAabb(proxy, min, max, _dispatcher.get());
-        PairUp pairUp(proxy, _world->getBroadphase()->getOverlappingPairCache());
-        _world->getBroadphase()->aabbTest(min, max, pairUp);
-        return;
-    }
-    // The broadphase looks for an object's pairs when its box moves beyond its margin: send it far
-    // away and back, so the object meets what it overlaps now even where it stands still.
-    btVector3 min, max;
-    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
-    btBroadphaseInterface& broadphase = *_world->getBroadphase();
-    const btVector3 away(1e6f, 1e6f, 1e6f);
-    broadphase.setAabb(proxy, min + away, max + away, _dispatcher.get());
-    broadphase.setAabb(proxy, min, max, _dispatcher.get());
+    _world->updateSingleAabb(&object);
 }
 
 std::uintptr_t PhysicsWorld::GetUserData(ColliderHandle collider) const {

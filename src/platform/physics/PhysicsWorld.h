@@ -18,6 +18,7 @@
 #include "platform/physics/detail/PairSet.h"
 
 class btBroadphaseInterface;
+struct btBroadphaseProxy;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -59,6 +60,8 @@ public:
 
     glm::vec3 GetPosition(BodyHandle body) const;
     glm::quat GetRotation(BodyHandle body) const;
+    /// Both at once, for the hundreds of bodies written back to their transforms every step.
+    void GetPose(BodyHandle body, glm::vec3& position, glm::quat& rotation) const;
     /// Teleports a dynamic body; for a kinematic body sets the pose it moves to during the next step.
     void SetPose(BodyHandle body, glm::vec3 position, glm::quat rotation);
     void SetPosition(BodyHandle body, glm::vec3 position);
@@ -123,6 +126,8 @@ public:
     int GetColliderCount() const { return _colliderCount; }
     /// Bullet's own world, read-only: for benchmarks that count the work it does.
     const btDiscreteDynamicsWorld& GetBulletWorld() const { return *_world; }
+    /// Bullet's own body, read-only, or null for a stale handle: for benchmarks that copy its state.
+    const btRigidBody* TryGetBulletBody(BodyHandle body) const;
 
 private:
     struct Body;
@@ -142,6 +147,8 @@ private:
     void CheckRoom() const;
     void Park(btCollisionObject& object);
     void Unpark(btCollisionObject& object, int group, int mask);
+    void SendToLot(btBroadphaseProxy& proxy);
+    void KeepBoxesOf(const BroadphaseSettings& settings);
     void RefreshBody(Body& body);
     void UpdateMassProperties(Body& body);
     void ForgetPairs(std::uint32_t colliderIndex);

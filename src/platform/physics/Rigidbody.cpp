@@ -146,10 +146,19 @@ void Rigidbody::PushPose() {
 void Rigidbody::PullPose() {
     if (_isKinematic) return;
     scene::Transform& transform = GetTransform();
-    _lastPosition = _system->GetWorld().GetPosition(_handle);
-    _lastRotation = _system->GetWorld().GetRotation(_handle);
-    transform.SetPosition(_lastPosition);
-    transform.SetRotation(_lastRotation);
+    glm::vec3 position;
+    glm::quat rotation;
+    _system->GetWorld().GetPose(_handle, position, rotation);
+    // A body at rest (a fallen enemy asleep on the floor) leaves its transform and what lies below
+    // it as they are, unless something moved the transform since the step began (a parent pulled
+    // before it): PushPose left _last* at what the transform held then.
+    if (position == _pulledPosition && rotation == _pulledRotation &&
+        transform.GetPosition() == _lastPosition && transform.GetRotation() == _lastRotation)
+        return;
+    _pulledPosition = position;
+    _pulledRotation = rotation;
+    transform.SetPosition(position);
+    transform.SetRotation(rotation);
     // The transform may round the pose (a parent's matrix); compare against what it now reports.
     _lastPosition = transform.GetPosition();
     _lastRotation = transform.GetRotation();

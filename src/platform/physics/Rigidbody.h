@@ -55,6 +55,8 @@ private:
     std::size_t _slot = SIZE_MAX; // place in the system's list of enabled bodies
     glm::vec3 _lastPosition{0.0f};
     glm::quat _lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _pulledPosition{0.0f}; // the body's pose written at the last pull
+    glm::quat _pulledRotation{0.0f, 0.0f, 0.0f, 0.0f};
 
     float _mass = 1.0f;
     bool _isKinematic = false;

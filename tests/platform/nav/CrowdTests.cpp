@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <DetourCrowd.h>
+
 #include "platform/nav/NavTestScenes.h"
 
 namespace platform::nav {
@@ -88,6 +90,45 @@ TEST(CrowdTest, AgentsAvoidEachOther) {
     EXPECT_GT(closest, 0.8f); // two 0.5 m radii, a little overlap allowed while steering
     EXPECT_GT(crowd.GetPosition(a).z, 16.0f);
     EXPECT_LT(crowd.GetPosition(b).z, 4.0f);
+}
+
+// A file of three walking the same way and one walking alone: the eased search goes to the one
+// alone and to the back of the file; the front and the middle keep the full search.
+TEST(CrowdTest, EasedAvoidanceGoesToAgentsAloneAndAtTheBack) {
+    NavSurface surface;
+    surface.Build(Floor(6.0f, 40.0f));
+    Crowd crowd(surface);
+    EasedAvoidance eased;
+    eased.Enabled = true;
+    eased.Search = {3, 1, 1, 0.5f};
+    eased.Reach = 1.0f;
+    crowd.SetEasedAvoidance(eased);
+    AgentSettings settings;
+    settings.Radius = 0.3f;
+    settings.Speed = 1.0f;
+    const AgentHandle back = crowd.AddAgent({0.0f, 0.0f, 5.0f}, settings);
+    const AgentHandle middle = crowd.AddAgent({0.0f, 0.0f, 5.7f}, settings);
+    const AgentHandle front = crowd.AddAgent({0.0f, 0.0f, 6.4f}, settings);
+    const AgentHandle alone = crowd.AddAgent({2.5f, 0.0f, 1.0f}, settings);
+    for (AgentHandle agent : {back, middle, front, alone})
+        ASSERT_TRUE(crowd.SetDestination(agent, {crowd.GetPosition(agent).x, 0.0f, 39.0f}));
+    for (int i = 0; i < 30; ++i)
+        crowd.Update(Dt);
+    const auto search = [&](AgentHandle agent) {
+        return crowd.GetDetourCrowd()->getAgent(crowd.GetDetourSlot(agent))->params.obstacleAvoidanceType;
+    };
+    EXPECT_EQ(search(front), 0);
+    EXPECT_EQ(search(middle), 0);
+    EXPECT_EQ(search(back), 1);
+    EXPECT_EQ(search(alone), 1);
+    const int easedSamples = crowd.GetDetourCrowd()->getVelocitySampleCount();
+
+    eased.Enabled = false;
+    crowd.SetEasedAvoidance(eased);
+    for (AgentHandle agent : {back, middle, front, alone})
+        EXPECT_EQ(search(agent), 0);
+    crowd.Update(Dt);
+    EXPECT_LT(easedSamples, crowd.GetDetourCrowd()->getVelocitySampleCount());
 }
 
 TEST(CrowdTest, RebuildingTheSurfaceKeepsAgentsWalking) {

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <LinearMath/btAlignedAllocator.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace platform::physics {
 namespace {
@@ -395,6 +397,55 @@ TEST_P(PhysicsWorldTest, ABodySwitchedOnInsideATriggerBeginsOnce) {
             begins += Count(ContactKind::TriggerEnter);
         }
         EXPECT_EQ(begins, 1) << "round " << round;
+    }
+}
+
+// Pooled enemies are handed out and taken back all round long, each time somewhere else. Every pair
+// the broadphase keeps afterwards must be one of boxes that overlap: a pair of boxes apart is never
+// dropped by sorted ends, and would cost a narrow test every step from then on.
+TEST_P(PhysicsWorldTest, PooledBodiesHandedOutAgainLeaveNoPairOfBoxesApart) {
+    if (GetParam() == BroadphaseKind::Tree)
+        GTEST_SKIP() << "the tree drops pairs apart a few a step, by design";
+    AddFloor();
+    for (int i = 0; i < 5; ++i) {
+        ColliderSettings post;
+        post.Size = {0.5f, 2.0f, 0.5f};
+        post.Position = {2.0f * static_cast<float>(i) - 4.0f, 1.0f, 0.0f};
+        World.CreateCollider(post);
+    }
+    std::vector<BodyHandle> enemies;
+    for (int i = 0; i < 10; ++i) {
+        BodySettings settings;
+        settings.Position = {static_cast<float>(i) - 5.0f, 1.0f, 5.0f};
+        settings.IsKinematic = true;
+        ColliderSettings capsule;
+        capsule.Shape = ShapeKind::Capsule;
+        capsule.Radius = 0.3f;
+        capsule.IsTrigger = true;
+        capsule.Body = World.CreateBody(settings);
+        World.CreateCollider(capsule);
+        enemies.push_back(capsule.Body);
+    }
+    auto& cache = *const_cast<btDiscreteDynamicsWorld&>(World.GetBulletWorld())
+                       .getBroadphase()
+                       ->getOverlappingPairCache();
+    for (int round = 0; round < 40; ++round) {
+        BodyHandle enemy = enemies[static_cast<std::size_t>(round) % enemies.size()];
+        World.SetActive(enemy, false);
+        World.Step();
+        // Out again beside a post, a few centimetres clear of its box, or right against it.
+        const float gap = 0.03f * static_cast<float>(round % 4);
+        const float x = 2.0f * static_cast<float>(round % 5) - 4.0f + 0.25f + 0.3f + 0.04f + gap;
+        World.SetPose(enemy, {x, 1.0f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        World.SetActive(enemy, true);
+        World.Step();
+        const btBroadphasePair* pairs = cache.getOverlappingPairArrayPtr();
+        for (int i = 0; i < cache.getNumOverlappingPairs(); ++i) {
+            const btBroadphaseProxy& a = *pairs[i].m_pProxy0;
+            const btBroadphaseProxy& b = *pairs[i].m_pProxy1;
+            EXPECT_TRUE(TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax))
+                << "round " << round << ", pair " << i;
+        }
     }
 }
 
