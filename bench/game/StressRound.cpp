@@ -1,27 +1,28 @@
 #include "StressRound.h"
 
 #include "core/EcsStartup.h"
+#include "frame/GameFrame.h"
 #include "game/RegisterAllTypes.h"
 #include "game/components/GameComponents.h"
 #include "game/config/ConfigBullet.h"
 #include "game/config/EnemyPrefabConfig.h"
 #include "game/pools/BulletPool.h"
-#include "platform/anim/AnimationSystem.h"
+#include "platform/analytics/RecordingAnalytics.h"
 #include "platform/app/ISubsystem.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/audio/RecordingAudio.h"
+#include "platform/haptics/RecordingHaptics.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsField.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/MemoryPrefsStorage.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/tween/TweenSystem.h"
 #include "states/StateComponents.h"
 #include "states/StateFactory.h"
 #include "views/EntityRef.h"
@@ -128,22 +129,38 @@ StressRound::StressRound(const std::filesystem::path& assets, Settings roundSett
     _engine = std::make_unique<platform::app::Engine>(settings);
     game::RegisterAllTypes(_engine->GetTypes());
     platform::app::Engine& engine = *_engine;
-    // Probes around the subsystems they time; the first one's LateFrame ends the updates.
+    // The frame the game ships, with probes around the subsystems they time; the first one's
+    // LateFrame ends the updates. The services record: a benchmark plays no sound.
     auto add = [&](Probe::At at, Probe* opening, double* total) {
         auto probe = std::make_unique<Probe>(at, opening, total);
         Probe* raw = probe.get();
         engine.AddSubsystem(std::move(probe));
         return raw;
     };
-    _gameProbe = add(Probe::At::Updates, nullptr, &_split.Game);
-    _physicsOpen = add(Probe::At::FixedStep, nullptr, nullptr);
-    engine.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
-    _physicsClose = add(Probe::At::FixedStep, _physicsOpen, &_split.Physics);
-    engine.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(engine.GetClock()));
-    engine.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(engine.GetClock()));
-    _navOpen = add(Probe::At::LateFrame, nullptr, nullptr);
-    engine.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
-    _navClose = add(Probe::At::LateFrame, _navOpen, &_split.Navigation);
+    frame::GameFrameOptions frame;
+    frame.BackEnds.Haptics = std::make_unique<platform::haptics::RecordingHaptics>();
+    frame.BackEnds.Audio = std::make_unique<platform::audio::RecordingAudio>();
+    frame.BackEnds.Analytics = std::make_unique<platform::analytics::RecordingAnalytics>();
+    frame.AddAt = [&](platform::app::Engine&, frame::FramePoint point) {
+        switch (point) {
+        case frame::FramePoint::Start:
+            _gameProbe = add(Probe::At::Updates, nullptr, &_split.Game);
+            break;
+        case frame::FramePoint::BeforePhysics:
+            _physicsOpen = add(Probe::At::FixedStep, nullptr, nullptr);
+            break;
+        case frame::FramePoint::AfterPhysics:
+            _physicsClose = add(Probe::At::FixedStep, _physicsOpen, &_split.Physics);
+            break;
+        case frame::FramePoint::BeforeNavigation:
+            _navOpen = add(Probe::At::LateFrame, nullptr, nullptr);
+            break;
+        case frame::FramePoint::AfterNavigation:
+            _navClose = add(Probe::At::LateFrame, _navOpen, &_split.Navigation);
+            break;
+        }
+    };
+    frame::AddGameSubsystems(engine, std::move(frame));
 
     platform::scene::SceneManager& scenes = engine.GetScenes();
     scenes.SetBuildList({{"Game", ""}, {"Stress", "levels/Stress.json"}});

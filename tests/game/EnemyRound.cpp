@@ -1,16 +1,13 @@
 #include "EnemyRound.h"
 
 #include "game/RegisterAllTypes.h"
-#include "platform/anim/AnimationSystem.h"
 #include "platform/haptics/Haptics.h"
-#include "platform/nav/NavigationSystem.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/tween/TweenSystem.h"
 #include "states/StateComponents.h"
 #include "states/StateFactory.h"
+#include "support/TestFrame.h"
 #include "vibration/VibroSettings.h"
 #include "views/ViewElement.h"
 
@@ -84,7 +81,7 @@ EnemyRound::EnemyRound(const RoundSettings& settings) {
 
     auto recording = std::make_unique<platform::haptics::RecordingHaptics>();
     _haptics = recording.get();
-    _previousHaptics = platform::haptics::Haptics::Get().SetBackEnd(std::move(recording));
+    platform::haptics::Haptics::Get().SetBackEnd(std::move(recording));
     vibration::VibroSettings::VibroEnabled = true;
 
     support::HeadlessEngineSettings engineSettings;
@@ -92,10 +89,7 @@ EnemyRound::EnemyRound(const RoundSettings& settings) {
     engineSettings.RegisterTypes = game::RegisterAllTypes;
     _engine = std::make_unique<support::HeadlessEngine>(engineSettings);
     platform::app::Engine& engine = _engine->GetEngine();
-    engine.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
-    engine.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(engine.GetClock()));
-    engine.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(engine.GetClock()));
-    engine.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
+    support::AddGameFrame(engine);
     _engine->Start(0);
     Step(1);
     auto* host = _engine->TryFind("EcsStartup")->TryGetComponent<core::EcsStartup>();
@@ -116,7 +110,6 @@ EnemyRound::EnemyRound(const RoundSettings& settings) {
 
 EnemyRound::~EnemyRound() {
     _engine.reset();
-    platform::haptics::Haptics::Get().SetBackEnd(std::move(_previousHaptics));
     vibration::VibroSettings::VibroEnabled = false;
 }
 

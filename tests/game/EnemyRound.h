@@ -77,8 +77,8 @@ private:
     support::ScratchDir _assets{"bx-enemy-assets"};
     std::unique_ptr<support::HeadlessEngine> _engine;
     ecs::World* _world = nullptr;
+    // Handed to the frame's services, which keep it for the engine's life.
     platform::haptics::RecordingHaptics* _haptics = nullptr;
-    std::unique_ptr<platform::haptics::IHapticsBackEnd> _previousHaptics;
 };
 
 } // namespace enemytest

@@ -12,23 +12,19 @@
 #include "game/config/ConfigControl.h"
 #include "game/pools/BulletPool.h"
 #include "levels/LevelSignals.h"
-#include "platform/anim/AnimationSystem.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/haptics/RecordingHaptics.h"
-#include "platform/nav/NavigationSystem.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/MemoryPrefsStorage.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/LoadError.h"
 #include "platform/scene/Scene.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/components/Presentation.h"
 #include "states/StateComponents.h"
 #include "states/StateFactory.h"
 #include "support/HeadlessEngine.h"
 #include "support/ScratchDir.h"
+#include "support/TestFrame.h"
 #include "vibration/VibroSettings.h"
 #include "views/EntityRef.h"
 #include "views/ViewElement.h"
@@ -82,7 +78,7 @@ public:
         _engine = std::make_unique<support::HeadlessEngine>(
             support::HeadlessEngineSettings{.RegisterTypes = game::RegisterAllTypes});
         platform::app::Engine& engine = _engine->GetEngine();
-        platform::ui::components::PresentationOptions options;
+        support::GameFrameOptions options;
         options.Window = settings.Window;
         options.Screenshots = settings.Screenshots;
         if (!settings.InputScript.empty()) {
@@ -90,11 +86,7 @@ public:
             std::ofstream(path) << settings.InputScript;
             options.InputScript = path.string();
         }
-        platform::ui::components::AddPresentation(engine, options, false);
-        engine.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
-        engine.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(engine.GetClock()));
-        engine.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(engine.GetClock()));
-        engine.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
+        support::AddGameFrame(engine, options);
 
         platform::scene::SceneManager& scenes = engine.GetScenes();
         scenes.LoadBuildList("build.json");

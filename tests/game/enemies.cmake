@@ -5,5 +5,5 @@ set(BX_GAME_ENEMY_TESTS EnemyRound.cpp EnemyWaveTests.cpp EnemyHitTests.cpp Enem
 # The allocation counts run the game benchmark's stress round and the real game (a scripted finger,
 # the automatic player); they need the counting operator new, so they are a program of their own.
 bx_test(bx_game_allocation_tests SOURCES GameAllocationTests.cpp ${PROJECT_SOURCE_DIR}/bench/game/StressRound.cpp
-  DEPS bx_game_types bx_autoplay bx_test_support bx_recast bx_test_allocations LABELS long)
+  DEPS bx_game_types bx_autoplay bx_test_support bx_frame bx_recast bx_test_allocations LABELS long)
 target_include_directories(bx_game_allocation_tests PRIVATE ${PROJECT_SOURCE_DIR}/bench)
