@@ -18,7 +18,7 @@
 // Run: build/release/bench/bx_bench_game [--benchmark_filter=...]
 
 #include "BareWorld.h"
-#include "StressRound.h"
+#include "scenarios/StressRound.h"
 
 #include <benchmark/benchmark.h>
 

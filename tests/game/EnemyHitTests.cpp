@@ -1,6 +1,6 @@
 // Ball hits, death and the return to the pool, through real shots of the game (a shot direction
 // as the aim makes it at release), real trigger contacts and the frame loop.
-#include "EnemyRound.h"
+#include "scenarios/EnemyRound.h"
 
 #include "game/components/EnemyViewRefs.h"
 #include "game/components/GameComponents.h"

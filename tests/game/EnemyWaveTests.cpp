@@ -1,6 +1,6 @@
 // Waves, spawning and the end of a round, through the real frame loop of a headless game: the
 // game's group, the real enemy prefabs, Bullet and the navigation crowd.
-#include "EnemyRound.h"
+#include "scenarios/EnemyRound.h"
 
 #include "game/components/GameComponents.h"
 #include "levels/LevelSignals.h"

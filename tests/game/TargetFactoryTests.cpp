@@ -6,7 +6,7 @@
 
 #include "game/RegisterAllTypes.h"
 
-#include "ShotLevels.h"
+#include "scenarios/ShotLevels.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 // kept bouncing through the crowd. Shared by the game benchmark and the allocation test, so both
 // measure one and the same round.
 
-#include "BareWorld.h"
 #include "game/components/GameComponents.h"
 #include "platform/app/Engine.h"
 #include "platform/ecs/Filter.h"
 #include "platform/ecs/World.h"
+#include "scenarios/StressRecords.h"
 #include "states/StateComponents.h"
 
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "StressRound.h"
+#include "scenarios/StressRound.h"
 
 #include "core/EcsStartup.h"
 #include "frame/GameFrame.h"
@@ -7,11 +7,8 @@
 #include "game/config/ConfigBullet.h"
 #include "game/config/EnemyPrefabConfig.h"
 #include "game/pools/BulletPool.h"
-#include "platform/analytics/RecordingAnalytics.h"
 #include "platform/app/ISubsystem.h"
 #include "platform/assets/AssetDatabase.h"
-#include "platform/audio/RecordingAudio.h"
-#include "platform/haptics/RecordingHaptics.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavigationSystem.h"
@@ -23,8 +20,10 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "scenarios/GameScene.h"
 #include "states/StateComponents.h"
 #include "states/StateFactory.h"
+#include "support/TestFrame.h"
 #include "views/EntityRef.h"
 #include "views/ViewElement.h"
 
@@ -42,20 +41,6 @@ using Clock = std::chrono::steady_clock;
 double Micros(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::micro>(b - a).count();
 }
-
-// The game scene as the round needs it: the application container, the host with the game's
-// provider and the physics and view bridges, and the camera. The level spawner's place is taken
-// by the round itself, which loads the stress level.
-const char* GameScene = R"({"objects": [
-  {"id": 1, "name": "AppContainer", "components": [
-    {"type": "AppContainer", "_soInstallers": ["config/VibroSettingsInstaller.json"]}]},
-  {"id": 2, "name": "EcsStartup", "components": [{"type": "EcsStartup",
-    "_systemProviders": ["config/BXProvider.json", "config/UPhysicsProvider.json", "config/ViewHubProvider.json"],
-    "_fixedStepSystemProviders": []}]},
-  {"id": 3, "name": "Main Camera", "tag": "MainCamera",
-   "transform": {"position": [0, 26, -12], "rotation": [56, 0, 0]},
-   "components": [{"type": "Camera", "FieldOfView": 55, "FarClip": 200}]}
-]})";
 
 } // namespace
 
@@ -138,9 +123,7 @@ StressRound::StressRound(const std::filesystem::path& assets, Settings roundSett
         return raw;
     };
     frame::GameFrameOptions frame;
-    frame.BackEnds.Haptics = std::make_unique<platform::haptics::RecordingHaptics>();
-    frame.BackEnds.Audio = std::make_unique<platform::audio::RecordingAudio>();
-    frame.BackEnds.Analytics = std::make_unique<platform::analytics::RecordingAnalytics>();
+    frame.BackEnds = support::TestBackEnds();
     frame.AddAt = [&](platform::app::Engine&, frame::FramePoint point) {
         switch (point) {
         case frame::FramePoint::Start:
@@ -166,7 +149,8 @@ StressRound::StressRound(const std::filesystem::path& assets, Settings roundSett
     scenes.SetBuildList({{"Game", ""}, {"Stress", "levels/Stress.json"}});
     platform::scene::SceneSettings sceneSettings;
     sceneSettings.Name = "Game";
-    platform::scene::Scene& gameScene = scenes.BuildScene(nlohmann::json::parse(GameScene), sceneSettings);
+    platform::scene::Scene& gameScene =
+        scenes.BuildScene(nlohmann::json::parse(scenarios::GameScene), sceneSettings);
     scenes.SetActiveScene(gameScene);
     engine.Step();
     auto* host = gameScene.TryFindRoot("EcsStartup")->TryGetComponent<core::EcsStartup>();

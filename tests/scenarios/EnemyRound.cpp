@@ -1,10 +1,11 @@
-#include "EnemyRound.h"
+#include "scenarios/EnemyRound.h"
 
 #include "game/RegisterAllTypes.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "scenarios/GameScene.h"
 #include "states/StateComponents.h"
 #include "states/StateFactory.h"
 #include "support/TestFrame.h"
@@ -24,19 +25,6 @@ void Write(const std::filesystem::path& root, const std::string& path, const std
     std::filesystem::create_directories(full.parent_path());
     std::ofstream(full, std::ios::binary | std::ios::trunc) << text;
 }
-
-// The game scene without the level spawner and the screens: the round's level is loaded by the
-// fixture, and the states are entered by the game and the fixture alone.
-const char* GameScene = R"({"objects": [
-  {"id": 1, "name": "AppContainer", "components": [
-    {"type": "AppContainer", "_soInstallers": ["config/VibroSettingsInstaller.json"]}]},
-  {"id": 2, "name": "EcsStartup", "components": [{"type": "EcsStartup",
-    "_systemProviders": ["config/BXProvider.json", "config/UPhysicsProvider.json", "config/ViewHubProvider.json"],
-    "_fixedStepSystemProviders": []}]},
-  {"id": 3, "name": "Main Camera", "tag": "MainCamera",
-   "transform": {"position": [0, 26, -12], "rotation": [56, 0, 0]},
-   "components": [{"type": "Camera", "FieldOfView": 55, "FarClip": 200}]}
-]})";
 
 void SpawnViewElements(platform::scene::Scene& level, ecs::World& world) {
     std::vector<views::ViewElement*> elements;
@@ -71,7 +59,7 @@ EnemyRound::EnemyRound(const RoundSettings& settings) {
     const std::filesystem::path real = std::filesystem::path(BX_SOURCE_DIR) / "assets";
     std::filesystem::copy(real, _assets.Path(), std::filesystem::copy_options::recursive);
     const auto& root = _assets.Path();
-    Write(root, "scenes/EnemyTestGame.json", GameScene);
+    Write(root, "scenes/EnemyTestGame.json", scenarios::GameScene);
     Write(root, "levels/EnemyTestLevel.json", "{\"objects\": [" + settings.LevelObjects + "]}");
     Write(root, "build.json",
           R"({"scenes": [{"name": "Game", "path": "scenes/EnemyTestGame.json"},
