@@ -1,6 +1,6 @@
 #include "game/systems/DestructObstacleSystem.h"
 
-#include "game/systems/GameFeedback.h"
+#include "game/Feedback.h"
 #include "platform/physics/Collider.h"
 #include "platform/random/Random.h"
 

@@ -1,7 +1,7 @@
 #include "game/systems/EnemyDestroySystem.h"
 
+#include "game/Feedback.h"
 #include "game/pools/EnemyPool.h"
-#include "game/systems/EnemyFeedback.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"

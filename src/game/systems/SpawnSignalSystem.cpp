@@ -1,8 +1,8 @@
 #include "game/systems/SpawnSignalSystem.h"
 
+#include "game/Feedback.h"
 #include "game/components/CommonComponents.h"
 #include "game/pools/EnemyPool.h"
-#include "game/systems/EnemyFeedback.h"
 #include "platform/log/Log.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/random/Random.h"

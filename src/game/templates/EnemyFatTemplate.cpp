@@ -1,7 +1,7 @@
 #include "game/templates/EnemyFatTemplate.h"
 
+#include "game/Feedback.h"
 #include "game/components/EnemyComponents.h"
-#include "game/systems/EnemyFeedback.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/scene/GameObject.h"
 #include "views/PhysicsListeners.h"

@@ -162,20 +162,25 @@ const Font::Glyph* Font::Find(char32_t c) const {
     return nullptr;
 }
 
-float Font::LineWidth(std::string_view line, float scale) const {
-    float width = 0;
+template <class Each>
+float Font::WalkLine(std::string_view line, float scale, float pen, Each&& each) const {
     char32_t previous = 0;
     for (std::size_t i = 0; i < line.size();) {
-        char32_t c = DecodeUtf8(line, i);
+        const char32_t c = DecodeUtf8(line, i);
         const Glyph* g = Find(c);
         if (g == nullptr) g = Find(U'\uFFFD');
         if (g == nullptr) continue;
         if (previous >= 32 && previous < 128 && c >= 32 && c < 128)
-            width += _kerning[static_cast<std::size_t>((previous - 32) * 96 + (c - 32))] * scale;
-        width += g->Advance * scale;
+            pen += _kerning[static_cast<std::size_t>((previous - 32) * 96 + (c - 32))] * scale;
+        each(*g, pen);
+        pen += g->Advance * scale;
         previous = c;
     }
-    return width;
+    return pen;
+}
+
+float Font::LineWidth(std::string_view line, float scale) const {
+    return WalkLine(line, scale, 0.0f, [](const Glyph&, float) {});
 }
 
 glm::vec2 Font::Measure(std::string_view text, float pixelSize) const {
@@ -219,24 +224,15 @@ void Font::Layout(std::string_view text, float pixelSize, glm::vec2 boxSize, Tex
             pen = (boxSize.x - width) * 0.5f;
         else if (align == TextAlign::Right)
             pen = boxSize.x - width;
-        char32_t previous = 0;
-        for (std::size_t i = 0; i < line.size();) {
-            char32_t c = DecodeUtf8(line, i);
-            const Glyph* g = Find(c);
-            if (g == nullptr) g = Find(U'\uFFFD');
-            if (g == nullptr) continue;
-            if (previous >= 32 && previous < 128 && c >= 32 && c < 128)
-                pen += _kerning[static_cast<std::size_t>((previous - 32) * 96 + (c - 32))] * scale;
-            if (g->CellSize.x > 0) {
+        WalkLine(line, scale, pen, [&](const Glyph& g, float at) {
+            if (g.CellSize.x > 0) {
                 GlyphQuad q;
-                q.Min = {std::round(pen + g->OffsetX * scale), lineTop - g->CellSize.y * scale};
-                q.Max = {q.Min.x + g->CellSize.x * scale, lineTop};
-                q.Uv = g->Uv;
+                q.Min = {std::round(at + g.OffsetX * scale), lineTop - g.CellSize.y * scale};
+                q.Max = {q.Min.x + g.CellSize.x * scale, lineTop};
+                q.Uv = g.Uv;
                 out.push_back(q);
             }
-            pen += g->Advance * scale;
-            previous = c;
-        }
+        });
         if (end == std::string_view::npos) break;
         start = end + 1;
         lineTop -= lineHeight;

@@ -1,40 +1,35 @@
-#include "vibration/VibroSwitchButton.h"
+#include "toggle/ToggleButton.h"
 
-#include "core/AppContainer.h"
-#include "core/InjectorException.h"
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/TweenSystem.h"
-#include "vibration/VibroSettings.h"
 
-namespace vibration {
+namespace toggle {
 
-void VibroSwitchButton::Awake() {
+void ToggleButton::Awake() {
     try {
-        core::AppContainer* app = core::AppContainer::Instance();
-        if (!app) throw core::InjectorException(typeid(VibroSettings));
-        _playerSettings = app->Component<VibroSettings>();
+        _setting = &_find(core::AppContainer::Instance());
     } catch (const std::exception& e) {
-        platform::log::Log::Error("VibroSwitchButton on \"{}\": {}", GetGameObject().GetName(), e.what());
-        _playerSettings = nullptr;
+        platform::log::Log::Error("{} on \"{}\": {}", _name, GetGameObject().GetName(), e.what());
+        _setting = nullptr;
     }
     UpdateView();
 }
 
-void VibroSwitchButton::UpdateView() {
-    const bool on = VibroSettings::VibroEnabled;
+void ToggleButton::UpdateView() {
+    const bool on = _switch.Get();
     if (platform::scene::Transform* active = _activeView.TryGet()) active->GetGameObject().SetActive(on);
     if (platform::scene::Transform* inactive = _inActiveView.TryGet())
         inactive->GetGameObject().SetActive(!on);
 }
 
-void VibroSwitchButton::OnPointerDown(const platform::scene::PointerEventData&) {
-    if (!_playerSettings) return;
-    _playerSettings->SetVibro(!VibroSettings::VibroEnabled);
-    _playerSettings->Save();
+void ToggleButton::OnPointerDown(const platform::scene::PointerEventData&) {
+    if (!_setting) return;
+    _setting->Set(!_switch.Get());
     UpdateView();
+    Switched();
 
     platform::scene::Transform& self = GetTransform();
     if (auto* tweens = GetEngine().TryGetSubsystem<platform::tween::TweenSystem>()) {
@@ -45,9 +40,9 @@ void VibroSwitchButton::OnPointerDown(const platform::scene::PointerEventData&) 
     }
 }
 
-void VibroSwitchButton::Fields(platform::scene::FieldVisitor& v) {
+void ToggleButton::Fields(platform::scene::FieldVisitor& v) {
     v.Field("_activeView", _activeView);
     v.Field("_inActiveView", _inActiveView);
 }
 
-} // namespace vibration
+} // namespace toggle
