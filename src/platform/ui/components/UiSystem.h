@@ -59,6 +59,10 @@ private:
     void Send(scene::GameObject& target, Kind kind, const scene::PointerEventData& data);
     const render::Sprite* TryGetSprite(const std::string& name);
     void SortCanvases() const;
+    /// What one canvas's pieces are drawn into and with.
+    struct CanvasPass;
+    /// Draws `object`'s piece of the canvas, then its active children outside nested canvases.
+    void DrawTree(scene::GameObject& object, const CanvasPass& pass);
 
     app::Engine* _engine;
     Display _display;
