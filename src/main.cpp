@@ -4,7 +4,7 @@
 #include "autoplay/RoundWatch.h"
 #include "core/AppContainer.h"
 #include "frame/GameFrame.h"
-#include "game/RegisterAllTypes.h"
+#include "frame/RegisterAllTypes.h"
 #include "levels/ProgressionInfo.h"
 #include "platform/app/App.h"
 #include "platform/app/Engine.h"

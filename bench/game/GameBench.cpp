@@ -22,7 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/components/PhysicsSystem.h"
 #include "platform/scene/SceneManager.h"
 
 #include <algorithm>

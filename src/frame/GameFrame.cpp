@@ -2,8 +2,8 @@
 
 #include "pausing/PauseController.h"
 #include "platform/anim/AnimationSystem.h"
-#include "platform/nav/NavigationSystem.h"
-#include "platform/physics/PhysicsSystem.h"
+#include "platform/nav/components/NavigationSystem.h"
+#include "platform/physics/components/PhysicsSystem.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/components/UiSystem.h"
 

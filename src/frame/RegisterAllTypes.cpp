@@ -1,4 +1,4 @@
-#include "game/RegisterAllTypes.h"
+#include "frame/RegisterAllTypes.h"
 
 #include "cameras/RegisterCamerasTypes.h"
 #include "core/RegisterCoreTypes.h"
@@ -6,18 +6,21 @@
 #include "game/RegisterGameTypes.h"
 #include "input/RegisterInputTypes.h"
 #include "levels/RegisterLevelsTypes.h"
-#include "pausing/RegisterPauseTypes.h"
+#include "pausing/RegisterPausingTypes.h"
 #include "platform/anim/AnimationSystem.h"
-#include "platform/nav/NavigationSystem.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/render/components/RenderTypes.h"
-#include "platform/ui/components/UiTypes.h"
+#include "platform/anim/RegisterAnimTypes.h"
+#include "platform/nav/components/NavigationSystem.h"
+#include "platform/nav/components/RegisterNavTypes.h"
+#include "platform/physics/components/PhysicsSystem.h"
+#include "platform/physics/components/RegisterPhysicsTypes.h"
+#include "platform/render/components/RegisterRenderTypes.h"
+#include "platform/ui/components/RegisterUiTypes.h"
 #include "progression/RegisterProgressionTypes.h"
 #include "sound/RegisterSoundTypes.h"
-#include "ui/UITypes.h"
+#include "ui/RegisterUiTypes.h"
 #include "utils/RegisterUtilsTypes.h"
 #include "vibration/RegisterVibrationTypes.h"
-#include "views/ViewTypes.h"
+#include "views/RegisterViewsTypes.h"
 
 namespace game {
 
@@ -32,13 +35,13 @@ void RegisterAllTypes(platform::scene::TypeRegistry& registry) {
     levels::RegisterLevelsTypes(registry);
     vibration::RegisterVibrationTypes(registry);
     sound::RegisterSoundTypes(registry);
-    views::RegisterViewTypes(registry);
+    views::RegisterViewsTypes(registry);
     input::RegisterInputTypes(registry);
     cameras::RegisterCamerasTypes(registry);
     currency::RegisterCurrencyTypes(registry);
-    ui::RegisterUITypes(registry);
+    ui::RegisterUiTypes(registry);
     RegisterGameTypes(registry);
-    pausing::RegisterPauseTypes(registry);
+    pausing::RegisterPausingTypes(registry);
     progression::RegisterProgressionTypes(registry);
 }
 

@@ -1,4 +1,4 @@
-#include "pausing/RegisterPauseTypes.h"
+#include "pausing/RegisterPausingTypes.h"
 
 #include "pausing/AllLevelsClearedNotice.h"
 #include "pausing/PauseButton.h"
@@ -6,7 +6,7 @@
 
 namespace pausing {
 
-void RegisterPauseTypes(platform::scene::TypeRegistry& registry) {
+void RegisterPausingTypes(platform::scene::TypeRegistry& registry) {
     registry.RegisterComponent<PauseButton>("PauseButton");
     registry.RegisterComponent<AllLevelsClearedNotice>("AllLevelsClearedNotice");
 }

@@ -7,6 +7,6 @@ class TypeRegistry;
 namespace pausing {
 
 /// The pause buttons and the levels-cleared notice, by the names files use.
-void RegisterPauseTypes(platform::scene::TypeRegistry& registry);
+void RegisterPausingTypes(platform::scene::TypeRegistry& registry);
 
 } // namespace pausing

@@ -1,8 +1,8 @@
-#include "states/OnNextLevelEnter.h"
+#include "roundflow/OnNextLevelEnter.h"
 
 #include "levels/ProgressionInfo.h"
-#include "states/MainScreens.h"
-#include "ui/UIComponents.h"
+#include "roundflow/MainScreens.h"
+#include "ui/ScreenComponents.h"
 
 namespace states {
 

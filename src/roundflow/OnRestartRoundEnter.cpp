@@ -1,4 +1,4 @@
-#include "states/OnRestartRoundEnter.h"
+#include "roundflow/OnRestartRoundEnter.h"
 
 #include "states/StateFactory.h"
 

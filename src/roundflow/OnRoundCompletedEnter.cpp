@@ -1,9 +1,9 @@
-#include "states/OnRoundCompletedEnter.h"
+#include "roundflow/OnRoundCompletedEnter.h"
 
 #include "levels/ProgressionInfo.h"
 #include "platform/audio/Audio.h"
-#include "states/MainScreens.h"
-#include "ui/UIComponents.h"
+#include "roundflow/MainScreens.h"
+#include "ui/ScreenComponents.h"
 
 namespace states {
 

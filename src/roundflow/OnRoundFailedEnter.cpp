@@ -1,8 +1,8 @@
-#include "states/OnRoundFailedEnter.h"
+#include "roundflow/OnRoundFailedEnter.h"
 
 #include "platform/audio/Audio.h"
-#include "states/MainScreens.h"
-#include "ui/UIComponents.h"
+#include "roundflow/MainScreens.h"
+#include "ui/ScreenComponents.h"
 
 namespace states {
 

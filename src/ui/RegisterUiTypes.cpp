@@ -1,4 +1,4 @@
-#include "ui/UITypes.h"
+#include "ui/RegisterUiTypes.h"
 
 #include "platform/scene/TypeRegistry.h"
 #include "ui/ActiveSwitcher.h"
@@ -17,7 +17,7 @@
 
 namespace ui {
 
-void RegisterUITypes(platform::scene::TypeRegistry& registry) {
+void RegisterUiTypes(platform::scene::TypeRegistry& registry) {
     registry.RegisterComponent<ECSUIScreen>("ECSUIScreen");
     registry.RegisterComponent<ActiveSwitcher>("ActiveSwitcher");
     registry.RegisterComponent<CanvasSwitcher>("CanvasSwitcher");

@@ -7,6 +7,6 @@ class TypeRegistry;
 namespace ui {
 
 /// Registers the screen, its switchers, extensions, the collection and the providers for files.
-void RegisterUITypes(platform::scene::TypeRegistry& registry);
+void RegisterUiTypes(platform::scene::TypeRegistry& registry);
 
 } // namespace ui

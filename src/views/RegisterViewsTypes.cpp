@@ -1,4 +1,4 @@
-#include "views/ViewTypes.h"
+#include "views/RegisterViewsTypes.h"
 
 #include "views/EntityRef.h"
 #include "views/PhysicsListeners.h"
@@ -7,7 +7,7 @@
 
 namespace views {
 
-void RegisterViewTypes(platform::scene::TypeRegistry& types) {
+void RegisterViewsTypes(platform::scene::TypeRegistry& types) {
     types.RegisterComponent<ViewElement>("ViewElement");
     types.RegisterComponent<EntityRef>("EntityRef");
     types.RegisterConfig<ViewHubProvider>("ViewHubProvider");

@@ -5,6 +5,6 @@
 namespace views {
 
 /// Registers the view module's component and asset types for files.
-void RegisterViewTypes(platform::scene::TypeRegistry& types);
+void RegisterViewsTypes(platform::scene::TypeRegistry& types);
 
 } // namespace views

@@ -6,7 +6,7 @@
 #include "levels/LevelSignals.h"
 #include "platform/anim/Animator.h"
 #include "platform/haptics/HapticKind.h"
-#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/components/NavMeshAgent.h"
 #include "platform/scene/GameObject.h"
 #include "states/StateComponents.h"
 #include "support/TraceCapture.h"

@@ -8,7 +8,7 @@
 //   same level played by the automatic player.
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/Picture.h"
-#include "game/RegisterAllTypes.h"
+#include "frame/RegisterAllTypes.h"
 #include "game/components/GameComponents.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/input/components/InputSystem.h"

@@ -12,19 +12,19 @@
 #include "platform/app/App.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/components/UiTypes.h"
+#include "platform/ui/components/RegisterUiTypes.h"
 #include "states/StateComponents.h"
 #include "support/HeadlessEngine.h"
 #include "support/MemoryPrefs.h"
 #include "support/ScratchDir.h"
 #include "support/TestFrame.h"
 #include "support/TraceCapture.h"
-#include "ui/UITypes.h"
+#include "ui/RegisterUiTypes.h"
 #include "utils/RegisterUtilsTypes.h"
 #include "vibration/RegisterVibrationTypes.h"
 #include "vibration/VibroSettings.h"
 
-#include "game/RegisterAllTypes.h"
+#include "frame/RegisterAllTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "platform/scene/Scene.h"
 #include "support/HeadlessEngine.h"
 
-#include "game/RegisterAllTypes.h"
+#include "frame/RegisterAllTypes.h"
 
 #include "scenarios/ShotLevels.h"
 

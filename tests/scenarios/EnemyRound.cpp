@@ -1,6 +1,6 @@
 #include "scenarios/EnemyRound.h"
 
-#include "game/RegisterAllTypes.h"
+#include "frame/RegisterAllTypes.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"

@@ -6,7 +6,7 @@
 
 #include "core/AppContainer.h"
 #include "core/EcsStartup.h"
-#include "game/RegisterAllTypes.h"
+#include "frame/RegisterAllTypes.h"
 #include "game/components/GameComponents.h"
 #include "game/config/ConfigBullet.h"
 #include "game/config/ConfigControl.h"

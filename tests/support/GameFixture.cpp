@@ -1,6 +1,6 @@
 #include "support/GameFixture.h"
 
-#include "game/RegisterAllTypes.h"
+#include "frame/RegisterAllTypes.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/input/components/InputSystem.h"
 #include "platform/scene/Scene.h"

@@ -12,20 +12,20 @@
 #include "platform/anim/Animator.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/input/components/InputSystem.h"
-#include "platform/render/components/RenderTypes.h"
-#include "platform/ui/components/UiTypes.h"
+#include "platform/render/components/RegisterRenderTypes.h"
+#include "platform/ui/components/RegisterUiTypes.h"
 #include "states/StateComponents.h"
 #include "support/HeadlessEngine.h"
 #include "support/MemoryPrefs.h"
 #include "support/ScratchDir.h"
 #include "support/TestFrame.h"
 #include "support/TraceCapture.h"
-#include "ui/UIComponents.h"
-#include "ui/UITypes.h"
+#include "ui/RegisterUiTypes.h"
+#include "ui/ScreenComponents.h"
 #include "utils/RegisterUtilsTypes.h"
 #include "vibration/RegisterVibrationTypes.h"
 
-#include "game/RegisterAllTypes.h"
+#include "frame/RegisterAllTypes.h"
 
 #include <gtest/gtest.h>
 

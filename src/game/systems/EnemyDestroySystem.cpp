@@ -2,9 +2,9 @@
 
 #include "game/Feedback.h"
 #include "game/pools/EnemyPool.h"
-#include "platform/nav/NavMeshAgent.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/nav/components/NavMeshAgent.h"
+#include "platform/physics/components/CapsuleCollider.h"
+#include "platform/physics/components/Rigidbody.h"
 #include "views/EngineView.h"
 
 namespace game {

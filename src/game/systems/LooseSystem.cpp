@@ -2,7 +2,7 @@
 
 #include "game/Feedback.h"
 #include "platform/audio/Audio.h"
-#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/components/NavMeshAgent.h"
 #include "platform/scene/GameObject.h"
 #include "states/StateFactory.h"
 

@@ -4,7 +4,7 @@
 #include "game/components/CommonComponents.h"
 #include "game/pools/EnemyPool.h"
 #include "platform/log/Log.h"
-#include "platform/nav/NavigationSystem.h"
+#include "platform/nav/components/NavigationSystem.h"
 #include "platform/random/Random.h"
 #include "platform/scene/GameObject.h"
 #include "views/EntityRef.h"

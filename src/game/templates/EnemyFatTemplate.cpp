@@ -2,7 +2,7 @@
 
 #include "game/Feedback.h"
 #include "game/components/EnemyComponents.h"
-#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/components/NavMeshAgent.h"
 #include "platform/scene/GameObject.h"
 #include "views/PhysicsListeners.h"
 

@@ -1,9 +1,9 @@
-#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/components/NavMeshAgent.h"
 
 #include <cmath>
 
 #include "platform/app/Engine.h"
-#include "platform/nav/NavigationSystem.h"
+#include "platform/nav/components/NavigationSystem.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 

@@ -1,11 +1,11 @@
-#include "platform/nav/NavMeshSurface.h"
+#include "platform/nav/components/NavMeshSurface.h"
 
 #include "platform/log/Log.h"
 
 #include "platform/app/Engine.h"
-#include "platform/nav/NavigationSystem.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/nav/components/NavigationSystem.h"
+#include "platform/physics/components/BoxCollider.h"
+#include "platform/physics/components/Rigidbody.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"

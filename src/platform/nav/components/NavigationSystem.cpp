@@ -1,7 +1,7 @@
-#include "platform/nav/NavigationSystem.h"
+#include "platform/nav/components/NavigationSystem.h"
 
-#include "platform/nav/NavMeshAgent.h"
-#include "platform/nav/NavMeshSurface.h"
+#include "platform/nav/components/NavMeshAgent.h"
+#include "platform/nav/components/NavMeshSurface.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace platform::nav {
@@ -39,11 +39,6 @@ void NavigationSystem::LateFrame(float deltaTime) {
     _crowd.Update(deltaTime);
     for (NavMeshAgent* agent : _agents)
         agent->MoveObject();
-}
-
-void RegisterNavTypes(scene::TypeRegistry& registry) {
-    registry.RegisterComponent<NavMeshSurface>("NavMeshSurface");
-    registry.RegisterComponent<NavMeshAgent>("NavMeshAgent");
 }
 
 } // namespace platform::nav

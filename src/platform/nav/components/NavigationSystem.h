@@ -44,7 +44,4 @@ private:
     std::vector<NavMeshAgent*> _agents;
 };
 
-/// Registers NavMeshSurface and NavMeshAgent for scene files.
-void RegisterNavTypes(scene::TypeRegistry& registry);
-
 } // namespace platform::nav

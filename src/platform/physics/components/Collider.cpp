@@ -1,15 +1,15 @@
-#include "platform/physics/Collider.h"
+#include "platform/physics/components/Collider.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/app/Engine.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Collision.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
+#include "platform/physics/components/BoxCollider.h"
+#include "platform/physics/components/CapsuleCollider.h"
+#include "platform/physics/components/Collision.h"
+#include "platform/physics/components/PhysicsSystem.h"
+#include "platform/physics/components/Rigidbody.h"
+#include "platform/physics/components/SphereCollider.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 

@@ -1,8 +1,8 @@
-#include "platform/physics/PhysicsField.h"
+#include "platform/physics/components/PhysicsField.h"
 
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
-#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/components/PhysicsSystem.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 

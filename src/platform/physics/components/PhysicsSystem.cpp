@@ -1,11 +1,11 @@
-#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/components/PhysicsSystem.h"
 
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Collision.h"
-#include "platform/physics/PhysicsField.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
+#include "platform/physics/components/BoxCollider.h"
+#include "platform/physics/components/CapsuleCollider.h"
+#include "platform/physics/components/Collision.h"
+#include "platform/physics/components/PhysicsField.h"
+#include "platform/physics/components/Rigidbody.h"
+#include "platform/physics/components/SphereCollider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -108,14 +108,6 @@ void PhysicsSystem::Deliver() {
         ForEachLiveComponent(a->GetGameObject(), [&](scene::Component& c) { c.OnCollisionEnter(seenByA); });
         ForEachLiveComponent(b->GetGameObject(), [&](scene::Component& c) { c.OnCollisionEnter(seenByB); });
     }
-}
-
-void RegisterPhysicsTypes(scene::TypeRegistry& registry) {
-    registry.RegisterComponent<Rigidbody>("Rigidbody");
-    registry.RegisterComponent<BoxCollider>("BoxCollider");
-    registry.RegisterComponent<SphereCollider>("SphereCollider");
-    registry.RegisterComponent<CapsuleCollider>("CapsuleCollider");
-    registry.RegisterComponent<PhysicsField>("PhysicsField");
 }
 
 } // namespace platform::physics

@@ -58,7 +58,4 @@ private:
     std::vector<Collider*> _statics;
 };
 
-/// Registers Rigidbody, BoxCollider, SphereCollider, CapsuleCollider and PhysicsField for scene files.
-void RegisterPhysicsTypes(scene::TypeRegistry& registry);
-
 } // namespace platform::physics

@@ -1,10 +1,10 @@
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/components/Rigidbody.h"
 
 #include <stdexcept>
 
 #include "platform/app/Engine.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/components/Collider.h"
+#include "platform/physics/components/PhysicsSystem.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 

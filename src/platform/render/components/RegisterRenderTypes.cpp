@@ -1,4 +1,4 @@
-#include "platform/render/components/RenderTypes.h"
+#include "platform/render/components/RegisterRenderTypes.h"
 
 #include "platform/render/components/BlobShadow.h"
 #include "platform/render/components/Camera.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/components/UiTypes.h"
+#include "platform/ui/components/RegisterUiTypes.h"
 
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/components/UiComponents.h"

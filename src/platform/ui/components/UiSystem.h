@@ -8,7 +8,7 @@
 // plugged in with SetWorldRaycaster, and every component of the object hit gets the events.
 
 #include "platform/app/ISubsystem.h"
-#include "platform/render/Camera.h"
+#include "platform/render/CameraView.h"
 #include "platform/render/components/RenderSystem.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/PointerEventData.h"
