@@ -8,7 +8,7 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bx_bench_render
 // On Mesa's software rasteriser the figure is an indication only.
 
-#include "game/RegisterAllTypes.h"
+#include "frame/RegisterAllTypes.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/app/Engine.h"
 #include "platform/ecs/World.h"

@@ -1,5 +1,4 @@
-# The shot's benchmark shares its scene and fixture with the shot's tests.
+# The shot's benchmark runs the shot's scenario, as the shot's tests do.
 add_executable(bx_bench_shot ShotBench.cpp)
-target_link_libraries(bx_bench_shot PRIVATE bx_game_types bx_test_support benchmark::benchmark bx_warnings)
-target_include_directories(bx_bench_shot PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(bx_bench_shot PRIVATE bx_scenarios bx_game_types benchmark::benchmark bx_warnings)
 target_compile_definitions(bx_bench_shot PRIVATE BX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -4,8 +4,8 @@
 #include "core/EcsHost.h"
 #include "game/BXProvider.h"
 
-#include "game/ShotLevels.h"
-#include "game/ShotWorld.h"
+#include "scenarios/ShotLevels.h"
+#include "scenarios/ShotWorld.h"
 
 #include <benchmark/benchmark.h>
 

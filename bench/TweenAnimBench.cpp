@@ -3,6 +3,7 @@
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/RegisterAnimTypes.h"
 #include "platform/app/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"

@@ -3,22 +3,16 @@
 #include "autoplay/AutoplayOptions.h"
 #include "autoplay/RoundWatch.h"
 #include "core/AppContainer.h"
-#include "game/RegisterAllTypes.h"
+#include "frame/GameFrame.h"
+#include "frame/RegisterAllTypes.h"
 #include "levels/ProgressionInfo.h"
-#include "pausing/PauseController.h"
-#include "platform/anim/AnimationSystem.h"
 #include "platform/app/App.h"
-#include "platform/app/AppServices.h"
 #include "platform/app/Engine.h"
-#include "platform/input/components/InputSystem.h"
-#include "platform/nav/NavigationSystem.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStorage.h"
 #include "platform/render/Font.h"
 #include "platform/render/QuadList.h"
 #include "platform/render/components/RenderSystem.h"
-#include "platform/tween/TweenSystem.h"
 #include "platform/ui/components/Presentation.h"
 #include "platform/ui/components/UiSystem.h"
 #include "progression/ProgressionConfig.h"
@@ -35,7 +29,7 @@
 namespace {
 
 // Window, renderer, UI and input: their options and subsystems, kept apart from the rest. In a
-// windowed run CreateWindow adds them; headless, AddSubsystems does, before everything else.
+// windowed run CreateWindow adds them; headless, the game's frame does, before everything else.
 platform::ui::components::PresentationOptions presentation;
 
 // The automatic player, the round bound and the level to start at.
@@ -153,8 +147,6 @@ void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOption
                                                                std::to_string(options.Frames));
         }
     }
-    if (!engine.TryGetSubsystem<platform::ui::components::UiSystem>())
-        platform::ui::components::AddPresentation(engine, presentation, false);
     // Progress and settings persist in the run's data folder.
     platform::prefs::PrefsSettings prefs;
     prefs.DataDir = engine.GetSettings().DataDir;
@@ -170,21 +162,15 @@ void AddSubsystems(platform::app::Engine& engine, const platform::app::AppOption
             engine.GetAssets().LoadConfig<progression::ProgressionConfig>(ProgressionConfigPath))
             .SetAllLevels(startUpgrades);
     }
-    platform::app::InstallAppServices(engine);
-    // Escape, the back key, the window's focus and the background pause a round in play.
-    pausing::InstallPause(engine);
+    // The frame: presentation (unless the window added it), the services, pause, physics, the
+    // world pointer, tweens, animation and the navigation agents.
+    frame::GameFrameOptions frame;
+    frame.Presentation = presentation;
+    frame::AddGameSubsystems(engine, std::move(frame));
     // The start-up scene has done its job once the application container is installed.
     engine.GetScenes().SetStartupCheck([] { return core::AppContainer::Instance() != nullptr; },
                                        "its AppContainer was never installed; check the AppContainer object "
                                        "and its components in the start-up scene");
-    // Physics runs in the fixed steps; after the frame's routines come tweens, animation, then the
-    // navigation agents.
-    engine.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
-    // Taps that miss the UI go into the world along the main camera's ray, to the nearest collider.
-    platform::ui::components::ConnectWorldPointer(engine);
-    engine.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(engine.GetClock()));
-    engine.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(engine.GetClock()));
-    engine.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
     // Last: the round watch reads each frame once everything else has ended it.
     roundWatch = autoplay::InstallAutoplay(engine, autoplayOptions);
 }

@@ -22,11 +22,11 @@
 // Run: build/release/bench/bx_bench_game [--benchmark_filter=...]
 
 #include "BareWorld.h"
-#include "StressRound.h"
+#include "scenarios/StressRound.h"
 
 #include <benchmark/benchmark.h>
 
-#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/components/PhysicsSystem.h"
 #include "platform/scene/SceneManager.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "currency/CurrencyComponents.h"
 #include "currency/WalletsFacade.h"
 #include "platform/ecs/Systems.h"
-#include "ui/UIComponents.h"
+#include "ui/ScreenComponents.h"
 
 namespace currency {
 

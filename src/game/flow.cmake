@@ -11,4 +11,4 @@ set(BX_GAME_FLOW_SOURCES
   ui/LevelProgressBar.cpp
   ui/TTSButton.cpp)
 # The group lists the round-flow handlers, which live with the states.
-cmake_language(DEFER CALL target_link_libraries bx_game PUBLIC bx_state_handlers)
+cmake_language(DEFER CALL target_link_libraries bx_game PUBLIC bx_roundflow)

@@ -4,7 +4,7 @@
 #include "platform/app/Engine.h"
 #include "platform/scene/FieldVisitor.h"
 #include "states/StateFactory.h"
-#include "ui/UIComponents.h"
+#include "ui/ScreenComponents.h"
 
 namespace pausing {
 

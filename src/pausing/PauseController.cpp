@@ -6,7 +6,7 @@
 #include "platform/trace/Trace.h"
 #include "states/StateComponents.h"
 #include "ui/ECSUIScreen.h"
-#include "ui/UIComponents.h"
+#include "ui/ScreenComponents.h"
 
 namespace pausing {
 

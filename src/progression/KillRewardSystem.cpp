@@ -1,6 +1,6 @@
 #include "progression/KillRewardSystem.h"
 
-#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/components/NavMeshAgent.h"
 #include "platform/scene/GameObject.h"
 #include "platform/trace/Trace.h"
 

@@ -2,7 +2,7 @@
 
 #include "progression/ResultPanel.h"
 #include "progression/detail/WriteText.h"
-#include "ui/UIComponents.h"
+#include "ui/ScreenComponents.h"
 
 #include <fmt/format.h>
 

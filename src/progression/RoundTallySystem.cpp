@@ -3,7 +3,7 @@
 #include "game/config/ConfigEnemy.h"
 #include "game/templates/EnemySpawnerTemplate.h"
 #include "levels/ProgressionInfo.h"
-#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/components/NavMeshAgent.h"
 #include "platform/scene/GameObject.h"
 
 #include <glm/geometric.hpp>

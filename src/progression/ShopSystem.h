@@ -5,7 +5,7 @@
 #include "platform/ecs/Systems.h"
 #include "progression/ProgressionComponents.h"
 #include "progression/UpgradeService.h"
-#include "ui/UIComponents.h"
+#include "ui/ScreenComponents.h"
 
 namespace progression {
 

@@ -7,7 +7,7 @@
 #include "platform/trace/Trace.h"
 #include "platform/ui/components/UiComponents.h"
 #include "platform/ui/components/UiSystem.h"
-#include "ui/UIComponents.h"
+#include "ui/ScreenComponents.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 #include "states/StateFactory.h"
+#include "ui/ScreenComponents.h"
 #include "ui/ShowScreenButton.h"
 #include "ui/StateTransitionButton.h"
-#include "ui/UIComponents.h"
 #include "ui/WordEventButton.h"
 
 namespace ui {

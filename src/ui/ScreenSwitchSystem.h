@@ -3,7 +3,7 @@
 #include "platform/ecs/Systems.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
-#include "ui/UIComponents.h"
+#include "ui/ScreenComponents.h"
 
 namespace ui {
 

@@ -3,8 +3,8 @@
 #include "platform/log/Log.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
+#include "ui/ScreenComponents.h"
 #include "ui/ScreenSwitchSystem.h"
-#include "ui/UIComponents.h"
 
 namespace ui {
 

@@ -2,7 +2,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/input/components/InputSystem.h"
-#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/components/PhysicsSystem.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/RenderSystem.h"
 #include "platform/scene/FieldVisitor.h"

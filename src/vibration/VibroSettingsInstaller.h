@@ -1,13 +1,11 @@
 #pragma once
 
-#include "core/ASOInstaller.h"
+#include "toggle/PersistedToggle.h"
+#include "vibration/VibroSettings.h"
 
 namespace vibration {
 
 /// Binds a new `VibroSettings` (which loads the stored flag) under its own type; the container owns it.
-class VibroSettingsInstaller final : public core::ASOInstaller {
-public:
-    void Install(core::IContainer& container) override;
-};
+class VibroSettingsInstaller final : public toggle::ToggleInstaller<VibroSettings> {};
 
 } // namespace vibration

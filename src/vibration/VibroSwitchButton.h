@@ -1,29 +1,15 @@
 #pragma once
 
-#include "platform/scene/Component.h"
-#include "platform/scene/Transform.h"
+#include "toggle/ToggleButton.h"
+#include "vibration/VibroSettings.h"
 
 namespace vibration {
 
-class VibroSettings;
-
 /// The vibration toggle: a tap flips and saves the setting, shows the view of the new state and
 /// gives the button a short scale pulse.
-class VibroSwitchButton final : public platform::scene::Component {
+class VibroSwitchButton final : public toggle::ToggleButton {
 public:
-    /// Takes the settings from the application container; without them it reports the
-    /// container's error once and every tap does nothing.
-    void Awake() override;
-    void OnPointerDown(const platform::scene::PointerEventData& eventData) override;
-    bool HandlesPointerEvents() const override { return true; }
-    void Fields(platform::scene::FieldVisitor& v) override;
-
-    /// Shows `_activeView` while vibration is on and `_inActiveView` while it is off.
-    void UpdateView();
-
-    platform::scene::Ref<platform::scene::Transform> _activeView;
-    platform::scene::Ref<platform::scene::Transform> _inActiveView;
-    VibroSettings* _playerSettings = nullptr;
+    VibroSwitchButton() : ToggleButton("VibroSwitchButton", VibroSettings::Process, &FindIn<VibroSettings>) {}
 };
 
 } // namespace vibration

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/physics/Collider.h"
-#include "platform/physics/Collision.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/components/Collider.h"
+#include "platform/physics/components/Collision.h"
+#include "platform/physics/components/Rigidbody.h"
 #include "platform/scene/Object.h"
 
 #include <glm/vec3.hpp>

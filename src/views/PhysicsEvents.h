@@ -3,8 +3,8 @@
 // the entity of the other object, so game systems react with ordinary filters.
 
 #include "platform/ecs/Entity.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/components/Collider.h"
+#include "platform/physics/components/Rigidbody.h"
 #include "platform/scene/Object.h"
 #include "views/Contact.h"
 

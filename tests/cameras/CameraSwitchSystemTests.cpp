@@ -3,7 +3,7 @@
 
 #include "cameras/CameraComponents.h"
 #include "cameras/RegisterCamerasTypes.h"
-#include "platform/render/components/RenderTypes.h"
+#include "platform/render/components/RegisterRenderTypes.h"
 #include "platform/render/components/VirtualCamera.h"
 #include "support/HostScene.h"
 

@@ -4,7 +4,7 @@
 // the launcher low and the spawn line high as it plays.
 
 #include "cameras/LaneFraming.h"
-#include "platform/render/Camera.h"
+#include "platform/render/CameraView.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/RenderSystem.h"
 #include "platform/scene/GameObject.h"

@@ -7,9 +7,9 @@
 #include "currency/RegisterCurrencyTypes.h"
 #include "currency/WalletUI.h"
 #include "platform/log/LogRecorder.h"
-#include "platform/ui/components/UiTypes.h"
+#include "platform/ui/components/RegisterUiTypes.h"
 #include "support/HostScene.h"
-#include "ui/UIComponents.h"
+#include "ui/ScreenComponents.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // navigation, input, render and UI subsystems, and the game's own assets to refer to. A problem
 // must come out as a LoadException; anything else (a crash, a sanitizer report, another
 // exception) is a defect.
-#include "game/RegisterAllTypes.h"
+#include "frame/RegisterAllTypes.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
-#include "platform/nav/NavigationSystem.h"
-#include "platform/physics/PhysicsSystem.h"
+#include "platform/nav/components/NavigationSystem.h"
+#include "platform/physics/components/PhysicsSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/components/Presentation.h"

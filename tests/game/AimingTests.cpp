@@ -9,8 +9,8 @@
 #include "support/HeadlessEngine.h"
 #include "support/TraceCapture.h"
 
-#include "ShotLevels.h"
-#include "ShotWorld.h"
+#include "scenarios/ShotLevels.h"
+#include "scenarios/ShotWorld.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
+#include "frame/RegisterAllTypes.h"
 #include "game/BXProvider.h"
-#include "game/RegisterAllTypes.h"
 #include "game/components/BulletComponents.h"
 #include "game/components/CommonComponents.h"
 #include "platform/assets/AssetDatabase.h"

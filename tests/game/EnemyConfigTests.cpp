@@ -1,6 +1,6 @@
 // A wave or enemy configuration that the game cannot play is a load error naming the file and
 // the field, found before any round starts.
-#include "game/RegisterAllTypes.h"
+#include "frame/RegisterAllTypes.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/scene/LoadError.h"
 #include "support/HeadlessEngine.h"

@@ -1,15 +1,15 @@
 // Ball hits, death and the return to the pool, through real shots of the game (a shot direction
 // as the aim makes it at release), real trigger contacts and the frame loop.
-#include "EnemyRound.h"
+#include "scenarios/EnemyRound.h"
 
 #include "game/components/EnemyViewRefs.h"
 #include "game/components/GameComponents.h"
 #include "game/pools/EnemyPool.h"
 #include "platform/haptics/HapticKind.h"
 #include "platform/log/LogRecorder.h"
-#include "platform/nav/NavMeshAgent.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/nav/components/NavMeshAgent.h"
+#include "platform/physics/components/CapsuleCollider.h"
+#include "platform/physics/components/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "states/StateComponents.h"

@@ -1,12 +1,12 @@
 // Waves, spawning and the end of a round, through the real frame loop of a headless game: the
 // game's group, the real enemy prefabs, Bullet and the navigation crowd.
-#include "EnemyRound.h"
+#include "scenarios/EnemyRound.h"
 
 #include "game/components/GameComponents.h"
 #include "levels/LevelSignals.h"
 #include "platform/anim/Animator.h"
 #include "platform/haptics/HapticKind.h"
-#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/components/NavMeshAgent.h"
 #include "platform/scene/GameObject.h"
 #include "states/StateComponents.h"
 #include "support/TraceCapture.h"

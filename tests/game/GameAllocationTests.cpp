@@ -8,25 +8,17 @@
 //   same level played by the automatic player.
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/Picture.h"
-#include "game/RegisterAllTypes.h"
-#include "game/StressRound.h"
+#include "frame/RegisterAllTypes.h"
 #include "game/components/GameComponents.h"
-#include "platform/anim/AnimationSystem.h"
-#include "platform/audio/Audio.h"
-#include "platform/audio/RecordingAudio.h"
-#include "platform/haptics/Haptics.h"
-#include "platform/haptics/RecordingHaptics.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/input/components/InputSystem.h"
-#include "platform/nav/NavigationSystem.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/components/Presentation.h"
 #include "platform/ui/components/UiComponents.h"
+#include "scenarios/StressRound.h"
 #include "states/StateComponents.h"
 #include "support/AllocationCounter.h"
 #include "support/HeadlessEngine.h"
 #include "support/MemoryPrefs.h"
+#include "support/TestFrame.h"
 #include "vibration/VibroSettings.h"
 
 #include <DetourAlloc.h>
@@ -112,35 +104,25 @@ std::size_t CountObjects(platform::scene::SceneManager& scenes) {
     return count;
 }
 
-/// The real game, headless, from its start-up scene, set up the way `bx --headless` sets it up
-/// (display, physics, pointer into the world, tweens, animation, navigation, recording haptics
-/// and audio), over an in-memory store that says which level comes first.
+/// The real game, headless, from its start-up scene, in the frame `bx --headless` runs (recording
+/// haptics, audio and analytics), over an in-memory store that says which level comes first.
 class Game {
 public:
     explicit Game(int level) {
         _prefs.Disk()["rq_current_level"] = level - 1;
         _prefs.Reopen();
         vibration::VibroSettings::VibroEnabled = true;
-        platform::haptics::Haptics::Get().SetBackEnd(std::make_unique<platform::haptics::RecordingHaptics>());
-        platform::audio::Audio::Get().SetBackEnd(std::make_unique<platform::audio::RecordingAudio>());
         support::HeadlessEngineSettings settings;
         settings.RegisterTypes = game::RegisterAllTypes;
         _engine = std::make_unique<support::HeadlessEngine>(settings);
         auto& engine = _engine->GetEngine();
-        platform::ui::components::PresentationOptions presentation;
-        presentation.Window = "1080x1920";
-        platform::ui::components::AddPresentation(engine, presentation, false);
-        engine.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
-        platform::ui::components::ConnectWorldPointer(engine);
-        engine.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(engine.GetClock()));
-        engine.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(engine.GetClock()));
-        engine.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
+        support::GameFrameOptions frame;
+        frame.Window = "1080x1920";
+        support::AddGameFrame(engine, frame);
         _engine->Start(0);
     }
     ~Game() {
         _engine.reset();
-        platform::haptics::Haptics::Get().SetBackEnd(nullptr);
-        platform::audio::Audio::Get().SetBackEnd(nullptr);
         vibration::VibroSettings::VibroEnabled = false;
     }
 

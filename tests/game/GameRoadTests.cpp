@@ -43,6 +43,10 @@ TEST(GameRoadTests, TapStartLoseRetryAndStartAgainAfterAKill) {
         game.Step(30); // the result screen's card has slid in
         game.Tap("RetryButton");
         ASSERT_TRUE(game.StepUntil([&] { return game.Find("TapToStartButton") != nullptr; }, 300));
+        // The reports go with the frame's services when the game ends.
+        ASSERT_EQ(reports->Reports.size(), 3u); // started "1", lost "0", restarted "0"
+        EXPECT_EQ(reports->Reports[0].Level, "1");
+        EXPECT_EQ(reports->Reports[1].Completed, false);
     }
     const auto road = Road(trace);
     ASSERT_GE(road.size(), 5u);
@@ -55,9 +59,6 @@ TEST(GameRoadTests, TapStartLoseRetryAndStartAgainAfterAKill) {
     for (const auto& e : trace.Events("level"))
         levels.push_back(e["op"].get<std::string>() + std::to_string(e["level"].get<int>()));
     EXPECT_EQ(levels, (std::vector<std::string>{"requested0", "spawned0", "requested0", "spawned0"}));
-    ASSERT_EQ(reports->Reports.size(), 3u); // started "1", lost "0", restarted "0"
-    EXPECT_EQ(reports->Reports[0].Level, "1");
-    EXPECT_EQ(reports->Reports[1].Completed, false);
     EXPECT_EQ(prefs.Disk().count("rq_current_level"), 0u); // only a win writes it
 
     // A later launch over the same store, after two wins were saved.

@@ -1,6 +1,6 @@
 // The shipped levels: both level lists name the same level data in the same order, every level
 // is in the build list, and each level scene is only the wrapper of its template.
-#include "game/RegisterAllTypes.h"
+#include "frame/RegisterAllTypes.h"
 #include "levels/AdditiveSceneModeSpawnConfig.h"
 #include "levels/LevelsCollection.h"
 #include "platform/assets/AssetDatabase.h"

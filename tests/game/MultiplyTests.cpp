@@ -5,8 +5,8 @@
 #include "platform/render/components/MeshRenderer.h"
 #include "support/TraceCapture.h"
 
-#include "ShotLevels.h"
-#include "ShotWorld.h"
+#include "scenarios/ShotLevels.h"
+#include "scenarios/ShotWorld.h"
 
 #include <gtest/gtest.h>
 

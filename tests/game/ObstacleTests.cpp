@@ -2,8 +2,8 @@
 #include "game/components/GameComponents.h"
 #include "support/TraceCapture.h"
 
-#include "ShotLevels.h"
-#include "ShotWorld.h"
+#include "scenarios/ShotLevels.h"
+#include "scenarios/ShotWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "game/systems/BulletDestroySystem.h"
 #include "support/TraceCapture.h"
 
-#include "ShotLevels.h"
-#include "ShotWorld.h"
+#include "scenarios/ShotLevels.h"
+#include "scenarios/ShotWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // screens' buttons. A small stand-in for the win and loss systems ends rounds where they would.
 #include "core/EcsStartup.h"
 #include "core/ISystemsProvider.h"
+#include "frame/RegisterAllTypes.h"
 #include "game/FlowSystems.h"
-#include "game/RegisterAllTypes.h"
 #include "game/components/FlowComponents.h"
 #include "game/systems/GameInit.h"
 #include "game/ui/Confetti.h"
@@ -20,7 +20,7 @@
 #include "support/HostScene.h"
 #include "support/MemoryPrefs.h"
 #include "support/TraceCapture.h"
-#include "ui/UIComponents.h"
+#include "ui/ScreenComponents.h"
 
 #include <gtest/gtest.h>
 

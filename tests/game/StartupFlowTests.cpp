@@ -8,28 +8,26 @@
 #include "game/RegisterGameTypes.h"
 #include "input/RegisterInputTypes.h"
 #include "levels/RegisterLevelsTypes.h"
-#include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/App.h"
-#include "platform/nav/NavigationSystem.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/components/RegisterUiTypes.h"
 #include "platform/ui/components/UiComponents.h"
-#include "platform/ui/components/UiTypes.h"
 #include "states/StateComponents.h"
 #include "support/GameFixture.h"
 #include "support/HeadlessEngine.h"
 #include "support/MemoryPrefs.h"
 #include "support/ScratchDir.h"
+#include "support/TestFrame.h"
 #include "support/TraceCapture.h"
-#include "ui/UITypes.h"
+#include "ui/RegisterUiTypes.h"
 #include "utils/RegisterUtilsTypes.h"
 #include "vibration/RegisterVibrationTypes.h"
 #include "vibration/VibroSettings.h"
 
-#include "game/RegisterAllTypes.h"
+#include "frame/RegisterAllTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -52,13 +50,9 @@ std::vector<SceneLoad> Loads(const support::TraceCapture& trace) {
     return loads;
 }
 
-// The engine services `bx` adds around the scenes: the game's levels need all of them.
+// The frame `bx` runs the scenes in: the game's levels need all of it.
 void AddGameSubsystems(support::HeadlessEngine& engine) {
-    platform::app::Engine& e = engine.GetEngine();
-    e.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
-    e.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(e.GetClock()));
-    e.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(e.GetClock()));
-    e.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
+    support::AddGameFrame(engine.GetEngine());
 }
 
 bool HasEnteredFirstState(support::HeadlessEngine& engine) {

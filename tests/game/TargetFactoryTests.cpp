@@ -4,9 +4,9 @@
 #include "platform/scene/Scene.h"
 #include "support/HeadlessEngine.h"
 
-#include "game/RegisterAllTypes.h"
+#include "frame/RegisterAllTypes.h"
 
-#include "ShotLevels.h"
+#include "scenarios/ShotLevels.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 #include "input/InputComponents.h"
 #include "input/RegisterInputTypes.h"
 #include "input/UPointerListener.h"
-#include "platform/render/components/RenderTypes.h"
+#include "platform/render/components/RegisterRenderTypes.h"
 #include "platform/scene/ConfigAsset.h"
-#include "platform/ui/components/UiTypes.h"
+#include "platform/ui/components/RegisterUiTypes.h"
 #include "support/HostScene.h"
+#include "views/RegisterViewsTypes.h"
 #include "views/ViewElement.h"
-#include "views/ViewTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ TEST(UPointerListener, PointerDownReachesTheEntityAndLivesUntilTheEndGroup) {
     s.RegisterTypes = [](platform::scene::TypeRegistry& types) {
         platform::render::components::RegisterRenderTypes(types);
         platform::ui::components::RegisterUiTypes(types);
-        views::RegisterViewTypes(types);
+        views::RegisterViewsTypes(types);
         input::RegisterInputTypes(types);
         types.RegisterConfig<ProbeProvider>("ProbeProvider");
     };

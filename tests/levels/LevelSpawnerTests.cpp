@@ -12,7 +12,7 @@
 #include "support/MemoryPrefs.h"
 #include "support/TraceCapture.h"
 #include "views/EngineView.h"
-#include "views/ViewTypes.h"
+#include "views/RegisterViewsTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ public:
 
 void RegisterTypes(platform::scene::TypeRegistry& types) {
     RegisterLevelsTypes(types);
-    views::RegisterViewTypes(types);
+    views::RegisterViewsTypes(types);
     types.RegisterComponent<RecordingLoadingView>("RecordingLoadingView");
 }
 

@@ -5,7 +5,7 @@
 
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/Picture.h"
-#include "game/RegisterAllTypes.h"
+#include "frame/RegisterAllTypes.h"
 #include "platform/input/components/InputSystem.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/components/UiComponents.h"

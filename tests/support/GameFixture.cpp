@@ -1,34 +1,15 @@
 #include "support/GameFixture.h"
 
-#include "game/RegisterAllTypes.h"
-#include "pausing/PauseController.h"
-#include "platform/anim/AnimationSystem.h"
+#include "frame/RegisterAllTypes.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/input/components/InputSystem.h"
-#include "platform/nav/NavigationSystem.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/Scene.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/components/Presentation.h"
 #include "platform/ui/components/UiComponents.h"
 #include "vibration/VibroSettings.h"
 
 #include <gtest/gtest.h>
 
 namespace support {
-
-void AddGameFrame(platform::app::Engine& engine, const GameFrameOptions& options) {
-    platform::ui::components::PresentationOptions presentation;
-    presentation.Window = options.Window;
-    presentation.SafeArea = options.SafeArea;
-    platform::ui::components::AddPresentation(engine, presentation, false);
-    if (options.Pause) pausing::InstallPause(engine);
-    engine.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
-    if (options.WorldPointer) platform::ui::components::ConnectWorldPointer(engine);
-    engine.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(engine.GetClock()));
-    engine.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(engine.GetClock()));
-    engine.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
-}
 
 GameFixture::GameFixture(const GameFixtureSettings& settings) {
     vibration::VibroSettings::VibroEnabled = false;

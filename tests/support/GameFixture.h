@@ -6,6 +6,7 @@
 #include "platform/app/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "support/HeadlessEngine.h"
+#include "support/TestFrame.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,17 +15,6 @@
 #include <string>
 
 namespace support {
-
-struct GameFrameOptions {
-    std::string Window = "360x640"; ///< the display, "WIDTHxHEIGHT" in pixels
-    std::string SafeArea;           ///< "X,Y,W,H" in display pixels, origin bottom-left; "" the whole display
-    bool Pause = false;             ///< the pause controller, added after the presentation as `bx` adds it
-    bool WorldPointer = true;       ///< taps that miss the UI go into the world along the camera's ray
-};
-
-/// Adds the game's subsystems in the order `bx` adds them: presentation, pause (when asked),
-/// physics, the world pointer (when asked), tweens, animation, navigation.
-void AddGameFrame(platform::app::Engine& engine, const GameFrameOptions& options = {});
 
 struct GameFixtureSettings {
     GameFrameOptions Frame;

@@ -2,7 +2,7 @@
 // screen switching system and frame loop: each switch fades instead of popping, and in every frame
 // between two screens one of them is drawn.
 
-#include "game/RegisterAllTypes.h"
+#include "frame/RegisterAllTypes.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/scene/GameObject.h"

@@ -9,27 +9,23 @@
 #include "game/RegisterGameTypes.h"
 #include "input/RegisterInputTypes.h"
 #include "levels/RegisterLevelsTypes.h"
-#include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/input/components/InputSystem.h"
-#include "platform/nav/NavigationSystem.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/render/components/RenderTypes.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/components/Presentation.h"
-#include "platform/ui/components/UiTypes.h"
+#include "platform/render/components/RegisterRenderTypes.h"
+#include "platform/ui/components/RegisterUiTypes.h"
 #include "states/StateComponents.h"
 #include "support/HeadlessEngine.h"
 #include "support/MemoryPrefs.h"
 #include "support/ScratchDir.h"
+#include "support/TestFrame.h"
 #include "support/TraceCapture.h"
-#include "ui/UIComponents.h"
-#include "ui/UITypes.h"
+#include "ui/RegisterUiTypes.h"
+#include "ui/ScreenComponents.h"
 #include "utils/RegisterUtilsTypes.h"
 #include "vibration/RegisterVibrationTypes.h"
 
-#include "game/RegisterAllTypes.h"
+#include "frame/RegisterAllTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -47,16 +43,11 @@ protected:
     ecs::World* StartGame(support::HeadlessEngine& engine, const std::string& script) {
         const auto path = _dir / ("input" + std::to_string(_scripts++) + ".txt");
         std::ofstream(path) << script;
-        platform::ui::components::PresentationOptions options;
+        // The frame `bx` runs: the level the game scene loads needs bodies, tweens and agents.
+        support::GameFrameOptions options;
         options.Window = "1080x1920";
         options.InputScript = path.string();
-        platform::ui::components::AddPresentation(engine.GetEngine(), options, false);
-        auto& e = engine.GetEngine();
-        // The subsystems `bx` adds: the level the game scene loads needs bodies, tweens and agents.
-        e.AddSubsystem(std::make_unique<platform::physics::PhysicsSystem>());
-        e.AddSubsystem(std::make_unique<platform::tween::TweenSystem>(e.GetClock()));
-        e.AddSubsystem(std::make_unique<platform::anim::AnimationSystem>(e.GetClock()));
-        e.AddSubsystem(std::make_unique<platform::nav::NavigationSystem>());
+        support::AddGameFrame(engine.GetEngine(), options);
         engine.Start(0);
         for (int i = 0; i < 120; ++i) {
             engine.Step();
@@ -83,8 +74,10 @@ protected:
     }
     std::vector<std::string> ScreenEvents() const {
         std::vector<std::string> out;
+        // The main layer's: the pause screen, on the layer above, is made (and hidden at once) with
+        // the play screen.
         for (const auto& e : trace.Events("screen"))
-            if (e["op"] != "shown") // a show chain done, not a request served
+            if (e["op"] != "shown" && e["layer"] == 0) // a show chain done, not a request served
                 out.push_back(e["op"].get<std::string>() + " " + std::to_string(e["id"].get<int>()));
         return out;
     }

@@ -8,7 +8,7 @@
 
 #include "core/EcsStartup.h"
 #include "currency/WalletUI.h"
-#include "game/RegisterAllTypes.h"
+#include "frame/RegisterAllTypes.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -18,8 +18,8 @@
 #include "support/HeadlessEngine.h"
 #include "support/MemoryPrefs.h"
 #include "support/TraceCapture.h"
+#include "ui/ScreenComponents.h"
 #include "ui/ScreensCollection.h"
-#include "ui/UIComponents.h"
 
 #include <gtest/gtest.h>
 

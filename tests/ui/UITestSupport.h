@@ -6,16 +6,17 @@
 
 #include "core/ISystemsProvider.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/RegisterAnimTypes.h"
 #include "platform/app/Engine.h"
 #include "platform/ecs/Systems.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/components/Presentation.h"
-#include "platform/ui/components/UiTypes.h"
+#include "platform/ui/components/RegisterUiTypes.h"
 #include "support/HeadlessEngine.h"
-#include "ui/UIComponents.h"
-#include "ui/UITypes.h"
+#include "ui/RegisterUiTypes.h"
+#include "ui/ScreenComponents.h"
 
 #include <memory>
 #include <string>
@@ -96,7 +97,7 @@ public:
 
 inline void RegisterTestTypes(scene::TypeRegistry& registry) {
     platform::ui::components::RegisterUiTypes(registry);
-    ui::RegisterUITypes(registry);
+    ui::RegisterUiTypes(registry);
     registry.RegisterComponent<TestHost>("TestHost");
     registry.RegisterComponent<ProbeProvider>("ProbeProvider");
     platform::anim::RegisterAnimTypes(registry);

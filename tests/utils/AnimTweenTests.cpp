@@ -4,6 +4,7 @@
 #include "utils/AnimTween.h"
 
 #include "platform/anim/AnimationSystem.h"
+#include "platform/anim/RegisterAnimTypes.h"
 #include "platform/log/LogRecorder.h"
 #include "platform/tween/TweenSystem.h"
 #include "support/HostScene.h"

@@ -1,9 +1,9 @@
 #include "utils/Myscreenshot_v3.h"
 
 #include "platform/log/LogRecorder.h"
+#include "platform/render/components/RegisterRenderTypes.h"
 #include "platform/render/components/RenderSystem.h"
-#include "platform/render/components/RenderTypes.h"
-#include "platform/ui/components/UiTypes.h"
+#include "platform/ui/components/RegisterUiTypes.h"
 #include "support/HostScene.h"
 #include "support/ScratchDir.h"
 #include "support/TraceCapture.h"

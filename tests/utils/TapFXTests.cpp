@@ -3,9 +3,10 @@
 
 #include "utils/TapFX.h"
 
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/render/components/RenderTypes.h"
-#include "platform/ui/components/UiTypes.h"
+#include "platform/physics/components/PhysicsSystem.h"
+#include "platform/physics/components/RegisterPhysicsTypes.h"
+#include "platform/render/components/RegisterRenderTypes.h"
+#include "platform/ui/components/RegisterUiTypes.h"
 #include "support/HostScene.h"
 #include "utils/RegisterUtilsTypes.h"
 

@@ -4,15 +4,16 @@
 #include "core/RegisterCoreTypes.h"
 #include "platform/app/Engine.h"
 #include "platform/assets/AssetDatabase.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
+#include "platform/physics/components/BoxCollider.h"
+#include "platform/physics/components/PhysicsSystem.h"
+#include "platform/physics/components/RegisterPhysicsTypes.h"
+#include "platform/physics/components/Rigidbody.h"
+#include "platform/physics/components/SphereCollider.h"
 #include "platform/scene/Scene.h"
 #include "support/HeadlessEngine.h"
 #include "views/EntityRef.h"
+#include "views/RegisterViewsTypes.h"
 #include "views/ViewElement.h"
-#include "views/ViewTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -192,7 +193,7 @@ TEST(CollisionListenerTests, AFixedStepContactReadsItsDestroyedPartyAsAbsent) {
     settings.RegisterTypes = [](scene::TypeRegistry& types) {
         core::RegisterCoreTypes(types);
         physics::RegisterPhysicsTypes(types);
-        views::RegisterViewTypes(types);
+        views::RegisterViewsTypes(types);
         types.RegisterComponent<ContactReader>("ContactReader");
     };
     support::HeadlessEngine engine(settings);

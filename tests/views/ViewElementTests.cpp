@@ -5,7 +5,7 @@
 #include "support/HeadlessEngine.h"
 #include "views/EngineView.h"
 #include "views/EntityRef.h"
-#include "views/ViewTypes.h"
+#include "views/RegisterViewsTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ public:
 };
 
 struct ViewElementTest : ::testing::Test {
-    support::HeadlessEngine engine{{.RegisterTypes = views::RegisterViewTypes}};
+    support::HeadlessEngine engine{{.RegisterTypes = views::RegisterViewsTypes}};
     Scene& scene = engine.GetScenes().CreateScene("Test");
     ecs::World world;
     void SetUp() override { Calls().clear(); }

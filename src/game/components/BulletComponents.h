@@ -2,7 +2,7 @@
 // A ball's entity and the records around it: its body and transform, its ricochets, its gate
 // effect, the pool it belongs to, the launcher's reload and the copies made at gates.
 
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/components/Rigidbody.h"
 #include "platform/render/components/ParticleSystem.h"
 #include "platform/scene/AssetRef.h"
 #include "platform/scene/Object.h"

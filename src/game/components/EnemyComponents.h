@@ -2,10 +2,10 @@
 // Enemies, their crowd, the wave schedule and the pending spawns.
 
 #include "platform/anim/Animator.h"
-#include "platform/nav/NavMeshAgent.h"
-#include "platform/nav/NavMeshSurface.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/nav/components/NavMeshAgent.h"
+#include "platform/nav/components/NavMeshSurface.h"
+#include "platform/physics/components/CapsuleCollider.h"
+#include "platform/physics/components/Rigidbody.h"
 #include "platform/render/components/ParticleSystem.h"
 #include "platform/render/components/SkinnedMeshRenderer.h"
 #include "platform/scene/AssetRef.h"

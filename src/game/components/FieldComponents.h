@@ -2,7 +2,7 @@
 // The field's objects that react to balls: walls, multipliers (moving gates and fixed pads),
 // triangles and the three kinds of obstacle.
 
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/components/Rigidbody.h"
 #include "platform/render/components/ParticleSystem.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ecs/World.h"
-#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/components/PhysicsSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Prefab.h"

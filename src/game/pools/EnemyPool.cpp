@@ -1,6 +1,6 @@
 #include "game/pools/EnemyPool.h"
 
-#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/components/PhysicsSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Scene.h"

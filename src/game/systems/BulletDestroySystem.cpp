@@ -1,8 +1,8 @@
 #include "game/systems/BulletDestroySystem.h"
 
+#include "game/Feedback.h"
 #include "game/components/CommonComponents.h"
 #include "game/pools/BulletPool.h"
-#include "game/systems/GameFeedback.h"
 #include "game/templates/DeadBall.h"
 #include "views/EngineView.h"
 

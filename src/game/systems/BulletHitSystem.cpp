@@ -1,8 +1,8 @@
 #include "game/systems/BulletHitSystem.h"
 
-#include "game/systems/EnemyFeedback.h"
+#include "game/Feedback.h"
 #include "platform/audio/Audio.h"
-#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/components/NavMeshAgent.h"
 #include "platform/render/components/CameraShake.h"
 
 namespace game {
@@ -35,7 +35,7 @@ void BulletHitSystem::Run() {
         if (auto* animator = trigger.Get<EnemyAnimator>(e).Animator.TryGet()) animator->SetEnabled(false);
         _world->Get<Kill>(e);
         _world->Get<DestroyTimer>(e).Timer = DeathDelay;
-        PlayHaptic(platform::haptics::HapticKind::LightImpact);
+        PlayFeedback(platform::haptics::HapticKind::LightImpact);
         TraceEnemy("killed", false);
         platform::audio::Audio::Get().Play(platform::audio::SoundEffect::EnemyHit);
         if (auto* body = trigger.Get<Navigation>(e).Agent.TryGet())
@@ -65,7 +65,7 @@ void BulletHitSystem::Run() {
             if (auto* collider = capsule.TryGet()) collider->SetEnabled(true);
         _world->Get<Kill>(e);
         _world->Get<DestroyTimer>(e).Timer = DeathDelay;
-        PlayHaptic(platform::haptics::HapticKind::LightImpact);
+        PlayFeedback(platform::haptics::HapticKind::LightImpact);
         TraceEnemy("killed", true);
         platform::audio::Audio::Get().Play(platform::audio::SoundEffect::FatDeath);
         if (auto* body = triggerFat.Get<Navigation>(e).Agent.TryGet())

@@ -1,6 +1,6 @@
 #include "game/systems/BulletMultiplyThrowSystem.h"
 
-#include "game/systems/GameFeedback.h"
+#include "game/Feedback.h"
 #include "platform/random/Random.h"
 #include "platform/scene/GameObject.h"
 

@@ -1,6 +1,6 @@
 #include "game/systems/BulletThrowSystem.h"
 
-#include "game/systems/GameFeedback.h"
+#include "game/Feedback.h"
 #include "platform/audio/Audio.h"
 
 #include <glm/geometric.hpp>

@@ -3,8 +3,8 @@
 #include "game/components/CommonComponents.h"
 #include "game/components/EnemyComponents.h"
 #include "platform/ecs/Systems.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/components/CapsuleCollider.h"
+#include "platform/physics/components/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/systems/ClearSystem.h"
 
-#include "game/systems/EnemyFeedback.h"
+#include "game/Feedback.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/systems/CreatePools.h"
 
-#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/components/PhysicsSystem.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "game/systems/EngineAccess.h"
 #include "game/systems/TargetFactory.h"
-#include "platform/physics/Collider.h"
+#include "platform/physics/components/Collider.h"
 
 #include <glm/geometric.hpp>
 

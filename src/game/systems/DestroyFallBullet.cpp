@@ -1,6 +1,6 @@
 #include "game/systems/DestroyFallBullet.h"
 
-#include "game/systems/GameFeedback.h"
+#include "game/Feedback.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/systems/DestructObstacleSystem.h"
 
-#include "game/systems/GameFeedback.h"
-#include "platform/physics/Collider.h"
+#include "game/Feedback.h"
+#include "platform/physics/components/Collider.h"
 #include "platform/random/Random.h"
 
 #include <glm/geometric.hpp>

@@ -1,10 +1,10 @@
 #include "game/systems/EnemyDestroySystem.h"
 
+#include "game/Feedback.h"
 #include "game/pools/EnemyPool.h"
-#include "game/systems/EnemyFeedback.h"
-#include "platform/nav/NavMeshAgent.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/nav/components/NavMeshAgent.h"
+#include "platform/physics/components/CapsuleCollider.h"
+#include "platform/physics/components/Rigidbody.h"
 #include "views/EngineView.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "platform/app/Engine.h"
 #include "platform/input/InputState.h"
 #include "platform/input/components/InputSystem.h"
-#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/components/PhysicsSystem.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/components/UiSystem.h"
 

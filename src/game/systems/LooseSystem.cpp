@@ -1,8 +1,8 @@
 #include "game/systems/LooseSystem.h"
 
-#include "game/systems/EnemyFeedback.h"
+#include "game/Feedback.h"
 #include "platform/audio/Audio.h"
-#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/components/NavMeshAgent.h"
 #include "platform/scene/GameObject.h"
 #include "states/StateFactory.h"
 
@@ -24,7 +24,7 @@ void LooseSystem::Run() {
         for (ecs::Entity a : _arrow) {
             const auto* direction = _arrow.Get<Arrow>(a).Direction.TryGet();
             if (!direction || !(glm::distance(enemy, direction->GetPosition()) < ReachOfLauncher)) continue;
-            PlayHaptic(platform::haptics::HapticKind::Loose);
+            PlayFeedback(platform::haptics::HapticKind::Loose);
             // One round line however many enemies arrive together; the states are one each.
             if (!lost) TraceRound("lost");
             platform::audio::Audio::Get().Play(platform::audio::SoundEffect::Loss);

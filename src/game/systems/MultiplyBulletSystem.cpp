@@ -1,7 +1,7 @@
 #include "game/systems/MultiplyBulletSystem.h"
 
+#include "game/Feedback.h"
 #include "game/pools/BulletPool.h"
-#include "game/systems/GameFeedback.h"
 #include "game/systems/MultiplyLabelSystem.h"
 #include "platform/audio/Audio.h"
 #include "platform/render/components/MeshRenderer.h"

@@ -1,6 +1,6 @@
 #include "game/systems/RicochetSystem.h"
 
-#include "game/systems/GameFeedback.h"
+#include "game/Feedback.h"
 #include "platform/audio/Audio.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/systems/SetDestinationSystem.h"
 
-#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/components/NavMeshAgent.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #include "game/systems/SpawnSignalSystem.h"
 
+#include "game/Feedback.h"
 #include "game/components/CommonComponents.h"
 #include "game/pools/EnemyPool.h"
-#include "game/systems/EnemyFeedback.h"
 #include "platform/log/Log.h"
-#include "platform/nav/NavigationSystem.h"
+#include "platform/nav/components/NavigationSystem.h"
 #include "platform/random/Random.h"
 #include "platform/scene/GameObject.h"
 #include "views/EntityRef.h"

@@ -1,6 +1,6 @@
 #include "game/systems/WinSystem.h"
 
-#include "game/systems/EnemyFeedback.h"
+#include "game/Feedback.h"
 #include "platform/audio/Audio.h"
 #include "states/StateFactory.h"
 
@@ -10,7 +10,7 @@ void WinSystem::Run() {
     if (_gamePlayState.IsEmpty() || !_agent.IsEmpty()) return;
     for (ecs::Entity e : _waves) {
         if (_waves.Get<EnemyWaves>(e).EnemyWaveAmount > 0) continue;
-        PlayHaptic(platform::haptics::HapticKind::Win);
+        PlayFeedback(platform::haptics::HapticKind::Win);
         platform::audio::Audio::Get().Play(platform::audio::SoundEffect::Win);
         _world->Get<CallConfetti>(_world->CreateEntity());
         TraceRound("won");

@@ -3,7 +3,7 @@
 #include "game/components/BulletComponents.h"
 #include "game/components/CommonComponents.h"
 #include "game/templates/TemplateParts.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/components/Rigidbody.h"
 #include "platform/scene/FieldVisitor.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "game/templates/EnemyFatTemplate.h"
 
+#include "game/Feedback.h"
 #include "game/components/EnemyComponents.h"
-#include "game/systems/EnemyFeedback.h"
-#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/components/NavMeshAgent.h"
 #include "platform/scene/GameObject.h"
 #include "views/PhysicsListeners.h"
 

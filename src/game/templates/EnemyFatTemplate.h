@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/anim/Animator.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/components/CapsuleCollider.h"
+#include "platform/physics/components/Rigidbody.h"
 #include "platform/render/components/ParticleSystem.h"
 #include "platform/render/components/SkinnedMeshRenderer.h"
 #include "views/ViewElement.h"

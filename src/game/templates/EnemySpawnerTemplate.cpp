@@ -3,7 +3,7 @@
 #include "game/components/EnemyComponents.h"
 #include "game/templates/EnemyFatTemplate.h"
 #include "platform/log/Log.h"
-#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/components/NavMeshAgent.h"
 #include "platform/random/Random.h"
 #include "platform/scene/FieldVisitor.h"
 #include "platform/scene/GameObject.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/nav/NavMeshSurface.h"
+#include "platform/nav/components/NavMeshSurface.h"
 #include "platform/scene/Component.h"
 
 namespace platform::scene {

@@ -3,7 +3,7 @@
 
 #include "game/components/FieldComponents.h"
 #include "platform/ecs/World.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/components/Rigidbody.h"
 #include "platform/render/components/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Object.h"

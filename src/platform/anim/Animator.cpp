@@ -287,9 +287,4 @@ void Animator::WritePose() {
     }
 }
 
-void RegisterAnimTypes(scene::TypeRegistry& registry) {
-    registry.RegisterComponent<Animator>("Animator");
-    registry.RegisterConfig<AnimatorController>("AnimatorController");
-}
-
 } // namespace platform::anim

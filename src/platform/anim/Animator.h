@@ -98,7 +98,4 @@ private:
     bool _registered = false; ///< in the AnimationSystem's list
 };
 
-/// Registers Animator and AnimatorController.
-void RegisterAnimTypes(scene::TypeRegistry& registry);
-
 } // namespace platform::anim

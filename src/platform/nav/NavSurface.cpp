@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -71,15 +72,28 @@ void NavSurface::QueryDeleter::operator()(dtNavMeshQuery* query) const {
 NavSurface::NavSurface(const NavSurfaceSettings& settings) : _settings(settings) {}
 NavSurface::~NavSurface() = default;
 
-void NavSurface::Build(const NavBuildInput& input) {
-    const NavSurfaceSettings& s = _settings;
+namespace {
+
+// The steps of a build, in order: check the input, size the grid, voxelise the walkable geometry,
+// carve the obstacles, partition what is left into regions, trace polygons, then hand them to
+// Detour. Each step throws with what failed; nothing is kept from a build that throws.
+
+void CheckAgent(const NavSurfaceSettings& s) {
     if (!(s.AgentRadius >= 0.0f) || !(s.AgentHeight > 0.0f) || !(s.MaxClimb >= 0.0f))
         throw std::invalid_argument(
             "navigation surface: agent radius, height and climb must not be negative");
+}
 
-    float bmin[3] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-                     std::numeric_limits<float>::max()};
-    float bmax[3] = {-bmin[0], -bmin[1], -bmin[2]};
+struct Bounds {
+    float Min[3] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                    std::numeric_limits<float>::max()};
+    float Max[3] = {-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                    -std::numeric_limits<float>::max()};
+};
+
+// Checks every piece of walkable geometry (indices in range, a known area) and bounds them all.
+Bounds MeasureWalkable(const NavBuildInput& input) {
+    Bounds bounds;
     int triangleCount = 0;
     for (const NavGeometry& geometry : input.Walkable) {
         if (geometry.Indices.size() % 3 != 0)
@@ -91,16 +105,20 @@ void NavSurface::Build(const NavBuildInput& input) {
         ToRecastArea(geometry.Area);
         for (const glm::vec3& v : geometry.Vertices) {
             for (int axis = 0; axis < 3; ++axis) {
-                bmin[axis] = std::min(bmin[axis], v[axis]);
-                bmax[axis] = std::max(bmax[axis], v[axis]);
+                bounds.Min[axis] = std::min(bounds.Min[axis], v[axis]);
+                bounds.Max[axis] = std::max(bounds.Max[axis], v[axis]);
             }
         }
         triangleCount += static_cast<int>(geometry.Indices.size() / 3);
     }
     if (triangleCount == 0)
         throw std::invalid_argument("navigation surface: no walkable geometry to build from");
-    bmax[1] += s.AgentHeight; // room above the highest floor
+    return bounds;
+}
 
+// The voxel grid over `bounds` for the agent of `s`; refuses a grid too large to build.
+rcConfig MakeConfig(const NavSurfaceSettings& s, Bounds bounds) {
+    bounds.Max[1] += s.AgentHeight; // room above the highest floor
     rcConfig cfg{};
     cfg.cs = s.CellSize > 0.0f ? s.CellSize : std::max(0.05f, s.AgentRadius / 3.0f);
     cfg.ch = s.CellHeight > 0.0f ? s.CellHeight : cfg.cs * 0.5f;
@@ -115,14 +133,17 @@ void NavSurface::Build(const NavBuildInput& input) {
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;
-    std::copy(bmin, bmin + 3, cfg.bmin);
-    std::copy(bmax, bmax + 3, cfg.bmax);
+    std::copy(bounds.Min, bounds.Min + 3, cfg.bmin);
+    std::copy(bounds.Max, bounds.Max + 3, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (static_cast<long long>(cfg.width) * cfg.height > 16'000'000LL)
         throw std::invalid_argument(
             "navigation surface: the walkable geometry is too large for its cell size");
+    return cfg;
+}
 
-    rcContext ctx(false);
+// The walkable geometry voxelised (steep faces left out), then filtered to where an agent stands.
+Heightfield Voxelise(rcContext& ctx, const rcConfig& cfg, const NavBuildInput& input) {
     Heightfield solid(rcAllocHeightfield());
     Require(solid &&
                 rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch),
@@ -145,14 +166,13 @@ void NavSurface::Build(const NavBuildInput& input) {
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    return solid;
+}
 
-    CompactHeightfield compact(rcAllocCompactHeightfield());
-    Require(compact &&
-                rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact),
-            "compact heightfield");
-    solid.reset();
-    // Obstacles are carved before erosion, so the agent radius also keeps agents off them.
-    for (const NavBox& box : input.Obstacles) {
+// Each obstacle's footprint is marked unwalkable from a climb below its lowest corner to its top.
+void CarveObstacles(rcContext& ctx, const std::vector<NavBox>& obstacles, float maxClimb,
+                    rcCompactHeightfield& compact) {
+    for (const NavBox& box : obstacles) {
         float footprint[12];
         const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
         float low = std::numeric_limits<float>::max();
@@ -169,55 +189,93 @@ void NavSurface::Build(const NavBuildInput& input) {
             low = std::min(low, y);
             high = std::max(high, y);
         }
-        rcMarkConvexPolyArea(&ctx, footprint, 4, low - s.MaxClimb, high, RC_NULL_AREA, *compact);
+        rcMarkConvexPolyArea(&ctx, footprint, 4, low - maxClimb, high, RC_NULL_AREA, compact);
     }
+}
+
+// The open space: obstacles carved before erosion, so the agent radius also keeps agents off them,
+// then split into regions.
+CompactHeightfield FindOpenSpace(rcContext& ctx, const rcConfig& cfg, Heightfield solid,
+                                 const NavBuildInput& input, float maxClimb) {
+    CompactHeightfield compact(rcAllocCompactHeightfield());
+    Require(compact &&
+                rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact),
+            "compact heightfield");
+    solid.reset();
+    CarveObstacles(ctx, input.Obstacles, maxClimb, *compact);
     Require(rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact), "eroding by the agent radius");
     Require(rcBuildDistanceField(&ctx, *compact), "distance field");
     Require(rcBuildRegions(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea), "regions");
+    return compact;
+}
 
+struct Polygons {
+    PolyMesh Mesh;
+    PolyMeshDetail Detail;
+};
+
+// The regions' outlines as polygons with their height detail, in our area ids; the polygon flags
+// carry one bit per area so a query filter is a mask.
+Polygons TracePolygons(rcContext& ctx, const rcConfig& cfg, rcCompactHeightfield& compact) {
     ContourSet contours(rcAllocContourSet());
-    Require(contours &&
-                rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours),
+    Require(contours && rcBuildContours(&ctx, compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours),
             "contours");
-    PolyMesh polys(rcAllocPolyMesh());
+    Polygons out{PolyMesh(rcAllocPolyMesh()), PolyMeshDetail(rcAllocPolyMeshDetail())};
+    rcPolyMesh* polys = out.Mesh.get();
     Require(polys && rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys), "polygon mesh");
-    PolyMeshDetail detail(rcAllocPolyMeshDetail());
-    Require(detail && rcBuildPolyMeshDetail(&ctx, *polys, *compact, cfg.detailSampleDist,
-                                            cfg.detailSampleMaxError, *detail),
+    Require(out.Detail && rcBuildPolyMeshDetail(&ctx, *polys, compact, cfg.detailSampleDist,
+                                                cfg.detailSampleMaxError, *out.Detail),
             "detail mesh");
     if (polys->npolys == 0) Fail("no walkable area is left once the agent radius is kept clear");
-
-    // Back to our area ids; the polygon flags carry one bit per area so a query filter is a mask.
     for (int i = 0; i < polys->npolys; ++i) {
         const int area = polys->areas[i] - 1;
         polys->areas[i] = static_cast<unsigned char>(area);
         polys->flags[i] = static_cast<unsigned short>(1u << area);
     }
+    return out;
+}
 
+// Detour's tile data for the polygons; the caller owns what `data` points at.
+void CreateTileData(const Polygons& polygons, const rcConfig& cfg, const NavSurfaceSettings& s,
+                    unsigned char*& data, int& dataSize) {
+    const rcPolyMesh& polys = *polygons.Mesh;
+    const rcPolyMeshDetail& detail = *polygons.Detail;
     dtNavMeshCreateParams params{};
-    params.verts = polys->verts;
-    params.vertCount = polys->nverts;
-    params.polys = polys->polys;
-    params.polyAreas = polys->areas;
-    params.polyFlags = polys->flags;
-    params.polyCount = polys->npolys;
-    params.nvp = polys->nvp;
-    params.detailMeshes = detail->meshes;
-    params.detailVerts = detail->verts;
-    params.detailVertsCount = detail->nverts;
-    params.detailTris = detail->tris;
-    params.detailTriCount = detail->ntris;
+    params.verts = polys.verts;
+    params.vertCount = polys.nverts;
+    params.polys = polys.polys;
+    params.polyAreas = polys.areas;
+    params.polyFlags = polys.flags;
+    params.polyCount = polys.npolys;
+    params.nvp = polys.nvp;
+    params.detailMeshes = detail.meshes;
+    params.detailVerts = detail.verts;
+    params.detailVertsCount = detail.nverts;
+    params.detailTris = detail.tris;
+    params.detailTriCount = detail.ntris;
     params.walkableHeight = s.AgentHeight;
     params.walkableRadius = s.AgentRadius;
     params.walkableClimb = s.MaxClimb;
-    std::copy(polys->bmin, polys->bmin + 3, params.bmin);
-    std::copy(polys->bmax, polys->bmax + 3, params.bmax);
+    std::copy(polys.bmin, polys.bmin + 3, params.bmin);
+    std::copy(polys.bmax, polys.bmax + 3, params.bmax);
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;
+    Require(dtCreateNavMeshData(&params, &data, &dataSize), "navigation mesh data");
+}
+
+} // namespace
+
+void NavSurface::Build(const NavBuildInput& input) {
+    const NavSurfaceSettings& s = _settings;
+    CheckAgent(s);
+    const rcConfig cfg = MakeConfig(s, MeasureWalkable(input));
+    rcContext ctx(false);
+    CompactHeightfield compact = FindOpenSpace(ctx, cfg, Voxelise(ctx, cfg, input), input, s.MaxClimb);
+    const Polygons polygons = TracePolygons(ctx, cfg, *compact);
     unsigned char* data = nullptr;
     int dataSize = 0;
-    Require(dtCreateNavMeshData(&params, &data, &dataSize), "navigation mesh data");
+    CreateTileData(polygons, cfg, s, data, dataSize);
 
     std::unique_ptr<dtNavMesh, MeshDeleter> mesh(dtAllocNavMesh());
     if (!mesh) {
@@ -233,7 +291,7 @@ void NavSurface::Build(const NavBuildInput& input) {
 
     _query = std::move(query);
     _mesh = std::move(mesh);
-    _polygonCount = polys->npolys;
+    _polygonCount = polygons.Mesh->npolys;
     ++_revision;
 }
 

@@ -50,6 +50,102 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
     return cp;
 }
 
+namespace {
+
+// Every code the atlas holds: printable Latin-1, then the extra symbols.
+std::vector<char32_t> AtlasCodes() {
+    std::vector<char32_t> codes;
+    for (char32_t c = 32; c < 256; ++c)
+        if (c < 127 || c >= 160) codes.push_back(c);
+    for (char32_t c : ExtraGlyphs)
+        codes.push_back(c);
+    return codes;
+}
+
+// One glyph the font provides, rendered white on clear (no picture for a space or a blank).
+struct Rendered {
+    char32_t Code;
+    SDL_Surface* Surface;
+    int MinX, Advance;
+};
+
+std::vector<Rendered> RenderGlyphs(TTF_Font* ttf, const std::vector<char32_t>& codes) {
+    std::vector<Rendered> rendered;
+    const SDL_Color white{255, 255, 255, 255};
+    for (char32_t c : codes) {
+        if (!TTF_GlyphIsProvided32(ttf, static_cast<Uint32>(c))) continue;
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        TTF_GlyphMetrics32(ttf, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance);
+        SDL_Surface* s = c == U' ' ? nullptr : TTF_RenderGlyph32_Blended(ttf, static_cast<Uint32>(c), white);
+        SDL_Surface* converted = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (s) SDL_FreeSurface(s);
+        rendered.push_back({c, converted, minx, advance});
+    }
+    return rendered;
+}
+
+// Where each rendered glyph goes: rows across the atlas's width, two pixels apart; the height is
+// the power of two that holds them all.
+struct Packing {
+    std::vector<std::array<int, 2>> Positions;
+    int Height = 1;
+};
+
+Packing PackRows(const std::vector<Rendered>& rendered) {
+    Packing packing;
+    int x = 1, y = 1, rowHeight = 0;
+    for (const auto& r : rendered) {
+        const int w = r.Surface ? r.Surface->w : 0, h = r.Surface ? r.Surface->h : 0;
+        if (x + w + 1 > AtlasWidth) {
+            x = 1;
+            y += rowHeight + 2;
+            rowHeight = 0;
+        }
+        packing.Positions.push_back({x, y});
+        x += w + 2;
+        rowHeight = std::max(rowHeight, h);
+    }
+    while (packing.Height < y + rowHeight + 1)
+        packing.Height *= 2;
+    return packing;
+}
+
+// A white atlas, clear everywhere until the glyphs' alpha is copied in.
+std::vector<std::uint8_t> BlankAtlas(int height) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(AtlasWidth) * height * 4, 0);
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+    return pixels;
+}
+
+void CopyAlpha(SDL_Surface& surface, std::array<int, 2> at, std::vector<std::uint8_t>& pixels) {
+    SDL_LockSurface(&surface);
+    for (int row = 0; row < surface.h; ++row) {
+        const auto* src = static_cast<const std::uint8_t*>(surface.pixels) + row * surface.pitch;
+        for (int col = 0; col < surface.w; ++col) {
+            std::size_t dst =
+                (static_cast<std::size_t>(at[1] + row) * AtlasWidth + static_cast<std::size_t>(at[0] + col)) *
+                4;
+            pixels[dst + 3] = src[col * 4 + 3];
+        }
+    }
+    SDL_UnlockSurface(&surface);
+}
+
+// The kerning of every pair of printable ASCII characters, 96 x 96; zeros when the font has none.
+std::vector<std::int16_t> ReadKerning(TTF_Font* ttf) {
+    std::vector<std::int16_t> kerning(96 * 96, 0);
+    if (TTF_GetFontKerning(ttf)) {
+        for (int a = 32; a < 128; ++a)
+            for (int b = 32; b < 128; ++b)
+                kerning[static_cast<std::size_t>((a - 32) * 96 + (b - 32))] = static_cast<std::int16_t>(
+                    TTF_GetFontKerningSizeGlyphs32(ttf, static_cast<Uint32>(a), static_cast<Uint32>(b)));
+    }
+    return kerning;
+}
+
+} // namespace
+
 std::unique_ptr<Font> Font::Load(const std::string& path, int atlasPixelSize, std::string& error) {
     if (!EnsureTtf()) {
         error = std::string("cannot start the font library: ") + TTF_GetError();
@@ -66,72 +162,24 @@ std::unique_ptr<Font> Font::Load(const std::string& path, int atlasPixelSize, st
     font->_lineHeight = static_cast<float>(TTF_FontLineSkip(ttf));
     font->_ascent = static_cast<float>(TTF_FontAscent(ttf));
 
-    std::vector<char32_t> codes;
-    for (char32_t c = 32; c < 256; ++c)
-        if (c < 127 || c >= 160) codes.push_back(c);
-    for (char32_t c : ExtraGlyphs)
-        codes.push_back(c);
-
     // Render every glyph first, then pack rows into the atlas.
-    struct Rendered {
-        char32_t Code;
-        SDL_Surface* Surface;
-        int MinX, Advance;
-    };
-    std::vector<Rendered> rendered;
-    const SDL_Color white{255, 255, 255, 255};
-    for (char32_t c : codes) {
-        if (!TTF_GlyphIsProvided32(ttf, static_cast<Uint32>(c))) continue;
-        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-        TTF_GlyphMetrics32(ttf, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance);
-        SDL_Surface* s = c == U' ' ? nullptr : TTF_RenderGlyph32_Blended(ttf, static_cast<Uint32>(c), white);
-        SDL_Surface* converted = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-        if (s) SDL_FreeSurface(s);
-        rendered.push_back({c, converted, minx, advance});
-    }
-    int x = 1, y = 1, rowHeight = 0;
-    std::vector<std::array<int, 2>> positions;
-    for (auto& r : rendered) {
-        const int w = r.Surface ? r.Surface->w : 0, h = r.Surface ? r.Surface->h : 0;
-        if (x + w + 1 > AtlasWidth) {
-            x = 1;
-            y += rowHeight + 2;
-            rowHeight = 0;
-        }
-        positions.push_back({x, y});
-        x += w + 2;
-        rowHeight = std::max(rowHeight, h);
-    }
-    int height = 1;
-    while (height < y + rowHeight + 1)
-        height *= 2;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(AtlasWidth) * height * 4, 0);
-    for (std::size_t i = 0; i < pixels.size(); i += 4)
-        pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
-
+    const std::vector<Rendered> rendered = RenderGlyphs(ttf, AtlasCodes());
+    const Packing packing = PackRows(rendered);
+    const int height = packing.Height;
+    std::vector<std::uint8_t> pixels = BlankAtlas(height);
     for (std::size_t i = 0; i < rendered.size(); ++i) {
-        auto& r = rendered[i];
+        const Rendered& r = rendered[i];
         Glyph g;
         g.Present = true;
         g.Advance = static_cast<float>(r.Advance);
         if (r.Surface) {
-            SDL_LockSurface(r.Surface);
+            CopyAlpha(*r.Surface, packing.Positions[i], pixels);
             const int w = r.Surface->w, h = r.Surface->h;
-            for (int row = 0; row < h; ++row) {
-                const auto* src =
-                    static_cast<const std::uint8_t*>(r.Surface->pixels) + row * r.Surface->pitch;
-                for (int col = 0; col < w; ++col) {
-                    std::size_t dst = (static_cast<std::size_t>(positions[i][1] + row) * AtlasWidth +
-                                       static_cast<std::size_t>(positions[i][0] + col)) *
-                                      4;
-                    pixels[dst + 3] = src[col * 4 + 3];
-                }
-            }
-            SDL_UnlockSurface(r.Surface);
             g.CellSize = {static_cast<float>(w), static_cast<float>(h)};
             // A glyph that reaches left of the pen is drawn shifted by SDL_ttf; undo that here.
             g.OffsetX = static_cast<float>(std::min(0, r.MinX));
-            const float px = static_cast<float>(positions[i][0]), py = static_cast<float>(positions[i][1]);
+            const float px = static_cast<float>(packing.Positions[i][0]);
+            const float py = static_cast<float>(packing.Positions[i][1]);
             g.Uv = {px / AtlasWidth, (py + h) / height, (px + w) / AtlasWidth, py / height};
             SDL_FreeSurface(r.Surface);
         }
@@ -140,14 +188,7 @@ std::unique_ptr<Font> Font::Load(const std::string& path, int atlasPixelSize, st
         else
             font->_extra.emplace_back(r.Code, g);
     }
-    font->_kerning.assign(96 * 96, 0);
-    if (TTF_GetFontKerning(ttf)) {
-        for (int a = 32; a < 128; ++a)
-            for (int b = 32; b < 128; ++b)
-                font->_kerning[static_cast<std::size_t>((a - 32) * 96 + (b - 32))] =
-                    static_cast<std::int16_t>(
-                        TTF_GetFontKerningSizeGlyphs32(ttf, static_cast<Uint32>(a), static_cast<Uint32>(b)));
-    }
+    font->_kerning = ReadKerning(ttf);
     TTF_CloseFont(ttf);
     TextureSettings settings;
     settings.Mipmaps = true;
@@ -162,20 +203,25 @@ const Font::Glyph* Font::Find(char32_t c) const {
     return nullptr;
 }
 
-float Font::LineWidth(std::string_view line, float scale) const {
-    float width = 0;
+template <class Each>
+float Font::WalkLine(std::string_view line, float scale, float pen, Each&& each) const {
     char32_t previous = 0;
     for (std::size_t i = 0; i < line.size();) {
-        char32_t c = DecodeUtf8(line, i);
+        const char32_t c = DecodeUtf8(line, i);
         const Glyph* g = Find(c);
         if (g == nullptr) g = Find(U'\uFFFD');
         if (g == nullptr) continue;
         if (previous >= 32 && previous < 128 && c >= 32 && c < 128)
-            width += _kerning[static_cast<std::size_t>((previous - 32) * 96 + (c - 32))] * scale;
-        width += g->Advance * scale;
+            pen += _kerning[static_cast<std::size_t>((previous - 32) * 96 + (c - 32))] * scale;
+        each(*g, pen);
+        pen += g->Advance * scale;
         previous = c;
     }
-    return width;
+    return pen;
+}
+
+float Font::LineWidth(std::string_view line, float scale) const {
+    return WalkLine(line, scale, 0.0f, [](const Glyph&, float) {});
 }
 
 glm::vec2 Font::Measure(std::string_view text, float pixelSize) const {
@@ -219,24 +265,15 @@ void Font::Layout(std::string_view text, float pixelSize, glm::vec2 boxSize, Tex
             pen = (boxSize.x - width) * 0.5f;
         else if (align == TextAlign::Right)
             pen = boxSize.x - width;
-        char32_t previous = 0;
-        for (std::size_t i = 0; i < line.size();) {
-            char32_t c = DecodeUtf8(line, i);
-            const Glyph* g = Find(c);
-            if (g == nullptr) g = Find(U'\uFFFD');
-            if (g == nullptr) continue;
-            if (previous >= 32 && previous < 128 && c >= 32 && c < 128)
-                pen += _kerning[static_cast<std::size_t>((previous - 32) * 96 + (c - 32))] * scale;
-            if (g->CellSize.x > 0) {
+        WalkLine(line, scale, pen, [&](const Glyph& g, float at) {
+            if (g.CellSize.x > 0) {
                 GlyphQuad q;
-                q.Min = {std::round(pen + g->OffsetX * scale), lineTop - g->CellSize.y * scale};
-                q.Max = {q.Min.x + g->CellSize.x * scale, lineTop};
-                q.Uv = g->Uv;
+                q.Min = {std::round(at + g.OffsetX * scale), lineTop - g.CellSize.y * scale};
+                q.Max = {q.Min.x + g.CellSize.x * scale, lineTop};
+                q.Uv = g.Uv;
                 out.push_back(q);
             }
-            pen += g->Advance * scale;
-            previous = c;
-        }
+        });
         if (end == std::string_view::npos) break;
         start = end + 1;
         lineTop -= lineHeight;

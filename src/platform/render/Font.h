@@ -60,6 +60,11 @@ private:
     };
 
     const Glyph* Find(char32_t c) const;
+    /// Walks the glyphs of one line as drawn: each character (one the font lacks as U+FFFD, one
+    /// without even that left out), kerned against the one before; calls `each(glyph, pen)` with
+    /// the pen where the glyph starts and returns the pen after the last one.
+    template <class Each>
+    float WalkLine(std::string_view line, float scale, float pen, Each&& each) const;
     float LineWidth(std::string_view line, float scale) const;
 
     std::string _path;

@@ -6,7 +6,7 @@
 // size, which is resolved, captured to PNG on request and scaled into the window. After the
 // first frames the lists keep their capacity, so a frame allocates nothing.
 
-#include "platform/render/Camera.h"
+#include "platform/render/CameraView.h"
 #include "platform/render/MeshData.h"
 #include "platform/render/ParticleSimulation.h"
 #include "platform/render/QuadList.h"

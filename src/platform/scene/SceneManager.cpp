@@ -293,21 +293,8 @@ Scene& SceneManager::BuildScene(const json& document, const SceneSettings& setti
         std::vector<GameObject*> active;
         for (GameObject* r : ref.GetRootObjects())
             active.push_back(r);
-        for (GameObject* r : active) {
-            std::function<void(GameObject&)> awake = [&](GameObject& o) {
-                if (!o.IsActiveSelf()) return;
-                for (std::size_t i = 0; i < o.GetComponentCount(); ++i) {
-                    Component& c = o.GetComponentAt(i);
-                    if (!c._awoken && !c._destroyPending) {
-                        c._awoken = true;
-                        c.Awake();
-                    }
-                }
-                for (std::size_t i = 0; i < o.GetTransform().GetChildCount(); ++i)
-                    awake(o.GetTransform().GetChild(i).GetGameObject());
-            };
-            awake(*r);
-        }
+        for (GameObject* r : active)
+            AwakeTree(*r);
         for (GameObject* r : active)
             Activate(*r);
     }
@@ -546,20 +533,21 @@ void SceneManager::EnableChanged(Component& c) {
     }
 }
 
+void SceneManager::AwakeTree(GameObject& o) {
+    if (!o.IsActiveSelf()) return;
+    for (std::size_t i = 0; i < o.GetComponentCount(); ++i) {
+        Component& c = o.GetComponentAt(i);
+        if (!c._awoken && !c._destroyPending) {
+            c._awoken = true;
+            c.Awake();
+        }
+    }
+    for (std::size_t i = 0; i < o.GetTransform().GetChildCount(); ++i)
+        AwakeTree(o.GetTransform().GetChild(i).GetGameObject());
+}
+
 void SceneManager::Activate(GameObject& root) {
     if (!root.GetScene().IsLive() || !root.IsActiveInHierarchy()) return;
-    std::function<void(GameObject&)> awake = [&](GameObject& o) {
-        if (!o.IsActiveSelf()) return;
-        for (std::size_t i = 0; i < o.GetComponentCount(); ++i) {
-            Component& c = o.GetComponentAt(i);
-            if (!c._awoken && !c._destroyPending) {
-                c._awoken = true;
-                c.Awake();
-            }
-        }
-        for (std::size_t i = 0; i < o.GetTransform().GetChildCount(); ++i)
-            awake(o.GetTransform().GetChild(i).GetGameObject());
-    };
     std::function<void(GameObject&)> enable = [&](GameObject& o) {
         if (!o.IsActiveInHierarchy()) return;
         for (std::size_t i = 0; i < o.GetComponentCount(); ++i) {
@@ -576,7 +564,7 @@ void SceneManager::Activate(GameObject& root) {
         for (std::size_t i = 0; i < o.GetTransform().GetChildCount(); ++i)
             enable(o.GetTransform().GetChild(i).GetGameObject());
     };
-    awake(root);
+    AwakeTree(root);
     enable(root);
 }
 

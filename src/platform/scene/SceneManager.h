@@ -164,6 +164,8 @@ public:
     void HierarchyOrderChanged(const GameObject& moved);
 
 private:
+    /// Awake, once, for every component not yet awoken of `object`'s active part, depth first.
+    void AwakeTree(GameObject& object);
     /// The components one hook is called on, in scene order. Entries that stop qualifying
     /// (disabled, idle, destroyed) are skipped and dropped before the next walk; entries added
     /// during a walk go to their place in scene order, so one after the walk's position is

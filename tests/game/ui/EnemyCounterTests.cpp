@@ -1,6 +1,6 @@
 // The enemy counter's two numbers through the real frame loop: the default enemies still to come
 // and the enemies still to defeat, while a wave walks in and a real shot kills.
-#include "game/EnemyRound.h"
+#include "scenarios/EnemyRound.h"
 
 #include "game/components/GameComponents.h"
 #include "platform/scene/GameObject.h"

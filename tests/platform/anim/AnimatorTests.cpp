@@ -1,6 +1,7 @@
 #include "platform/anim/Animator.h"
 
 #include "platform/anim/AnimationSystem.h"
+#include "platform/anim/RegisterAnimTypes.h"
 #include "platform/log/LogRecorder.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/LoadError.h"

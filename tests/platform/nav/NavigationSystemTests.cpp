@@ -1,4 +1,4 @@
-#include "platform/nav/NavigationSystem.h"
+#include "platform/nav/components/NavigationSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,13 @@
 #include <new>
 
 #include "platform/app/Engine.h"
-#include "platform/nav/NavMeshAgent.h"
-#include "platform/nav/NavMeshSurface.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Collision.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/nav/components/NavMeshAgent.h"
+#include "platform/nav/components/NavMeshSurface.h"
+#include "platform/physics/components/BoxCollider.h"
+#include "platform/physics/components/CapsuleCollider.h"
+#include "platform/physics/components/Collision.h"
+#include "platform/physics/components/PhysicsSystem.h"
+#include "platform/physics/components/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "support/AllocationCounter.h"

@@ -1,14 +1,15 @@
-#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/components/PhysicsSystem.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/app/Engine.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Collision.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
+#include "platform/physics/components/BoxCollider.h"
+#include "platform/physics/components/CapsuleCollider.h"
+#include "platform/physics/components/Collision.h"
+#include "platform/physics/components/RegisterPhysicsTypes.h"
+#include "platform/physics/components/Rigidbody.h"
+#include "platform/physics/components/SphereCollider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 

@@ -1,4 +1,4 @@
-#include "platform/render/Camera.h"
+#include "platform/render/CameraView.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

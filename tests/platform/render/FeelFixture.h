@@ -3,14 +3,14 @@
 // `bx --headless` has them (an off-screen context only when `gpu` is asked for and a display is
 // there), and the tweens.
 
+#include "platform/render/components/RegisterRenderTypes.h"
 #include "platform/render/components/RenderSystem.h"
-#include "platform/render/components/RenderTypes.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/components/Presentation.h"
-#include "platform/ui/components/UiTypes.h"
+#include "platform/ui/components/RegisterUiTypes.h"
 #include "support/HeadlessEngine.h"
 
 #include <memory>

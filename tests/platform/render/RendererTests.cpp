@@ -4,14 +4,14 @@
 
 #include "platform/app/Engine.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/components/RegisterRenderTypes.h"
 #include "platform/render/components/RenderSystem.h"
-#include "platform/render/components/RenderTypes.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/components/Presentation.h"
+#include "platform/ui/components/RegisterUiTypes.h"
 #include "platform/ui/components/UiComponents.h"
 #include "platform/ui/components/UiSystem.h"
-#include "platform/ui/components/UiTypes.h"
 #include "support/AllocationCounter.h"
 #include "support/HeadlessEngine.h"
 

@@ -1,8 +1,8 @@
 // The sprite fields of files (sprite renderers, particles, UI images) through `--validate`'s own
 // check of an assets folder: a sprite is a built-in name or a picture under the folder.
 #include "platform/app/App.h"
-#include "platform/render/components/RenderTypes.h"
-#include "platform/ui/components/UiTypes.h"
+#include "platform/render/components/RegisterRenderTypes.h"
+#include "platform/ui/components/RegisterUiTypes.h"
 #include "support/HeadlessEngine.h"
 #include "support/ScratchDir.h"
 

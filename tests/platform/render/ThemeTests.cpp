@@ -5,7 +5,7 @@
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/components/ParticleSystem.h"
 #include "platform/render/components/RenderSystem.h"
-#include "platform/render/components/RenderTypes.h"
+#include "platform/render/components/RegisterRenderTypes.h"
 #include "platform/render/components/Theme.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/LoadError.h"

@@ -1,7 +1,7 @@
 #include "platform/scene/GameObject.h"
 
 #include "platform/render/components/ParticleSystem.h"
-#include "platform/render/components/RenderTypes.h"
+#include "platform/render/components/RegisterRenderTypes.h"
 
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"

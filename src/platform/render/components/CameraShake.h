@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/Camera.h"
+#include "platform/render/CameraView.h"
 #include "platform/scene/Component.h"
 
 namespace platform::app {

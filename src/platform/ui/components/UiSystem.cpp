@@ -218,96 +218,121 @@ const render::Sprite* UiSystem::TryGetSprite(const std::string& name) {
     return render ? render->TryGetSprite(name) : nullptr;
 }
 
+namespace {
+
+// A pressed button's rectangle shrinks about its centre.
+Rect PressedRect(const Rect& r, const Button& button) {
+    const glm::vec2 s = r.GetSize() * button.PressedScale;
+    return {r.GetCenter().x - s.x * 0.5f, r.GetCenter().y - s.y * 0.5f, s.x, s.y};
+}
+
+// `button` is the object's own (null when it has none); a pressed one tints the image, one that
+// cannot be used greys it.
+void DrawImage(render::QuadList& quads, const Image& image, const Rect& r, const Button* button, bool pressed,
+               const render::Sprite* sprite, float scale, glm::vec4 fade) {
+    glm::vec4 color = ToVec(image.Color);
+    if (pressed) color = glm::vec4(glm::vec3(color) * button->PressedTint, color.a);
+    if (button && !button->Interactable) color *= glm::vec4(0.7f, 0.7f, 0.7f, 0.6f);
+    color *= fade;
+    const auto type = image.Type == 1   ? render::ImageType::Sliced
+                      : image.Type == 2 ? render::ImageType::Filled
+                                        : render::ImageType::Simple;
+    quads.AddImage(sprite, r.GetMin(), r.GetMax(), color, type, scale, image.FillAmount,
+                   image.FillMethod == 1 ? render::FillMethod::Vertical : render::FillMethod::Horizontal,
+                   image.FillOrigin == 1);
+}
+
+// The track, the filled part up to the value, and the handle when it shows one.
+void DrawSlider(render::QuadList& quads, const Slider& slider, const Rect& r, const render::Sprite* rounded,
+                const render::Sprite* disc, float scale, glm::vec4 fade) {
+    const auto type = rounded ? render::ImageType::Sliced : render::ImageType::Simple;
+    const float border = std::min(0.5f * scale, r.Height / 64.0f);
+    quads.AddImage(rounded, r.GetMin(), r.GetMax(), ToVec(slider.TrackColor) * fade, type, border);
+    const float t = slider.GetNormalizedValue();
+    if (t > 0.0f)
+        quads.AddImage(rounded, r.GetMin(), {r.X + r.Width * t, r.Y + r.Height},
+                       ToVec(slider.FillColor) * fade, type, border);
+    if (slider.ShowHandle) {
+        const float d = r.Height * 1.6f;
+        const glm::vec2 c{r.X + r.Width * t, r.Y + r.Height * 0.5f};
+        quads.AddImage(disc, c - d * 0.5f, c + d * 0.5f, ToVec(slider.HandleColor) * fade,
+                       render::ImageType::Simple);
+    }
+}
+
+// The label's shadow and outline under it, then its glyphs.
+void DrawText(render::QuadList& quads, render::Font& font, const Text& text, const Rect& r, float scale,
+              glm::vec4 fade) {
+    const float px = text.FontSize * scale;
+    const auto align = text.Alignment == 0   ? render::TextAlign::Left
+                       : text.Alignment == 2 ? render::TextAlign::Right
+                                             : render::TextAlign::Center;
+    const auto vertical = text.VerticalAlignment == 0   ? render::TextVerticalAlign::Top
+                          : text.VerticalAlignment == 2 ? render::TextVerticalAlign::Bottom
+                                                        : render::TextVerticalAlign::Middle;
+    const glm::vec4 color = ToVec(text.Color) * fade;
+    if (text.Shadow) {
+        const glm::vec2 offset = glm::vec2(0.05f, -0.05f) * px;
+        quads.AddText(font, text.Value, px, r.GetMin() + offset, r.GetMax() + offset,
+                      {0.0f, 0.0f, 0.0f, 0.28f * color.a}, align, vertical);
+    }
+    if (text.Outline && text.OutlineWidth > 0.0f) {
+        // Eight offset copies make a ring even at glyph corners; the glyph's own copy goes on top.
+        const float w = text.OutlineWidth * px;
+        // Where the copies overlap their alphas add up: a fading label would keep a dark ring
+        // while its glyphs pale. Each copy gets the alpha that four overlapping copies (the usual
+        // count on the ring) take to reach the label's own.
+        const float each = 1.0f - std::pow(1.0f - std::clamp(color.a, 0.0f, 1.0f), 0.25f);
+        const glm::vec4 ring = ToVec(text.OutlineColor) * glm::vec4(1, 1, 1, each);
+        for (const glm::vec2 d : OutlineDirections) {
+            const glm::vec2 offset = d * w;
+            quads.AddText(font, text.Value, px, r.GetMin() + offset, r.GetMax() + offset, ring, align,
+                          vertical);
+        }
+    }
+    quads.AddText(font, text.Value, px, r.GetMin(), r.GetMax(), color, align, vertical);
+}
+
+} // namespace
+
+struct UiSystem::CanvasPass {
+    render::QuadList& Quads;
+    render::Font* Font;
+    float Scale;
+    glm::vec4 Fade;
+};
+
+void UiSystem::DrawTree(GameObject& o, const CanvasPass& pass) {
+    if (const Rect* rect = TryGetRect(o)) {
+        const auto* button = o.TryGetComponent<Button>();
+        const bool pressed = button && button->IsActiveAndEnabled() && button->IsPressed();
+        const Rect r = pressed ? PressedRect(*rect, *button) : *rect;
+        if (auto* image = o.TryGetComponent<Image>(); image && image->IsEnabled())
+            DrawImage(pass.Quads, *image, r, button, pressed, TryGetSprite(image->Sprite), pass.Scale,
+                      pass.Fade);
+        if (auto* slider = o.TryGetComponent<Slider>(); slider && slider->IsEnabled())
+            DrawSlider(pass.Quads, *slider, r, TryGetSprite("rounded"),
+                       slider->ShowHandle ? TryGetSprite("disc") : nullptr, pass.Scale, pass.Fade);
+        if (auto* text = o.TryGetComponent<Text>();
+            text && text->IsEnabled() && pass.Font && !text->Value.empty())
+            DrawText(pass.Quads, *pass.Font, *text, r, pass.Scale, pass.Fade);
+    }
+    for (scene::Transform* child : o.GetTransform().GetChildren()) {
+        GameObject& c = child->GetGameObject();
+        if (c.IsActiveSelf() && !IsNestedCanvas(c)) DrawTree(c, pass);
+    }
+}
+
 void UiSystem::DrawOverlay(render::QuadList& quads, render::Font* font, glm::ivec2 displaySize) {
     _display.SetSize(displaySize);
     Layout();
     SortCanvases();
     const glm::vec2 size{static_cast<float>(displaySize.x), static_cast<float>(displaySize.y)};
     for (Canvas* canvas : _canvases) {
-        const float scale = canvas->Scaler.GetScaleFactor(size);
         const float alpha = canvas->GetEffectiveAlpha();
         if (alpha <= 0.0f) continue;
-        const glm::vec4 fade{1.0f, 1.0f, 1.0f, alpha};
-        auto draw = [&](GameObject& o, auto& self) -> void {
-            if (const Rect* rect = TryGetRect(o)) {
-                Rect r = *rect;
-                const auto* button = o.TryGetComponent<Button>();
-                const bool pressed = button && button->IsActiveAndEnabled() && button->IsPressed();
-                if (pressed) {
-                    const glm::vec2 s = r.GetSize() * button->PressedScale;
-                    r = {r.GetCenter().x - s.x * 0.5f, r.GetCenter().y - s.y * 0.5f, s.x, s.y};
-                }
-                if (auto* image = o.TryGetComponent<Image>(); image && image->IsEnabled()) {
-                    glm::vec4 color = ToVec(image->Color);
-                    if (pressed) color = glm::vec4(glm::vec3(color) * button->PressedTint, color.a);
-                    if (button && !button->Interactable) color *= glm::vec4(0.7f, 0.7f, 0.7f, 0.6f);
-                    color *= fade;
-                    const auto type = image->Type == 1   ? render::ImageType::Sliced
-                                      : image->Type == 2 ? render::ImageType::Filled
-                                                         : render::ImageType::Simple;
-                    quads.AddImage(TryGetSprite(image->Sprite), r.GetMin(), r.GetMax(), color, type, scale,
-                                   image->FillAmount,
-                                   image->FillMethod == 1 ? render::FillMethod::Vertical
-                                                          : render::FillMethod::Horizontal,
-                                   image->FillOrigin == 1);
-                }
-                if (auto* slider = o.TryGetComponent<Slider>(); slider && slider->IsEnabled()) {
-                    const render::Sprite* rounded = TryGetSprite("rounded");
-                    const auto type = rounded ? render::ImageType::Sliced : render::ImageType::Simple;
-                    const float border = std::min(0.5f * scale, r.Height / 64.0f);
-                    quads.AddImage(rounded, r.GetMin(), r.GetMax(), ToVec(slider->TrackColor) * fade, type,
-                                   border);
-                    const float t = slider->GetNormalizedValue();
-                    if (t > 0.0f)
-                        quads.AddImage(rounded, r.GetMin(), {r.X + r.Width * t, r.Y + r.Height},
-                                       ToVec(slider->FillColor) * fade, type, border);
-                    if (slider->ShowHandle) {
-                        const float d = r.Height * 1.6f;
-                        const glm::vec2 c{r.X + r.Width * t, r.Y + r.Height * 0.5f};
-                        quads.AddImage(TryGetSprite("disc"), c - d * 0.5f, c + d * 0.5f,
-                                       ToVec(slider->HandleColor) * fade, render::ImageType::Simple);
-                    }
-                }
-                if (auto* text = o.TryGetComponent<Text>();
-                    text && text->IsEnabled() && font && !text->Value.empty()) {
-                    const float px = text->FontSize * scale;
-                    const auto align = text->Alignment == 0   ? render::TextAlign::Left
-                                       : text->Alignment == 2 ? render::TextAlign::Right
-                                                              : render::TextAlign::Center;
-                    const auto vertical = text->VerticalAlignment == 0   ? render::TextVerticalAlign::Top
-                                          : text->VerticalAlignment == 2 ? render::TextVerticalAlign::Bottom
-                                                                         : render::TextVerticalAlign::Middle;
-                    const glm::vec4 color = ToVec(text->Color) * fade;
-                    if (text->Shadow) {
-                        const glm::vec2 offset = glm::vec2(0.05f, -0.05f) * px;
-                        quads.AddText(*font, text->Value, px, r.GetMin() + offset, r.GetMax() + offset,
-                                      {0.0f, 0.0f, 0.0f, 0.28f * color.a}, align, vertical);
-                    }
-                    if (text->Outline && text->OutlineWidth > 0.0f) {
-                        // Eight offset copies make a ring even at glyph corners; the glyph's own
-                        // copy goes on top.
-                        const float w = text->OutlineWidth * px;
-                        // Where the copies overlap their alphas add up: a fading label would
-                        // keep a dark ring while its glyphs pale. Each copy gets the alpha that
-                        // four overlapping copies (the usual count on the ring) take to reach
-                        // the label's own.
-                        const float each = 1.0f - std::pow(1.0f - std::clamp(color.a, 0.0f, 1.0f), 0.25f);
-                        const glm::vec4 ring = ToVec(text->OutlineColor) * glm::vec4(1, 1, 1, each);
-                        for (const glm::vec2 d : OutlineDirections) {
-                            const glm::vec2 offset = d * w;
-                            quads.AddText(*font, text->Value, px, r.GetMin() + offset, r.GetMax() + offset,
-                                          ring, align, vertical);
-                        }
-                    }
-                    quads.AddText(*font, text->Value, px, r.GetMin(), r.GetMax(), color, align, vertical);
-                }
-            }
-            for (scene::Transform* child : o.GetTransform().GetChildren()) {
-                GameObject& c = child->GetGameObject();
-                if (c.IsActiveSelf() && !IsNestedCanvas(c)) self(c, self);
-            }
-        };
-        draw(canvas->GetGameObject(), draw);
+        const CanvasPass pass{quads, font, canvas->Scaler.GetScaleFactor(size), {1.0f, 1.0f, 1.0f, alpha}};
+        DrawTree(canvas->GetGameObject(), pass);
     }
 }
 

@@ -8,7 +8,7 @@
 // plugged in with SetWorldRaycaster, and every component of the object hit gets the events.
 
 #include "platform/app/ISubsystem.h"
-#include "platform/render/Camera.h"
+#include "platform/render/CameraView.h"
 #include "platform/render/components/RenderSystem.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/PointerEventData.h"
@@ -59,6 +59,10 @@ private:
     void Send(scene::GameObject& target, Kind kind, const scene::PointerEventData& data);
     const render::Sprite* TryGetSprite(const std::string& name);
     void SortCanvases() const;
+    /// What one canvas's pieces are drawn into and with.
+    struct CanvasPass;
+    /// Draws `object`'s piece of the canvas, then its active children outside nested canvases.
+    void DrawTree(scene::GameObject& object, const CanvasPass& pass);
 
     app::Engine* _engine;
     Display _display;

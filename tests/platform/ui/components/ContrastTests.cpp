@@ -3,7 +3,7 @@
 // in drawing order, over each colour the 3D scene may show there (the sky and the arena's surfaces). A text
 // with an outline is judged against its outline, which is what always surrounds its glyphs.
 
-#include "game/RegisterAllTypes.h"
+#include "frame/RegisterAllTypes.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/ecs/World.h"
 #include "platform/render/Renderer.h"

@@ -2,7 +2,7 @@
 // safe-area object lies inside the safe area, and nothing drawn leaves the display. This is what a
 // canvas scaled for a 1080 x 1920 layout must keep on taller, smaller, larger and sideways displays.
 
-#include "game/RegisterAllTypes.h"
+#include "frame/RegisterAllTypes.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/ecs/World.h"
 #include "platform/scene/GameObject.h"
