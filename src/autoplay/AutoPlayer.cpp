@@ -113,6 +113,9 @@ ShotPlan AutoPlayer::PlanShot(const Picture& picture) {
     // smaller miss against walkers.
     if (_ballSpeed > 1.0f) settings.BallSpeed = _ballSpeed;
     settings.Reach = AimControl(FindSensitivity(), picture.Display.x).GetReach();
+    settings.HasSideWalls = picture.HasSideWalls;
+    settings.WallLeft = picture.SideWallLeft;
+    settings.WallRight = picture.SideWallRight;
     _plannedEnemies.clear();
     for (const SeenThing& e : picture.Enemies) {
         const Track* track = TryGetTrack(_enemies, e.Key);
@@ -282,6 +285,7 @@ void AutoPlayer::Poll(platform::input::InputState& state, const platform::input:
                                                              {"kills", plan.ExpectedKills},
                                                              {"via", !plan.Valid              ? "none"
                                                                      : plan.ThroughMultiplier ? "multiplier"
+                                                                     : plan.OffWall           ? "wall"
                                                                                               : "enemy"}});
             }
             state.MovePointer(step.At);
