@@ -27,12 +27,30 @@ JsonFieldReader::JsonFieldReader(const json& object, std::string pointer, FieldR
                                  std::vector<std::string> ignored)
     : _object(&object), _pointer(std::move(pointer)), _context(&context), _ignored(std::move(ignored)) {}
 
+JsonFieldReader JsonFieldReader::ForOneField(const json& value, std::string valuePointer, std::string field,
+                                             FieldReadContext& context) {
+    static const json kEmpty = json::object();
+    JsonFieldReader reader(kEmpty, "", context);
+    reader._oneValue = &value;
+    reader._oneField = std::move(field);
+    reader._onePointer = std::move(valuePointer);
+    return reader;
+}
+
+bool JsonFieldReader::WasVisited(std::string_view name) const {
+    return std::find(_visited.begin(), _visited.end(), name) != _visited.end();
+}
+
 const json* JsonFieldReader::Find(std::string_view name) {
     if (name.empty()) {
         _lastFound = _element != nullptr;
         return _element;
     }
     _visited.emplace_back(name);
+    if (_oneValue) {
+        _lastFound = name == _oneField;
+        return _lastFound ? _oneValue : nullptr;
+    }
     auto it = _object->find(name);
     _lastFound = it != _object->end();
     return _lastFound ? &*it : nullptr;
@@ -59,6 +77,7 @@ void JsonFieldReader::CheckRange(std::string_view name, double value, const Fiel
 
 void JsonFieldReader::CheckRequired(std::string_view name, bool filled) {
     if (!_context->CheckRules || filled) return;
+    if (_oneValue && name != _oneField) return; // the other fields were checked where they were read
     Fail(name, _lastFound ? "a reference is required here, got null"
                           : "a reference is required here and is missing");
 }
@@ -82,7 +101,9 @@ void JsonFieldReader::CheckAssetFile(std::string_view name, const std::string& p
 }
 
 std::string JsonFieldReader::PointerOf(std::string_view name) const {
-    return name.empty() ? _elementPointer : JoinPointer(_pointer, name);
+    if (name.empty()) return _elementPointer;
+    if (_oneValue && name == _oneField) return _onePointer;
+    return JoinPointer(_pointer, name);
 }
 
 void JsonFieldReader::Fail(std::string_view name, const std::string& message) const {

@@ -52,8 +52,14 @@ public:
     /// the caller's own (such as "type" and "id").
     JsonFieldReader(const nlohmann::json& object, std::string pointer, FieldReadContext& context,
                     std::vector<std::string> ignored = {});
+    /// Reads only the field `field` from `value` (at `valuePointer`), as an override of one field
+    /// of an object already filled; the declared rules are checked for that field alone.
+    static JsonFieldReader ForOneField(const nlohmann::json& value, std::string valuePointer,
+                                       std::string field, FieldReadContext& context);
     /// Throws when the object has a member no field read; `typeName` is named in the message.
     void CheckUnknownMembers(std::string_view typeName) const;
+    /// Whether a field of this name was visited (by ForOneField's reader: whether the type has it).
+    bool WasVisited(std::string_view name) const;
 
     void Field(std::string_view name, bool& value) override;
     void Field(std::string_view name, int& value) override;
@@ -90,7 +96,10 @@ private:
     std::vector<std::string> _visited;
     const nlohmann::json* _element = nullptr;
     std::string _elementPointer;
-    bool _lastFound = false; ///< whether the field visited last was written in the file
+    bool _lastFound = false;                   ///< whether the field visited last was written in the file
+    const nlohmann::json* _oneValue = nullptr; ///< ForOneField: the value of `_oneField`
+    std::string _oneField;
+    std::string _onePointer;
 };
 
 class JsonFieldWriter final : public FieldVisitor {

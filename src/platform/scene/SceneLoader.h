@@ -5,6 +5,11 @@
 //    "components": [{"type": "MultiplierGate", "id": 2, "enabled": true, "_factor": 2}],
 //    "children": [ ... ]}
 // or a prefab instance {"prefab": "prefabs/Enemy.json", "id": 7, "name": ..., "transform": ...}.
+// An instance may change fields of the prefab's components, each named by the object's name path
+// from the prefab's root ("" is the root), the component's type (and its index among those of
+// that type when there are several) and the field:
+//   "overrides": [{"object": "Label", "component": "TextMesh", "field": "Text", "value": "x3"}]
+// A prefab file whose root is such an instance is a variant of the prefab it names.
 // Objects are created first and fields read second, so references may point forward.
 
 #include "platform/scene/JsonFields.h"
@@ -47,13 +52,22 @@ private:
         const nlohmann::json* Json;
         std::string Pointer;
     };
+    struct PendingOverride {
+        Component* Target;
+        const nlohmann::json* Value;
+        std::string Field;
+        std::string Pointer; ///< of the override entry
+    };
     void RegisterId(const nlohmann::json& object, const std::string& pointer, Object& target);
+    void AddOverrides(const nlohmann::json& overrides, const std::string& pointer, GameObject& instance,
+                      const std::string& prefabPath);
     void ReadTransform(const nlohmann::json& value, const std::string& pointer, Transform& transform);
 
     SceneManager* _manager;
     IAssetResolver* _assets;
     std::unordered_map<std::int64_t, Object*> _ids;
     std::vector<PendingFields> _pending;
+    std::vector<PendingOverride> _overrides;
 };
 
 } // namespace platform::scene
