@@ -243,8 +243,10 @@ bool AutoPlayer::TapCarelessly(const Picture& picture, std::int64_t frame, doubl
     _steps.push_back({frame + std::max(1, _settings.HoldFrames), Gesture::Release, spot, false});
     if (platform::Trace::Get().IsOpen()) {
         const AimControl control(FindSensitivity(), picture.Display.x);
-        platform::Trace::Get().Emit(
-            "autoplay", {{"op", "aim"}, {"angle", control.AngleFor(spot.x)}, {"via", "careless"}});
+        platform::Trace::Get().Emit("autoplay", {{"op", "aim"},
+                                                 {"angle", control.AngleFor(spot.x)},
+                                                 {"seen", picture.Enemies.size()},
+                                                 {"via", "careless"}});
     }
     return true;
 }
@@ -283,6 +285,7 @@ void AutoPlayer::Poll(platform::input::InputState& state, const platform::input:
                                                              {"angle", control.AngleFor(step.At.x)},
                                                              {"wanted", plan.Valid ? plan.Angle : 0.0f},
                                                              {"kills", plan.ExpectedKills},
+                                                             {"seen", picture.Enemies.size()},
                                                              {"via", !plan.Valid              ? "none"
                                                                      : plan.ThroughMultiplier ? "multiplier"
                                                                      : plan.OffWall           ? "wall"
