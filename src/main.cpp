@@ -3,6 +3,7 @@
 #include "autoplay/AutoplayOptions.h"
 #include "autoplay/RoundWatch.h"
 #include "core/AppContainer.h"
+#include "game/LevelCheck.h"
 #include "game/RegisterAllTypes.h"
 #include "levels/ProgressionInfo.h"
 #include "pausing/PauseController.h"
@@ -219,5 +220,8 @@ int main(int argc, char** argv) {
     hooks.AddSubsystems = AddSubsystems;
     hooks.Finish = Finish;
     hooks.CheckRun = CheckRun;
+    hooks.CheckFile = [](platform::app::Engine& engine, const std::string& path) {
+        game::CheckLevelFile(path, engine.GetScenes(), engine.GetAssets());
+    };
     return platform::app::RunMain(argc, argv, hooks);
 }

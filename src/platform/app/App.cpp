@@ -141,6 +141,7 @@ int ValidateAssets(const std::filesystem::path& root, const AppHooks& hooks) {
         }
         try {
             engine.GetAssets().ValidateFile(file);
+            if (hooks.CheckFile) hooks.CheckFile(engine, file);
         } catch (const scene::LoadException& e) {
             // A broken prefab is met by every scene using it; it is reported once.
             if (!reported.insert(e.GetError().ToString()).second) continue;

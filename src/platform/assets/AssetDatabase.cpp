@@ -122,6 +122,7 @@ scene::Prefab& AssetDatabase::BuildPrefab(const std::string& path, const json& d
         scene::Scene& holder = prefab->GetHolder();
         holder.BeginBuild();
         scene::SceneLoader loader(*_scenes, display, this);
+        loader.Places = &prefab->GetPlaces();
         scene::GameObject& root = loader.CreateObject(doc, "", holder, nullptr);
         loader.ReadFields();
         holder.EndBuild();
@@ -216,7 +217,11 @@ void AssetDatabase::ValidateDocument(const std::string& path, const json& doc) {
     if (!doc.is_object())
         ThrowLoadError(display, "",
                        "expected a scene, prefab or config asset object, got " + scene::DescribeJson(doc));
-    if (doc.contains("objects")) {
+    const auto& build = _scenes->GetBuildList();
+    const bool listed =
+        std::any_of(build.begin(), build.end(), [&](const auto& e) { return e.Path == path; });
+    // A scene of the build list stays a scene when a member is lost, so that its loss is reported.
+    if (listed || doc.contains("objects")) {
         scene::SceneSettings settings;
         settings.Name = "validate:" + path;
         settings.Path = path;
