@@ -220,8 +220,15 @@ int main(int argc, char** argv) {
     hooks.AddSubsystems = AddSubsystems;
     hooks.Finish = Finish;
     hooks.CheckRun = CheckRun;
-    hooks.CheckFile = [](platform::app::Engine& engine, const std::string& path) {
-        game::CheckLevelFile(path, engine.GetScenes(), engine.GetAssets());
+    hooks.AddLoadChecks = [](platform::app::Engine& engine) {
+        auto& assets = engine.GetAssets();
+        engine.GetScenes().SetSceneCheck(
+            [&assets](const auto& scene, const auto& display, const auto& places) {
+                game::CheckLevelScene(scene, display, places, assets);
+            });
+        assets.SetPrefabCheck([&assets](const auto& prefab, const auto& display) {
+            game::CheckLevelPrefab(prefab, display, assets);
+        });
     };
     return platform::app::RunMain(argc, argv, hooks);
 }

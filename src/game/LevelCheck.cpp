@@ -9,8 +9,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/IAssetResolver.h"
 #include "platform/scene/LoadError.h"
-#include "platform/scene/SceneLoader.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/scene/Scene.h"
 
 #include <string>
 
@@ -115,38 +114,19 @@ void CheckLevel(const std::vector<const GameObject*>& roots, const std::string& 
         CheckWave(*wave, file, places, assets, counts);
 }
 
-void CheckLevelFile(const std::string& path, platform::scene::SceneManager& scenes,
-                    platform::scene::IAssetResolver& assets) {
-    const std::string display = assets.GetDisplayPath(path);
-    if (path.rfind("levels/content/", 0) == 0) {
-        auto& prefab =
-            static_cast<platform::scene::Prefab&>(assets.LoadAsset(path, platform::scene::AssetKind::Prefab));
-        CheckLevel({&prefab.GetRoot()}, display, prefab.GetPlaces(), assets, true);
-        return;
-    }
-    const auto& build = scenes.GetBuildList();
+void CheckLevelScene(const platform::scene::Scene& scene, const std::string& display, const PlaceMap& places,
+                     platform::scene::IAssetResolver& assets) {
     // Build index 0 is the start-up scene and 1 the game scene; the levels follow.
-    for (std::size_t i = 2; i < build.size(); ++i) {
-        if (build[i].Path != path) continue;
-        platform::scene::SceneSettings settings;
-        settings.Name = "check:" + path;
-        settings.Path = path;
-        settings.Dormant = true;
-        platform::scene::Scene holder(scenes, settings);
-        holder.BeginBuild();
-        PlaceMap places;
-        const auto roots = platform::scene::SceneLoader::LoadInto(
-            platform::scene::ReadJsonFile(assets.GetFullPath(path), display), display, holder, &assets,
-            &places);
-        holder.EndBuild();
-        std::vector<const GameObject*> levelRoots(roots.begin(), roots.end());
-        if (levelRoots.empty())
-            ThrowLoadError(display, "/objects", "a level scene needs its level's objects");
-        // A scene of the build list may be a level no player reaches (the stress level, whose round
-        // is not meant to end): only whether it can end is checked; the counts are its own.
-        CheckLevel(levelRoots, display, places, assets, false);
-        return;
-    }
+    if (scene.GetBuildIndex() < 2) return;
+    const std::vector<const GameObject*> roots(scene.GetRootObjects().begin(), scene.GetRootObjects().end());
+    if (roots.empty()) ThrowLoadError(display, "/objects", "a level scene needs its level's objects");
+    CheckLevel(roots, display, places, assets, false);
+}
+
+void CheckLevelPrefab(const platform::scene::Prefab& prefab, const std::string& display,
+                      platform::scene::IAssetResolver& assets) {
+    if (prefab.GetPath().rfind("levels/content/", 0) != 0) return;
+    CheckLevel({&prefab.GetRoot()}, display, prefab.GetPlaces(), assets, true);
 }
 
 } // namespace game

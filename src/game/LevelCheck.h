@@ -12,7 +12,7 @@
 namespace platform::scene {
 class GameObject;
 class IAssetResolver;
-class SceneManager;
+class Scene;
 } // namespace platform::scene
 
 namespace game {
@@ -26,10 +26,15 @@ void CheckLevel(const std::vector<const platform::scene::GameObject*>& roots, co
                 const platform::scene::PlaceMap& places, platform::scene::IAssetResolver& assets,
                 bool counts);
 
-/// The validator's level rules for one file of the assets folder: a prefab under levels/content/ is
-/// a level (every rule), and every scene of the build list after the start-up and game scenes
-/// must hold a level that can end. Other files pass. Throws LoadException.
-void CheckLevelFile(const std::string& path, platform::scene::SceneManager& scenes,
-                    platform::scene::IAssetResolver& assets);
+/// The rule for a scene read from a file: a scene of the build list after the start-up and game
+/// scenes holds a level that can end (its counts are left to the level's own file, as the stress
+/// level's round is not meant to end). Other scenes pass.
+void CheckLevelScene(const platform::scene::Scene& scene, const std::string& display,
+                     const platform::scene::PlaceMap& places, platform::scene::IAssetResolver& assets);
+
+/// The rule for a prefab read from a file: a prefab under levels/content/ is a level, and keeps
+/// every rule. Other prefabs pass.
+void CheckLevelPrefab(const platform::scene::Prefab& prefab, const std::string& display,
+                      platform::scene::IAssetResolver& assets);
 
 } // namespace game

@@ -32,13 +32,24 @@ struct Fixture {
         "EnemyFatLife": 1, "DestinationPoints": [[0, 0, 0]]})";
 };
 
+// As `bx` sets them on every engine it makes.
+void AddLevelChecks(support::HeadlessEngine& engine) {
+    auto& assets = engine.GetEngine().GetAssets();
+    engine.GetScenes().SetSceneCheck([&assets](const auto& scene, const auto& display, const auto& places) {
+        game::CheckLevelScene(scene, display, places, assets);
+    });
+    assets.SetPrefabCheck([&assets](const auto& prefab, const auto& display) {
+        game::CheckLevelPrefab(prefab, display, assets);
+    });
+}
+
 void Replace(std::string& text, const std::string& from, const std::string& to) {
     const auto at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from;
     text.replace(at, from.size(), to);
 }
 
-TEST(LevelCheckTests, ALevelThatCannotEndOrWhoseCountsDisagreeIsOneErrorAtItsPlace) {
+TEST(LevelCheckTests, ALevelThatCannotEndOrWhoseCountsDisagreeIsOneErrorAtItsPlaceInValidationAndAtLoad) {
     struct Case {
         const char* Name;
         std::string Fixture::*Member;
@@ -89,10 +100,10 @@ TEST(LevelCheckTests, ALevelThatCannotEndOrWhoseCountsDisagreeIsOneErrorAtItsPla
         for (const char* path : {"config/Enemy.json", "config/Wave.json", "prefabs/Spawner.json",
                                  "levels/content/L1.json", "levels/L1.json"}) {
             support::HeadlessEngine e({.Assets = files.GetRoot(), .RegisterTypes = game::RegisterAllTypes});
+            AddLevelChecks(e);
             e.GetScenes().LoadBuildList();
             try {
                 e.GetEngine().GetAssets().ValidateFile(path);
-                game::CheckLevelFile(path, e.GetScenes(), e.GetEngine().GetAssets());
             } catch (const platform::scene::LoadException& ex) {
                 const auto& err = ex.GetError();
                 if (!failure.empty()) continue; // the first file that fails, as a designer reads them
@@ -104,8 +115,17 @@ TEST(LevelCheckTests, ALevelThatCannotEndOrWhoseCountsDisagreeIsOneErrorAtItsPla
         }
         if (!*c.File) {
             EXPECT_EQ(failure, "");
-        } else {
-            EXPECT_NE(failure, "") << "accepted";
+            continue;
+        }
+        EXPECT_NE(failure, "") << "accepted";
+        // Loading the level to play it stops at the same error.
+        support::HeadlessEngine e({.Assets = files.GetRoot(), .RegisterTypes = game::RegisterAllTypes});
+        AddLevelChecks(e);
+        try {
+            e.Start(2);
+            ADD_FAILURE() << "the level loaded";
+        } catch (const platform::scene::LoadException& ex) {
+            EXPECT_EQ(ex.GetError().ToString(), failure);
         }
     }
 }
