@@ -19,6 +19,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/QuadList.h"
 #include "platform/render/components/RenderSystem.h"
+#include "platform/scene/Schema.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/components/Presentation.h"
 #include "platform/ui/components/UiSystem.h"
@@ -31,6 +32,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -60,6 +62,16 @@ std::string CheckLevel(const std::string& text) {
 
 void AddPresentationOptions(CLI::App& cli) {
     platform::ui::components::AddPresentationOptions(cli, presentation);
+    cli.add_flag_callback(
+        "--schema",
+        [] {
+            platform::scene::TypeRegistry registry;
+            game::RegisterAllTypes(registry);
+            platform::scene::WriteSchema(platform::scene::DescribeTypes(registry), std::cout);
+            throw CLI::Success();
+        },
+        "print every type a file may name with its fields (kind, range, default or required, meaning) and "
+        "exit");
     autoplay::AddAutoplayOptions(cli, autoplayOptions);
     cli.add_option_function<std::string>(
            "--level", [](const std::string& text) { startLevel = std::stoi(text); },

@@ -8,7 +8,7 @@
 namespace levels {
 
 void AdditiveSceneModeSpawnConfig::Fields(platform::scene::FieldVisitor& v) {
-    v.Field("SwitchMode", SwitchMode, {0, 1}, platform::scene::Required);
+    v.Field("SwitchMode", SwitchMode, {0, 1});
     v.Field("_shuffleStartId", _shuffleStartId, ShuffleStartRange);
     v.Field("SceneNames", SceneNames);
 }

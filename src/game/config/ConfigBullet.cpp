@@ -8,9 +8,9 @@
 namespace game {
 
 void ConfigBullet::Fields(platform::scene::FieldVisitor& v) {
-    v.Field("RechargeTime", RechargeTime, {0.01, 60}, platform::scene::Required);
-    v.Field("BulletSpeed", BulletSpeed, {0.1, 1000}, platform::scene::Required);
-    v.Field("BulletPrefab", BulletPrefab, platform::scene::Required);
+    v.Field("RechargeTime", RechargeTime, {0, 60});
+    v.Field("BulletSpeed", BulletSpeed, {0, 1000});
+    v.Field("BulletPrefab", BulletPrefab);
     v.Field("MultiplyForce", MultiplyForce, {0, 1000});
     v.Field("RicocheteCount", RicocheteCount, {0, 100});
     v.Field("DeadVFX", DeadVFX);
