@@ -1,5 +1,5 @@
 # Tests of the enemies: waves, pool, navigation, health, win and loss, cleanup.
-set(BX_GAME_ENEMY_TESTS EnemyRound.cpp EnemyWaveTests.cpp EnemyHitTests.cpp EnemyConfigTests.cpp
+set(BX_GAME_ENEMY_TESTS EnemyRound.cpp EnemyWaveTests.cpp EnemyHitTests.cpp EnemyConfigTests.cpp LevelCheckTests.cpp SchemaTests.cpp
   ui/EnemyCounterTests.cpp)
 
 # The allocation counts run the game benchmark's stress round and the real game (a scripted finger,

@@ -74,6 +74,7 @@ NavSurfaceSettings NavMeshSurface::GetSettings() const {
 }
 
 bool NavMeshSurface::TryBuildNavMesh() {
+    _buildError.clear();
     auto* system = GetEngine().TryGetSubsystem<NavigationSystem>();
     if (!system) {
         platform::log::Log::Error("navigation surface on \"{}\": the engine has no navigation subsystem",
@@ -87,6 +88,7 @@ bool NavMeshSurface::TryBuildNavMesh() {
         system->GetCrowd().SetAvoidance(_avoidance);
         return true;
     } catch (const std::exception& e) {
+        _buildError = e.what();
         platform::log::Log::Error("navigation surface on \"{}\": {}", GetGameObject().GetName(), e.what());
         return false;
     }

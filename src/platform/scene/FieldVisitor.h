@@ -83,6 +83,11 @@ public:
     virtual void Visit(FieldVisitor& visitor) = 0;
 };
 
+/// How far any number a file writes into a decimal field (or a vector's or colour's part) may go
+/// from zero when its field declares no narrower range: no length, time, speed or pixel count of
+/// the game comes near it, so a number past it is a slip, never a design.
+inline constexpr double kMaxFileNumber = 1'000'000.0;
+
 /// The values a numeric or enum field accepts, both ends included. Only values written in a file
 /// are checked; a type's own default is its own business.
 struct FieldRange {
@@ -133,6 +138,8 @@ public:
         (void)name;
         (void)filled;
     }
+    /// After a value field declared Required was visited; a file reader reports its absence.
+    virtual void CheckPresent(std::string_view name) { (void)name; }
     virtual void CheckAssetFile(std::string_view name, const std::string& path, const AssetPathRule& rule) {
         (void)name;
         (void)path;
@@ -165,6 +172,17 @@ public:
     void Field(std::string_view name, std::string& path, const AssetPathRule& rule) {
         Field(name, path);
         CheckAssetFile(name, path, rule);
+    }
+    /// A value a file must write (its type has no default that a design could rely on).
+    template <class T>
+    void Field(std::string_view name, T& value, RequiredField) {
+        Field(name, value);
+        CheckPresent(name);
+    }
+    template <class T>
+    void Field(std::string_view name, T& value, const FieldRange& range, RequiredField) {
+        Field(name, value, range);
+        CheckPresent(name);
     }
     template <class T>
     void Field(std::string_view name, Ref<T>& ref, RequiredField) {

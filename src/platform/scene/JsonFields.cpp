@@ -66,6 +66,10 @@ std::string FormatNumber(double value) {
     if (!text.empty() && text.back() == '.') text.pop_back();
     return text;
 }
+std::string OutOfSenseMessage(double value) {
+    return "expected a number from -" + FormatNumber(kMaxFileNumber) + " to " + FormatNumber(kMaxFileNumber) +
+           " (no measure in a file goes further), got " + FormatNumber(value);
+}
 } // namespace
 
 void JsonFieldReader::CheckRange(std::string_view name, double value, const FieldRange& range) {
@@ -80,6 +84,12 @@ void JsonFieldReader::CheckRequired(std::string_view name, bool filled) {
     if (_oneValue && name != _oneField) return; // the other fields were checked where they were read
     Fail(name, _lastFound ? "a reference is required here, got null"
                           : "a reference is required here and is missing");
+}
+
+void JsonFieldReader::CheckPresent(std::string_view name) {
+    if (!_context->CheckRules || _lastFound) return;
+    if (_oneValue && name != _oneField) return;
+    Fail(name, "a value is required here and is missing");
 }
 
 void JsonFieldReader::CheckAssetFile(std::string_view name, const std::string& path,
@@ -147,6 +157,7 @@ void JsonFieldReader::Field(std::string_view name, float& value) {
     if (!v->is_number()) Fail(name, "expected a number, got " + DescribeJson(*v));
     const double d = v->get<double>();
     if (!std::isfinite(static_cast<float>(d))) Fail(name, "number out of range");
+    if (std::fabs(d) > kMaxFileNumber) Fail(name, OutOfSenseMessage(d));
     value = static_cast<float>(d);
 }
 
@@ -171,6 +182,9 @@ void JsonFieldReader::ReadFloats(std::string_view name, const json& v, float* ou
         const float f = static_cast<float>(v[i].get<double>());
         if (!std::isfinite(f))
             ThrowLoadError(_context->File, JoinPointer(PointerOf(name), i), "number out of range");
+        if (std::fabs(v[i].get<double>()) > kMaxFileNumber)
+            ThrowLoadError(_context->File, JoinPointer(PointerOf(name), i),
+                           OutOfSenseMessage(v[i].get<double>()));
         out[i] = f;
     }
     count = v.size();

@@ -79,6 +79,7 @@ public:
     void Record(std::string_view name, RecordAccess& record) override;
     void CheckRange(std::string_view name, double value, const FieldRange& range) override;
     void CheckRequired(std::string_view name, bool filled) override;
+    void CheckPresent(std::string_view name) override;
     void CheckAssetFile(std::string_view name, const std::string& path, const AssetPathRule& rule) override;
     using FieldVisitor::Field;
 

@@ -49,7 +49,7 @@ SceneLoader::SceneLoader(SceneManager& manager, std::string displayFile, IAssetR
 }
 
 std::vector<GameObject*> SceneLoader::LoadInto(const json& document, const std::string& displayFile,
-                                               Scene& scene, IAssetResolver* assets) {
+                                               Scene& scene, IAssetResolver* assets, PlaceMap* places) {
     if (!document.is_object())
         ThrowLoadError(displayFile, "",
                        "expected a scene object {\"objects\": [...]}, got " + DescribeJson(document));
@@ -61,6 +61,7 @@ std::vector<GameObject*> SceneLoader::LoadInto(const json& document, const std::
     auto objects = document.find("objects");
     if (objects == document.end()) ThrowLoadError(displayFile, "", "a scene needs an \"objects\" array");
     SceneLoader loader(scene.GetManager(), displayFile, assets);
+    loader.Places = places;
     auto roots = loader.CreateObjects(*objects, "/objects", scene, nullptr);
     loader.ReadFields();
     return roots;
@@ -141,6 +142,7 @@ GameObject& SceneLoader::CreateObject(const json& object, const std::string& poi
     }
     GameObject& go = *created;
     RegisterId(object, pointer, go);
+    if (Places) (*Places)[&go] = pointer;
 
     // Plain members read through the field reader for uniform messages.
     JsonFieldReader reader(object, pointer, *this);
@@ -182,6 +184,7 @@ GameObject& SceneLoader::CreateObject(const json& object, const std::string& poi
                                "component type \"" + typeName + "\" cannot be created from a file");
             Component* component = go.AddComponent(*info);
             RegisterId(c, p, *component);
+            if (Places) (*Places)[component] = p;
             if (auto e = c.find("enabled"); e != c.end()) {
                 if (!e->is_boolean())
                     ThrowLoadError(File, JoinPointer(p, "enabled"),

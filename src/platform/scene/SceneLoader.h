@@ -13,6 +13,7 @@
 // Objects are created first and fields read second, so references may point forward.
 
 #include "platform/scene/JsonFields.h"
+#include "platform/scene/Prefab.h"
 #include "platform/scene/Scene.h"
 
 #include <nlohmann/json.hpp>
@@ -44,7 +45,12 @@ public:
 
     /// Parses a scene document {"objects": [...]} into `scene` (which should be building).
     static std::vector<GameObject*> LoadInto(const nlohmann::json& document, const std::string& displayFile,
-                                             Scene& scene, IAssetResolver* assets);
+                                             Scene& scene, IAssetResolver* assets,
+                                             PlaceMap* places = nullptr);
+
+    /// When set, receives the JSON pointer of every object and component this file creates (the
+    /// objects a prefab instance copies are found through their instance's root).
+    PlaceMap* Places = nullptr;
 
 private:
     struct PendingFields {

@@ -418,6 +418,8 @@ public:
     platform::scene::AssetRef<support::TestConfig> Config;
     std::string Icon = "dot";
     std::string Badge;
+    float Depth = 0.0f;
+    int Seats = 0;
     void Fields(platform::scene::FieldVisitor& v) override {
         static constexpr std::array<std::string_view, 2> builtin{"dot", "star"};
         v.Field("_icon", Icon, platform::scene::AssetPathRule{.Builtin = builtin});
@@ -428,6 +430,8 @@ public:
         v.Field("_slots", Slots);
         v.Field("_host", Host, platform::scene::Required);
         v.Field("_config", Config, platform::scene::Required);
+        v.Field("_depth", Depth);
+        v.Field("_seats", Seats, {1, 9}, platform::scene::Required);
     }
 };
 
@@ -460,6 +464,12 @@ TEST(LoaderRulesTest, ValuesOutsideTheirDeclaredRangeMissingReferencesAndDuplica
         {"asset path to no file", R"("_badge": "pics/B.png")", "/_badge", "no file \"pics/B.png\" under"},
         {"empty where not allowed", R"("_icon": "")", "/_icon", "must not be empty"},
         {"mistyped built-in name", R"("_icon": "strar")", "/_icon", "not a built-in name (dot, star)"},
+        {"unranged number far past any measure", R"("_depth": 2147483648)", "/_depth",
+         "expected a number from -1000000 to 1000000 (no measure in a file goes further), got 2147483648"},
+        {"unranged number at the bound", R"("_depth": -1000000)", "", ""},
+        {"required value never written", R"("_host": 1, "_config": "configs/C.json")", "/_seats",
+         "a value is required here and is missing"},
+        {"required value out of its range", R"("_seats": 10)", "/_seats", "from 1 to 9, got 10"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Name);
@@ -470,6 +480,9 @@ TEST(LoaderRulesTest, ValuesOutsideTheirDeclaredRangeMissingReferencesAndDuplica
         std::string members = k.Members;
         if (members.find("_host") == std::string::npos)
             members += R"(, "_host": 1, "_config": "configs/C.json")";
+        if (members.find("_seats") == std::string::npos &&
+            std::string_view(k.Name) != "required value never written")
+            members += R"(, "_seats": 2)";
         files.Write("scenes/Game.json",
                     R"({"objects": [{"id": 1, "name": "Host", "components": [{"type": "Ranged", )" + members +
                         "}]}]}");
