@@ -288,14 +288,13 @@ TEST_P(RealRoundAllocationTest, ASteadyStretchOfARealRoundAllocatesNothing) {
                           << s.Copies << " copies, " << s.Kills << " kills";
 }
 
-// Stretches after the round has met its high-water marks (the most balls, copies and dying enemies
-// at once so far; lists grow to them once): the finger on the first level, whose straight lane it
-// can play, between waves (five seconds) and across the start of a regular wave (ten); the
-// automatic player in the last level's crowd of five streams, whose waves follow each other too
-// closely for a stretch between them, across a wave start (ten). Runs are repeatable, so the
-// stretches are too.
+// Stretches of ten seconds, after the round has met its high-water marks (the most balls, copies and
+// dying enemies at once so far; lists grow to them once): the finger on the first level, whose
+// straight lane it can play, between waves and across the start of a regular wave; the automatic
+// player in the last level's crowd of five streams, whose waves follow each other too closely for a
+// stretch between them, across a wave start. Runs are repeatable, so the stretches are too.
 INSTANTIATE_TEST_SUITE_P(Rounds, RealRoundAllocationTest,
-                         testing::Values(RealRound{"Finger", 1, false, 1200, 300, false},
+                         testing::Values(RealRound{"Finger", 1, false, 1500, 600, false},
                                          RealRound{"AutomaticPlayer", 10, true, 3400, 600, true},
                                          RealRound{"FingerAcrossAWaveStart", 1, false, 1200, 600, true}),
                          [](const testing::TestParamInfo<RealRound>& info) { return info.param.Name; });

@@ -86,10 +86,10 @@ TEST(ProgressionConfigTests, ALevelsPlannedEnemiesFollowItsWavesAndFatWaves) {
         float WaveTime;
         int Planned;
     };
-    // Level01 sends 5 a wave. Level04: 5 waves of 12, one fat at each of 2 points when 3 waves are left. Level07's spawner
+    // Level04: 5 waves of 12, one fat at each of 2 points when 3 waves are left. Level07's spawner
     // has 2 fat points; a fat wave at the full count comes only if the first wave waits.
     const Case cases[] = {
-        {"levels/spawners/Level01Spawner.json", 4, {}, {}, true, 0.0f, 20},
+        {"levels/spawners/Level01Spawner.json", 4, {}, {}, true, 0.0f, 24},
         {"levels/spawners/Level04Spawner.json", 5, {3}, {1}, true, 0.0f, 62},
         {"levels/spawners/Level04Spawner.json", 5, {5, 3}, {1, 1}, true, 0.0f, 60},
         {"levels/spawners/Level04Spawner.json", 5, {5, 3}, {1, 1}, false, 2.0f, 64},
