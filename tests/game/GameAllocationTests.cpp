@@ -291,7 +291,7 @@ TEST_P(RealRoundAllocationTest, ASteadyStretchOfARealRoundAllocatesNothing) {
 // Stretches of ten seconds, after the round has met its high-water marks (the most balls, copies and
 // dying enemies at once so far; lists grow to them once): the finger on the first level, whose
 // straight lane it can play, between waves and across the start of a regular wave; the automatic
-// player in the last level's crowd of five streams, whose waves follow each other too closely for a
+// player in the last level's crowd of six streams, whose waves follow each other too closely for a
 // stretch between them, across a wave start. Runs are repeatable, so the stretches are too.
 INSTANTIATE_TEST_SUITE_P(Rounds, RealRoundAllocationTest,
                          testing::Values(RealRound{"Finger", 1, false, 1500, 600, false},
@@ -309,7 +309,7 @@ TEST(GameAllocationTests, AHeavyWaveWakesEnemiesMadeWithTheLevel) {
     // round going. The heavy wave starts between these frames, and the first heavy enemy dies
     // after them.
     game.GetInput().SetSource(std::make_unique<autoplay::AutoPlayer>(game.GetEngine()));
-    ASSERT_GT(game.Play(500).Playing, 0) << "the round never started";
+    ASSERT_GT(game.Play(300).Playing, 0) << "the round never started";
     const Stretch s = game.Play(500);
     ASSERT_EQ(s.Playing, s.Frames) << "the round ended inside the stretch";
     EXPECT_GT(s.WaveStarts, 0);
