@@ -82,6 +82,10 @@ void CheckWave(const EnemyWaveTemplate& wave, const std::string& file, const Pla
                            std::to_string(enemies->EnemyAmount) + " (\"" + spawner->_configEnemy.GetPath() +
                            "\") bring " + std::to_string(brought));
     const auto* counter = dynamic_cast<const EnemySpawnAmountView*>(wave._enemyAmountView.TryGet());
+    if (wave._enemyAmountView.TryGet() && !counter)
+        ThrowLoadError(file, FieldPlace(wave, places, "_enemyAmountView"),
+                       "the wave's counter must be an EnemySpawnAmountView, not the " +
+                           wave._enemyAmountView.TryGet()->GetTypeName() + " it names");
     const auto* amount = counter ? counter->EnemyAmount.TryGet() : nullptr;
     if (amount && amount->GetText() != std::to_string(wave.EnemyCount))
         ThrowLoadError(file, FieldPlace(wave, places, "_enemyAmountView"),
