@@ -157,7 +157,8 @@ void JsonFieldReader::Field(std::string_view name, float& value) {
     if (!v->is_number()) Fail(name, "expected a number, got " + DescribeJson(*v));
     const double d = v->get<double>();
     if (!std::isfinite(static_cast<float>(d))) Fail(name, "number out of range");
-    if (std::fabs(d) > kMaxFileNumber) Fail(name, OutOfSenseMessage(d));
+    // Copies repeat values the program made, which may lie past what a file would write.
+    if (_context->CheckRules && std::fabs(d) > kMaxFileNumber) Fail(name, OutOfSenseMessage(d));
     value = static_cast<float>(d);
 }
 
@@ -182,7 +183,7 @@ void JsonFieldReader::ReadFloats(std::string_view name, const json& v, float* ou
         const float f = static_cast<float>(v[i].get<double>());
         if (!std::isfinite(f))
             ThrowLoadError(_context->File, JoinPointer(PointerOf(name), i), "number out of range");
-        if (std::fabs(v[i].get<double>()) > kMaxFileNumber)
+        if (_context->CheckRules && std::fabs(v[i].get<double>()) > kMaxFileNumber)
             ThrowLoadError(_context->File, JoinPointer(PointerOf(name), i),
                            OutOfSenseMessage(v[i].get<double>()));
         out[i] = f;

@@ -134,6 +134,11 @@ TEST_F(LoaderTest, AnInstanceOverridesFieldsInsideItsPrefabAndAVariantPrefabIsAn
     EXPECT_EQ(plain[1]->Count, 1) << "the base prefab is not changed by its variant";
     EXPECT_EQ(plain[2]->Speed, 1.0f);
     EXPECT_EQ(plain[2]->Label, "hand");
+
+    // A file's numbers stay within a million; a copy repeats what the program made, however far.
+    copy[2]->Speed = 5e7f;
+    GameObject& again = engine->GetScenes().Instantiate(*roots[1]);
+    EXPECT_EQ(probes(again)[2]->Speed, 5e7f);
 }
 
 struct BadFile {
