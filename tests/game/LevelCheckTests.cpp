@@ -22,6 +22,7 @@ struct Fixture {
     std::string Level = std::string(R"({"name": "L1", "children": [)") + kWaveObject + R"(
         {"id": 3, "name": "Counter", "components": [{"type": "EnemySpawnAmountView", "EnemyAmount": 4}],
          "children": [{"id": 4, "name": "Amount", "components": [{"type": "Text", "Text": "6"}]}]},
+        {"name": "Floor", "components": [{"type": "BoxCollider", "size": [10, 0.2, 10]}]},
         {"name": "Nav", "components": [{"type": "NavMeshSurface"}]}]})";
     std::string Wave = R"({"type": "ConfigEnemyWave", "EnemySpawnPrefab": "prefabs/Spawner.json",
         "EnemyWaveAmount": 2, "EnemyWaveTime": 0, "EnemyFatWave": [], "EnemyFatAmount": [],
@@ -78,6 +79,12 @@ TEST(LevelCheckTests, ALevelThatCannotEndOrWhoseCountsDisagreeIsOneErrorAtItsPla
          "a level needs an enemy wave"},
         {"no navigation surface", &Fixture::Level, R"("type": "NavMeshSurface")", R"("type": "SafeArea")",
          "levels/content/L1.json", "", "a level needs a navigation surface"},
+        {"destination off the ground", &Fixture::Enemy, R"("DestinationPoints": [[0, 0, 0]])",
+         R"("DestinationPoints": [[0, 0, 500]])", "config/Enemy.json", "/DestinationPoints/0",
+         "the destination lies off the level's walkable ground (x -5 to 5, z -5 to 5)"},
+        {"no walkable ground", &Fixture::Level, R"({"type": "BoxCollider", "size": [10, 0.2, 10]})",
+         R"({"type": "BoxCollider", "isTrigger": true, "size": [10, 0.2, 10]})", "levels/content/L1.json",
+         "/children/3", "the navigation surface finds no walkable ground"},
         {"scene object that lost its prefab", &Fixture::Scene, R"("prefab": "levels/content/L1.json")",
          R"("name": "L1")", "levels/L1.json", "/objects/0", "a level needs an enemy wave"},
         {"scene without objects", &Fixture::Scene, R"("objects": [{"prefab": "levels/content/L1.json"}])", "",
