@@ -1,5 +1,6 @@
 #include "platform/scene/JsonFields.h"
 
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 
 #include <cxxabi.h>
@@ -90,6 +91,16 @@ void JsonFieldReader::CheckPresent(std::string_view name) {
     if (!_context->CheckRules || _lastFound) return;
     if (_oneValue && name != _oneField) return;
     Fail(name, "a value is required here and is missing");
+}
+
+void JsonFieldReader::CheckOwnPart(std::string_view name, const Object* target) {
+    if (!_context->CheckRules || !_lastFound || !target || !Owner) return;
+    if (_oneValue && name != _oneField) return;
+    const auto* object = static_cast<const GameObject*>(detail::ToGameObject(const_cast<Object*>(target)));
+    for (const Transform* t = object ? &object->GetTransform() : nullptr; t; t = t->TryGetParent())
+        if (&t->GetGameObject() == Owner) return;
+    Fail(name, "expected a part of \"" + Owner->GetName() + "\" (the object itself or one under it), got " +
+                   (object ? "\"" + object->GetName() + "\"" : std::string("an object outside it")));
 }
 
 void JsonFieldReader::CheckAssetFile(std::string_view name, const std::string& path,
