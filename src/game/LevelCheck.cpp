@@ -6,11 +6,16 @@
 #include "game/templates/EnemyWaveTemplate.h"
 #include "game/ui/EnemySpawnAmountView.h"
 
+#include "platform/nav/NavMeshSurface.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/IAssetResolver.h"
 #include "platform/scene/LoadError.h"
 #include "platform/scene/Scene.h"
 
+#include <glm/common.hpp>
+
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace game {
@@ -40,16 +45,35 @@ std::string FieldPlace(const Component& component, const PlaceMap& places, const
     return PlaceOf(component.GetGameObject(), places);
 }
 
-bool HasComponentNamed(const GameObject& root, const std::string& type) {
-    for (std::size_t i = 0; i < root.GetComponentCount(); ++i)
-        if (root.GetComponentAt(i).GetTypeName() == type) return true;
-    for (const platform::scene::Transform* child : root.GetTransform().GetChildren())
-        if (HasComponentNamed(child->GetGameObject(), type)) return true;
-    return false;
+// The ground's extent seen from above: what the level's navigation surfaces would build on.
+struct Ground {
+    glm::vec2 Min{std::numeric_limits<float>::max()};
+    glm::vec2 Max{std::numeric_limits<float>::lowest()};
+    bool IsEmpty() const { return Min.x > Max.x; }
+    bool Holds(const glm::vec3& p, float margin) const {
+        return p.x >= Min.x - margin && p.x <= Max.x + margin && p.z >= Min.y - margin &&
+               p.z <= Max.y + margin;
+    }
+};
+
+Ground GroundOf(const std::vector<platform::nav::NavMeshSurface*>& surfaces) {
+    Ground ground;
+    for (const platform::nav::NavMeshSurface* surface : surfaces)
+        for (const platform::nav::NavGeometry& g : surface->CollectGeometry().Walkable)
+            for (const glm::vec3& v : g.Vertices) {
+                ground.Min = glm::min(ground.Min, glm::vec2(v.x, v.z));
+                ground.Max = glm::max(ground.Max, glm::vec2(v.x, v.z));
+            }
+    return ground;
+}
+
+std::string Span(float a, float b) {
+    return std::to_string(static_cast<long long>(std::floor(a))) + " to " +
+           std::to_string(static_cast<long long>(std::ceil(b)));
 }
 
 void CheckWave(const EnemyWaveTemplate& wave, const std::string& file, const PlaceMap& places,
-               platform::scene::IAssetResolver& assets, bool counts) {
+               platform::scene::IAssetResolver& assets, const Ground& ground, bool counts) {
     const ConfigEnemyWave* schedule = wave._configEnemyWave.TryGet();
     if (!schedule)
         ThrowLoadError(file, FieldPlace(wave, places, "_configEnemyWave"),
@@ -72,6 +96,15 @@ void CheckWave(const EnemyWaveTemplate& wave, const std::string& file, const Pla
         ThrowLoadError(assets.GetDisplayPath(schedule->EnemySpawnPrefab.GetPath()),
                        "/components/0/_configEnemy", "the spawner needs its enemy configuration");
 
+    // An enemy reaches its destination over the ground; one off the ground walks for ever.
+    const std::string enemiesFile = assets.GetDisplayPath(spawner->_configEnemy.GetPath());
+    for (std::size_t i = 0; i < enemies->DestinationPoints.size(); ++i)
+        if (!ground.Holds(enemies->DestinationPoints[i], 1.0f))
+            ThrowLoadError(enemiesFile, JoinPointer("/DestinationPoints", i),
+                           "the destination lies off the level's walkable ground (x " +
+                               Span(ground.Min.x, ground.Max.x) + ", z " + Span(ground.Min.y, ground.Max.y) +
+                               "): no enemy reaches it, and the round may never end");
+
     if (!counts || !IsWrittenHere(wave, places)) return;
     const long long brought = static_cast<long long>(schedule->EnemyWaveAmount) * enemies->EnemyAmount;
     if (wave.EnemyCount != brought)
@@ -82,6 +115,10 @@ void CheckWave(const EnemyWaveTemplate& wave, const std::string& file, const Pla
                            std::to_string(enemies->EnemyAmount) + " (\"" + spawner->_configEnemy.GetPath() +
                            "\") bring " + std::to_string(brought));
     const auto* counter = dynamic_cast<const EnemySpawnAmountView*>(wave._enemyAmountView.TryGet());
+    if (wave._enemyAmountView.TryGet() && !counter)
+        ThrowLoadError(file, FieldPlace(wave, places, "_enemyAmountView"),
+                       "the wave's counter must be an EnemySpawnAmountView, not the " +
+                           wave._enemyAmountView.TryGet()->GetTypeName() + " it names");
     const auto* amount = counter ? counter->EnemyAmount.TryGet() : nullptr;
     if (amount && amount->GetText() != std::to_string(wave.EnemyCount))
         ThrowLoadError(file, FieldPlace(wave, places, "_enemyAmountView"),
@@ -94,10 +131,10 @@ void CheckWave(const EnemyWaveTemplate& wave, const std::string& file, const Pla
 void CheckLevel(const std::vector<const GameObject*>& roots, const std::string& file, const PlaceMap& places,
                 platform::scene::IAssetResolver& assets, bool counts) {
     std::vector<EnemyWaveTemplate*> waves;
-    bool navigable = false;
+    std::vector<platform::nav::NavMeshSurface*> surfaces;
     for (const GameObject* root : roots) {
         root->GetComponentsInChildren(waves, true);
-        navigable = navigable || HasComponentNamed(*root, "NavMeshSurface");
+        root->GetComponentsInChildren(surfaces, true);
     }
     const std::string top = roots.empty() ? "" : PlaceOf(*roots.front(), places);
     if (waves.empty())
@@ -105,13 +142,19 @@ void CheckLevel(const std::vector<const GameObject*>& roots, const std::string& 
             file, top,
             "a level needs an enemy wave (an object with an EnemyWaveTemplate): without one its round "
             "can never be won or lost");
-    if (!navigable)
+    if (surfaces.empty())
         ThrowLoadError(
             file, top,
             "a level needs a navigation surface (a NavMeshSurface): without one its enemies never walk "
             "and its round can never be won or lost");
+    const Ground ground = GroundOf(surfaces);
+    if (ground.IsEmpty())
+        ThrowLoadError(
+            file, PlaceOf(surfaces.front()->GetGameObject(), places),
+            "the navigation surface finds no walkable ground (no solid box collider on its walkable "
+            "layers): its enemies never walk and the round can never be won or lost");
     for (const EnemyWaveTemplate* wave : waves)
-        CheckWave(*wave, file, places, assets, counts);
+        CheckWave(*wave, file, places, assets, ground, counts);
 }
 
 void CheckLevelScene(const platform::scene::Scene& scene, const std::string& display, const PlaceMap& places,

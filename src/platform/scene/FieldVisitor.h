@@ -99,6 +99,11 @@ struct FieldRange {
 struct RequiredField {};
 inline constexpr RequiredField Required{};
 
+/// A reference to a part of the component's own object (the object itself or one under it), as a
+/// template's label or model is: a file that names anything else is in error, even of the right type.
+struct OwnPartField {};
+inline constexpr OwnPartField OwnPart{};
+
 template <class T>
 concept FieldRecord = requires(T& t, FieldVisitor& v) {
     t.Fields(v);
@@ -140,6 +145,11 @@ public:
     }
     /// After a value field declared Required was visited; a file reader reports its absence.
     virtual void CheckPresent(std::string_view name) { (void)name; }
+    /// After a reference declared OwnPart was visited; a file reader reports a target elsewhere.
+    virtual void CheckOwnPart(std::string_view name, const Object* target) {
+        (void)name;
+        (void)target;
+    }
     virtual void CheckAssetFile(std::string_view name, const std::string& path, const AssetPathRule& rule) {
         (void)name;
         (void)path;
@@ -188,6 +198,11 @@ public:
     void Field(std::string_view name, Ref<T>& ref, RequiredField) {
         Field(name, ref);
         CheckRequired(name, ref.IsAlive());
+    }
+    template <class T>
+    void Field(std::string_view name, Ref<T>& ref, OwnPartField) {
+        Field(name, ref);
+        CheckOwnPart(name, ref.TryGetObject());
     }
     template <class T>
     void Field(std::string_view name, AssetRef<T>& ref, RequiredField) {

@@ -1,5 +1,6 @@
 #include "platform/scene/JsonFields.h"
 
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 
 #include <cxxabi.h>
@@ -92,6 +93,16 @@ void JsonFieldReader::CheckPresent(std::string_view name) {
     Fail(name, "a value is required here and is missing");
 }
 
+void JsonFieldReader::CheckOwnPart(std::string_view name, const Object* target) {
+    if (!_context->CheckRules || !_lastFound || !target || !Owner) return;
+    if (_oneValue && name != _oneField) return;
+    const auto* object = static_cast<const GameObject*>(detail::ToGameObject(const_cast<Object*>(target)));
+    for (const Transform* t = object ? &object->GetTransform() : nullptr; t; t = t->TryGetParent())
+        if (&t->GetGameObject() == Owner) return;
+    Fail(name, "expected a part of \"" + Owner->GetName() + "\" (the object itself or one under it), got " +
+                   (object ? "\"" + object->GetName() + "\"" : std::string("an object outside it")));
+}
+
 void JsonFieldReader::CheckAssetFile(std::string_view name, const std::string& path,
                                      const AssetPathRule& rule) {
     if (!_context->CheckRules || !_lastFound) return;
@@ -157,7 +168,8 @@ void JsonFieldReader::Field(std::string_view name, float& value) {
     if (!v->is_number()) Fail(name, "expected a number, got " + DescribeJson(*v));
     const double d = v->get<double>();
     if (!std::isfinite(static_cast<float>(d))) Fail(name, "number out of range");
-    if (std::fabs(d) > kMaxFileNumber) Fail(name, OutOfSenseMessage(d));
+    // Copies repeat values the program made, which may lie past what a file would write.
+    if (_context->CheckRules && std::fabs(d) > kMaxFileNumber) Fail(name, OutOfSenseMessage(d));
     value = static_cast<float>(d);
 }
 
@@ -182,7 +194,7 @@ void JsonFieldReader::ReadFloats(std::string_view name, const json& v, float* ou
         const float f = static_cast<float>(v[i].get<double>());
         if (!std::isfinite(f))
             ThrowLoadError(_context->File, JoinPointer(PointerOf(name), i), "number out of range");
-        if (std::fabs(v[i].get<double>()) > kMaxFileNumber)
+        if (_context->CheckRules && std::fabs(v[i].get<double>()) > kMaxFileNumber)
             ThrowLoadError(_context->File, JoinPointer(PointerOf(name), i),
                            OutOfSenseMessage(v[i].get<double>()));
         out[i] = f;

@@ -80,6 +80,9 @@ public:
     void CheckRange(std::string_view name, double value, const FieldRange& range) override;
     void CheckRequired(std::string_view name, bool filled) override;
     void CheckPresent(std::string_view name) override;
+    void CheckOwnPart(std::string_view name, const Object* target) override;
+    /// The object whose component is read, for the OwnPart rule; nullptr leaves the rule unchecked.
+    const GameObject* Owner = nullptr;
     void CheckAssetFile(std::string_view name, const std::string& path, const AssetPathRule& rule) override;
     using FieldVisitor::Field;
 

@@ -292,6 +292,7 @@ void SceneLoader::AddOverrides(const json& overrides, const std::string& pointer
 void SceneLoader::ReadFields() {
     for (const auto& p : _pending) {
         JsonFieldReader reader(*p.Json, p.Pointer, *this, {"type", "id", "enabled"});
+        reader.Owner = &p.Target->GetGameObject();
         p.Target->Fields(reader);
         reader.CheckUnknownMembers(p.Target->GetTypeName());
     }
@@ -300,6 +301,7 @@ void SceneLoader::ReadFields() {
     for (const auto& o : _overrides) {
         JsonFieldReader reader =
             JsonFieldReader::ForOneField(*o.Value, JoinPointer(o.Pointer, "value"), o.Field, *this);
+        reader.Owner = &o.Target->GetGameObject();
         o.Target->Fields(reader);
         if (!reader.WasVisited(o.Field))
             ThrowLoadError(File, JoinPointer(o.Pointer, "field"),

@@ -133,6 +133,9 @@ public:
     }
     void CheckRequired(std::string_view name, bool) override { Last(name).Required = true; }
     void CheckPresent(std::string_view name) override { Last(name).Required = true; }
+    void CheckOwnPart(std::string_view name, const Object*) override {
+        Last(name).Kind += ": this object or one under it";
+    }
     void CheckAssetFile(std::string_view name, const std::string&, const AssetPathRule& rule) override {
         FieldSchema& field = Last(name);
         field.Kind = "file under assets/";

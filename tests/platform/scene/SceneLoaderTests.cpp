@@ -134,6 +134,11 @@ TEST_F(LoaderTest, AnInstanceOverridesFieldsInsideItsPrefabAndAVariantPrefabIsAn
     EXPECT_EQ(plain[1]->Count, 1) << "the base prefab is not changed by its variant";
     EXPECT_EQ(plain[2]->Speed, 1.0f);
     EXPECT_EQ(plain[2]->Label, "hand");
+
+    // A file's numbers stay within a million; a copy repeats what the program made, however far.
+    copy[2]->Speed = 5e7f;
+    GameObject& again = engine->GetScenes().Instantiate(*roots[1]);
+    EXPECT_EQ(probes(again)[2]->Speed, 5e7f);
 }
 
 struct BadFile {
@@ -420,6 +425,7 @@ public:
     std::string Badge;
     float Depth = 0.0f;
     int Seats = 0;
+    platform::scene::Ref<platform::scene::GameObject> Part;
     void Fields(platform::scene::FieldVisitor& v) override {
         static constexpr std::array<std::string_view, 2> builtin{"dot", "star"};
         v.Field("_icon", Icon, platform::scene::AssetPathRule{.Builtin = builtin});
@@ -432,6 +438,7 @@ public:
         v.Field("_config", Config, platform::scene::Required);
         v.Field("_depth", Depth);
         v.Field("_seats", Seats, {1, 9}, platform::scene::Required);
+        v.Field("_part", Part, platform::scene::OwnPart);
     }
 };
 
@@ -470,6 +477,9 @@ TEST(LoaderRulesTest, ValuesOutsideTheirDeclaredRangeMissingReferencesAndDuplica
         {"required value never written", R"("_host": 1, "_config": "configs/C.json")", "/_seats",
          "a value is required here and is missing"},
         {"required value out of its range", R"("_seats": 10)", "/_seats", "from 1 to 9, got 10"},
+        {"own part: the object itself or one under it", R"("_part": 3)", "", ""},
+        {"own part naming an object elsewhere", R"("_part": 2)", "/_part",
+         "expected a part of \"Host\" (the object itself or one under it), got \"Other\""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Name);
@@ -483,9 +493,10 @@ TEST(LoaderRulesTest, ValuesOutsideTheirDeclaredRangeMissingReferencesAndDuplica
         if (members.find("_seats") == std::string::npos &&
             std::string_view(k.Name) != "required value never written")
             members += R"(, "_seats": 2)";
-        files.Write("scenes/Game.json",
-                    R"({"objects": [{"id": 1, "name": "Host", "components": [{"type": "Ranged", )" + members +
-                        "}]}]}");
+        files.Write(
+            "scenes/Game.json",
+            R"({"objects": [{"id": 1, "name": "Host", "children": [{"id": 3, "name": "Arm"}], "components": [{"type": "Ranged", )" +
+                members + R"(}]}, {"id": 2, "name": "Other"}]})");
         support::HeadlessEngine e(
             {.Assets = files.GetRoot(), .RegisterTypes = [](platform::scene::TypeRegistry& r) {
                  support::RegisterTestTypes(r);
