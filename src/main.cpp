@@ -5,6 +5,7 @@
 #include "core/AppContainer.h"
 #include "frame/GameFrame.h"
 #include "frame/RegisterAllTypes.h"
+#include "game/LevelCheck.h"
 #include "levels/ProgressionInfo.h"
 #include "platform/app/App.h"
 #include "platform/app/Engine.h"
@@ -13,6 +14,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/QuadList.h"
 #include "platform/render/components/RenderSystem.h"
+#include "platform/scene/Schema.h"
 #include "platform/ui/components/Presentation.h"
 #include "platform/ui/components/UiSystem.h"
 #include "progression/ProgressionConfig.h"
@@ -24,6 +26,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -53,6 +56,16 @@ std::string CheckLevel(const std::string& text) {
 
 void AddPresentationOptions(CLI::App& cli) {
     platform::ui::components::AddPresentationOptions(cli, presentation);
+    cli.add_flag_callback(
+        "--schema",
+        [] {
+            platform::scene::TypeRegistry registry;
+            game::RegisterAllTypes(registry);
+            platform::scene::WriteSchema(platform::scene::DescribeTypes(registry), std::cout);
+            throw CLI::Success();
+        },
+        "print every type a file may name with its fields (kind, range, default or required, meaning) and "
+        "exit");
     autoplay::AddAutoplayOptions(cli, autoplayOptions);
     cli.add_option_function<std::string>(
            "--level", [](const std::string& text) { startLevel = std::stoi(text); },
@@ -205,5 +218,15 @@ int main(int argc, char** argv) {
     hooks.AddSubsystems = AddSubsystems;
     hooks.Finish = Finish;
     hooks.CheckRun = CheckRun;
+    hooks.AddLoadChecks = [](platform::app::Engine& engine) {
+        auto& assets = engine.GetAssets();
+        engine.GetScenes().SetSceneCheck(
+            [&assets](const auto& scene, const auto& display, const auto& places) {
+                game::CheckLevelScene(scene, display, places, assets);
+            });
+        assets.SetPrefabCheck([&assets](const auto& prefab, const auto& display) {
+            game::CheckLevelPrefab(prefab, display, assets);
+        });
+    };
     return platform::app::RunMain(argc, argv, hooks);
 }

@@ -29,7 +29,29 @@ constexpr std::array<const char*, 3> PlayButtons{"TAP TO START", "NEXT", "RETRY"
 // out again), not a fast one.
 constexpr float MaxStride = 3.0f;
 
+// The careless players' stream is the run's seed mixed with a constant: repeatable under --seed and
+// apart from the game's own draws.
+constexpr std::uint32_t CarelessSalt = 0x5bd1e995u;
+
 } // namespace
+
+bool TryParseAutoPlayMode(const std::string& name, AutoPlayMode& mode) {
+    static constexpr std::array<std::pair<const char*, AutoPlayMode>, 7> Names{{
+        {"play", AutoPlayMode::Play},
+        {"idle", AutoPlayMode::Idle},
+        {"shop", AutoPlayMode::Shop},
+        {"straight", AutoPlayMode::Straight},
+        {"random", AutoPlayMode::Random},
+        {"wiper", AutoPlayMode::Wiper},
+        {"slow", AutoPlayMode::Slow},
+    }};
+    for (const auto& [text, value] : Names)
+        if (name == text) {
+            mode = value;
+            return true;
+        }
+    return false;
+}
 
 AutoPlayer::AutoPlayer(platform::app::Engine& engine, const AutoPlayerSettings& settings)
     : _engine(&engine), _settings(settings) {}
@@ -91,6 +113,9 @@ ShotPlan AutoPlayer::PlanShot(const Picture& picture) {
     // smaller miss against walkers.
     if (_ballSpeed > 1.0f) settings.BallSpeed = _ballSpeed;
     settings.Reach = AimControl(FindSensitivity(), picture.Display.x).GetReach();
+    settings.HasSideWalls = picture.HasSideWalls;
+    settings.WallLeft = picture.SideWallLeft;
+    settings.WallRight = picture.SideWallRight;
     _plannedEnemies.clear();
     for (const SeenThing& e : picture.Enemies) {
         const Track* track = TryGetTrack(_enemies, e.Key);
@@ -179,12 +204,64 @@ bool AutoPlayer::Shoot(const Picture& picture, std::int64_t frame) {
     return true;
 }
 
+bool AutoPlayer::IsCareless() const {
+    switch (_settings.Mode) {
+    case AutoPlayMode::Straight:
+    case AutoPlayMode::Random:
+    case AutoPlayMode::Wiper:
+    case AutoPlayMode::Slow:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool AutoPlayer::TapCarelessly(const Picture& picture, std::int64_t frame, double time) {
+    if (!picture.Playing || !picture.HasLauncher || frame <= _shotSettlesAt) return false;
+    if (_settings.Mode == AutoPlayMode::Slow) {
+        // A slow thumb keeps its own beat and does not watch the reload.
+        if (time < _nextSlowTap) return false;
+        _nextSlowTap = time + _settings.SlowTapInterval;
+    } else if (picture.Reloading) {
+        return false;
+    }
+    if (!_carelessSeeded) {
+        _careless.SetSeed(platform::random::Random::Shared().GetSeed() ^ CarelessSalt);
+        _carelessSeeded = true;
+    }
+    const float width = static_cast<float>(picture.Display.x);
+    float x = static_cast<float>(picture.Display.x / 2);
+    if (_settings.Mode == AutoPlayMode::Random || _settings.Mode == AutoPlayMode::Slow) {
+        x = _careless.Range(0.5f, width - 0.5f);
+    } else if (_settings.Mode == AutoPlayMode::Wiper && _settings.WiperPeriod > 0.0) {
+        const double phase = std::fmod(time / _settings.WiperPeriod, 1.0);
+        const float across = static_cast<float>(phase < 0.5 ? 2.0 * phase : 2.0 - 2.0 * phase);
+        x = 0.5f + across * (width - 1.0f);
+    }
+    const glm::vec2 spot = FreeSpot(picture, x);
+    _steps.push_back({frame, Gesture::Press, spot, false});
+    _steps.push_back({frame + std::max(1, _settings.HoldFrames), Gesture::Release, spot, false});
+    if (platform::Trace::Get().IsOpen()) {
+        const AimControl control(FindSensitivity(), picture.Display.x);
+        platform::Trace::Get().Emit("autoplay", {{"op", "aim"},
+                                                 {"angle", control.AngleFor(spot.x)},
+                                                 {"seen", picture.Enemies.size()},
+                                                 {"via", "careless"}});
+    }
+    return true;
+}
+
 void AutoPlayer::Poll(platform::input::InputState& state, const platform::input::InputClock& clock) {
     Picture::Capture(*_engine, _picture);
     const Picture& picture = _picture;
     Follow(picture, clock.Time);
 
-    if (_steps.empty() && !TapButton(picture, clock.Frame)) Shoot(picture, clock.Frame);
+    if (_steps.empty() && !TapButton(picture, clock.Frame)) {
+        if (IsCareless())
+            TapCarelessly(picture, clock.Frame, clock.Time);
+        else
+            Shoot(picture, clock.Frame);
+    }
 
     while (!_steps.empty() && _steps.front().Frame <= clock.Frame) {
         Step step = _steps.front();
@@ -208,8 +285,10 @@ void AutoPlayer::Poll(platform::input::InputState& state, const platform::input:
                                                              {"angle", control.AngleFor(step.At.x)},
                                                              {"wanted", plan.Valid ? plan.Angle : 0.0f},
                                                              {"kills", plan.ExpectedKills},
+                                                             {"seen", picture.Enemies.size()},
                                                              {"via", !plan.Valid              ? "none"
                                                                      : plan.ThroughMultiplier ? "multiplier"
+                                                                     : plan.OffWall           ? "wall"
                                                                                               : "enemy"}});
             }
             state.MovePointer(step.At);

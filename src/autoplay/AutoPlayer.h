@@ -3,7 +3,9 @@
 // picture of the game (Picture) and answers only with pointer presses, moves and releases in
 // display pixels, so whatever it does a person could do. It taps TAP TO START, aims at the enemy
 // closest to the launcher (or through a multiplier when that kills more), releases, waits for the
-// reload and presses NEXT or RETRY on the result screens. Idle, it never shoots.
+// reload and presses NEXT or RETRY on the result screens. Idle, it never shoots. The careless
+// modes play as a new player who never aims: they tap where the finger happens to be (straight
+// ahead, anywhere, or sweeping across), which is how a level is checked to reward aim.
 //
 // Everything it decides follows from the frames it saw, so under a fixed seed and headless frames
 // two runs press the same pixels on the same frames.
@@ -11,6 +13,7 @@
 #include "autoplay/Picture.h"
 #include "autoplay/ShotPlanner.h"
 #include "platform/input/IInputSource.h"
+#include "platform/random/Random.h"
 
 #include <glm/vec2.hpp>
 
@@ -28,8 +31,15 @@ struct Picture;
 struct SeenButton;
 
 /// Play shoots; Idle never does; Shop plays and, at every tap-to-start screen, first visits the
-/// shop and buys whatever it can pay for.
-enum class AutoPlayMode { Play, Idle, Shop };
+/// shop and buys whatever it can pay for. The careless ones never look at the field: Straight taps
+/// the centre, Random a spot drawn anew each tap, Wiper a spot sweeping from edge to edge and
+/// back; each taps as soon as the reload is over. Slow taps a random spot every quarter second
+/// whether the launcher is ready or not.
+enum class AutoPlayMode { Play, Idle, Shop, Straight, Random, Wiper, Slow };
+
+/// The mode named on the command line ("play", "idle", "shop", "straight", "random", "wiper",
+/// "slow"); false for any other name.
+bool TryParseAutoPlayMode(const std::string& name, AutoPlayMode& mode);
 
 struct AutoPlayerSettings {
     AutoPlayMode Mode = AutoPlayMode::Play;
@@ -41,6 +51,10 @@ struct AutoPlayerSettings {
     int HoldFrames = 2;
     /// Height of the aiming finger, as a fraction of the display height from the bottom.
     float AimHeight = 0.3f;
+    /// The wiper's time from one edge to the other and back, seconds of game time.
+    double WiperPeriod = 3.0;
+    /// The slow careless player's time between taps, seconds of game time.
+    double SlowTapInterval = 0.25;
 };
 
 class AutoPlayer final : public platform::input::IInputSource {
@@ -75,6 +89,8 @@ private:
     bool TapButton(const Picture& picture, std::int64_t frame);
     const SeenButton* PickButton(const Picture& picture) const;
     bool Shoot(const Picture& picture, std::int64_t frame);
+    bool TapCarelessly(const Picture& picture, std::int64_t frame, double time);
+    bool IsCareless() const;
     ShotPlan PlanShot(const Picture& picture);
     float AimX(const Picture& picture, const ShotPlan& plan) const;
     float FindSensitivity() const;
@@ -102,6 +118,10 @@ private:
     std::vector<FieldMultiplier> _plannedMultipliers;
     std::vector<FieldObstacle> _plannedObstacles;
     float _ballSpeed = 0.0f;
+    // The careless players' own draws, so that their taps leave the game's random numbers alone.
+    platform::random::Random _careless{0};
+    bool _carelessSeeded = false;
+    double _nextSlowTap = 0.0;
     // Shop mode: the shop has been visited since the last round ended.
     bool _shopVisited = false;
     int _taps = 0;

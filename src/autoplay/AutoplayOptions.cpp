@@ -55,10 +55,12 @@ void AddAutoplayOptions(CLI::App& cli, AutoplayOptions& options, const std::stri
         cli.add_option("--autoplay", options.Mode,
                        "let the built-in player play through the pointer (play, the default) or only start "
                        "rounds and press the result screens' buttons (idle), or play and buy in the shop "
-                       "before every round (shop)")
+                       "before every round (shop); or play carelessly, never aiming, tapping as soon as the "
+                       "reload allows: straight ahead (straight), a random spot (random), a spot sweeping "
+                       "the width (wiper), or a random spot every 0.25 s whatever the reload (slow)")
             ->expected(0, 1)
             ->default_str("play")
-            ->check(CLI::IsMember({"play", "idle", "shop"}));
+            ->check(CLI::IsMember({"play", "idle", "shop", "straight", "random", "wiper", "slow"}));
     if (CLI::Option* input = cli.get_option_no_throw(inputOption)) autoplay->excludes(input);
     cli.add_option_function<std::string>(
            "--rounds", [&options](const std::string& text) { options.Rounds = std::stoll(text); },
@@ -79,9 +81,8 @@ RoundWatch* InstallAutoplay(platform::app::Engine& engine, const AutoplayOptions
         auto* input = engine.TryGetSubsystem<platform::input::components::InputSystem>();
         if (!input) throw std::logic_error("--autoplay needs the input subsystem");
         AutoPlayerSettings settings;
-        settings.Mode = options.Mode == "idle"   ? AutoPlayMode::Idle
-                        : options.Mode == "shop" ? AutoPlayMode::Shop
-                                                 : AutoPlayMode::Play;
+        if (!TryParseAutoPlayMode(options.Mode, settings.Mode))
+            throw std::invalid_argument("unknown --autoplay mode '" + options.Mode + "'");
         auto player = std::make_unique<AutoPlayer>(engine, settings);
         auto* render = engine.TryGetSubsystem<platform::render::components::RenderSystem>();
         platform::render::Window* window = render && !engine.IsHeadless() ? render->TryGetWindow() : nullptr;

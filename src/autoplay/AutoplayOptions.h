@@ -1,5 +1,5 @@
 #pragma once
-// The command line of the automatic player and the round bounds: `--autoplay [play|idle|shop]`,
+// The command line of the automatic player and the round bounds: `--autoplay [MODE]`,
 // `--rounds N`, `--leak-check` and `--leak-check-except TYPE`, and their set-up on an engine whose input
 // subsystem exists.
 
@@ -19,7 +19,7 @@ namespace autoplay {
 class RoundWatch;
 
 struct AutoplayOptions {
-    std::string Mode;         ///< "" off, "play", "idle" or "shop"
+    std::string Mode;         ///< "" off, or a mode TryParseAutoPlayMode knows ("play", "idle", "shop", ...)
     std::int64_t Rounds = -1; ///< -1 unbounded
     bool LeakCheck = false;
     /// Component types whose entities, and root object names whose subtrees, the leak check leaves

@@ -15,6 +15,8 @@
 #include "states/StateComponents.h"
 #include "views/EngineView.h"
 
+#include <glm/common.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -98,6 +100,22 @@ float Footprint(const GameObject& object) {
     return radius;
 }
 
+// The drawn size of the object's own meshes on the field (world units, x and z; y unused).
+glm::vec3 Extent(const GameObject& object) {
+    glm::vec3 size(0.0f);
+    for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
+        const auto* mesh =
+            dynamic_cast<const platform::render::components::MeshRenderer*>(&object.GetComponentAt(i));
+        if (!mesh) continue;
+        const glm::vec3 scale = object.GetTransform().GetLossyScale();
+        size = glm::max(size, glm::abs(mesh->Size * scale));
+    }
+    return size;
+}
+
+// Walls shorter than this along the field are pieces inside it, not its sides.
+constexpr float SideWallLength = 12.0f;
+
 template <class F>
 void ForEachRoot(platform::app::Engine& engine, F&& f) {
     auto& scenes = engine.GetScenes();
@@ -140,6 +158,9 @@ void Picture::Capture(platform::app::Engine& engine, Picture& picture) {
     picture.Balls.clear();
     picture.Multipliers.clear();
     picture.Obstacles.clear();
+    picture.HasSideWalls = false;
+    picture.SideWallLeft = 0.0f;
+    picture.SideWallRight = 0.0f;
     picture.Playing = false;
     picture.Reloading = false;
     auto* ui = engine.TryGetSubsystem<platform::ui::components::UiSystem>();
@@ -215,6 +236,30 @@ void Picture::Capture(platform::app::Engine& engine, Picture& picture) {
             if (transform && see(id, transform, 0, &picture.Obstacles))
                 picture.Obstacles.back().Radius = Footprint(transform->GetGameObject());
         }
+    }
+    // A side wall runs along the field for most of its length; the innermost one on each side is
+    // the one a banked ball meets.
+    if (auto* walls = TryGetPool<game::Wall>(*world)) {
+        auto* views = TryGetPool<views::EngineView>(*world);
+        bool left = false, right = false;
+        for (std::uint32_t i = 0; i < walls->Count() && views; ++i) {
+            auto* link = views->TryAt(walls->Entities()[i]);
+            const platform::scene::Transform* transform = link ? link->Transform.TryGet() : nullptr;
+            if (!transform || !transform->GetGameObject().IsActiveInHierarchy()) continue;
+            const glm::vec3 extent = 0.5f * Extent(transform->GetGameObject());
+            if (extent.z < SideWallLength * 0.5f || extent.x * 4.0f > extent.z) continue;
+            const glm::vec3 at = transform->GetPosition();
+            if (at.x < 0.0f) {
+                const float face = at.x + extent.x;
+                picture.SideWallLeft = left ? std::max(picture.SideWallLeft, face) : face;
+                left = true;
+            } else {
+                const float face = at.x - extent.x;
+                picture.SideWallRight = right ? std::min(picture.SideWallRight, face) : face;
+                right = true;
+            }
+        }
+        picture.HasSideWalls = left && right;
     }
 }
 

@@ -52,6 +52,11 @@ struct Picture {
     std::vector<SeenThing> Multipliers;
     /// Obstacles that swallow balls.
     std::vector<SeenThing> Obstacles;
+    /// The inner faces (world x) of the long walls on either side of the field that a ball can be
+    /// banked off; HasSideWalls is false when either side has none.
+    bool HasSideWalls = false;
+    float SideWallLeft = 0.0f;
+    float SideWallRight = 0.0f;
     std::vector<SeenButton> Buttons;
     bool Playing = false;   ///< a round is under way
     bool Reloading = false; ///< the launcher cannot shoot yet

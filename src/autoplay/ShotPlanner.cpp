@@ -54,6 +54,36 @@ bool ShotPlanner::IsBlocked(const glm::vec3& launcher, float angle, float distan
     return false;
 }
 
+bool ShotPlanner::TryBank(const glm::vec3& launcher, const FieldMover& target, float wall,
+                          const std::vector<FieldObstacle>& obstacles, ShotPlan& plan) const {
+    // The ball's centre turns where its surface meets the wall; with a bouncy, frictionless wall
+    // the path is the straight line to the target's mirror image in that plane.
+    const float plane = wall > launcher.x ? wall - _settings.BallRadius : wall + _settings.BallRadius;
+    if ((plane - launcher.x) * (plane - target.Position.x) <= 0.0f) return false;
+    glm::vec3 at = target.Position;
+    glm::vec3 image{2.0f * plane - at.x, at.y, at.z};
+    for (int i = 0; i < 3 && _settings.BallSpeed > 0.0f; ++i) {
+        at = target.Position + target.Velocity * (Flat(launcher, image) / _settings.BallSpeed);
+        image = {2.0f * plane - at.x, at.y, at.z};
+    }
+    const float angle = AngleTo(launcher, image);
+    if (std::abs(angle) > _settings.Reach) return false;
+    const float share = (plane - launcher.x) / (image.x - launcher.x);
+    if (share <= 0.0f || share >= 1.0f) return false;
+    const glm::vec3 turn = launcher + (image - launcher) * share;
+    if (turn.z <= launcher.z) return false;
+    if (IsBlocked(launcher, angle, Flat(launcher, turn), obstacles) ||
+        IsBlocked(turn, AngleTo(turn, at), Flat(turn, at), obstacles))
+        return false;
+    plan = {};
+    plan.Valid = true;
+    plan.Angle = angle;
+    plan.AimPoint = at;
+    plan.ExpectedKills = 1;
+    plan.OffWall = true;
+    return true;
+}
+
 ShotPlan ShotPlanner::Plan(const glm::vec3& launcher, const std::vector<FieldMover>& enemies,
                            const std::vector<FieldMultiplier>& multipliers,
                            const std::vector<FieldObstacle>& obstacles) const {
@@ -85,6 +115,17 @@ ShotPlan ShotPlanner::Plan(const glm::vec3& launcher, const std::vector<FieldMov
         if (!IsBlocked(launcher, plan.Angle, Flat(launcher, plan.AimPoint), obstacles)) {
             best = plan;
             break;
+        }
+        // Blocked straight on: the wall on the target's side gives the shorter path round.
+        if (_settings.HasSideWalls) {
+            const bool rightFirst = target->Position.x >= launcher.x;
+            const float first = rightFirst ? _settings.WallRight : _settings.WallLeft;
+            const float second = rightFirst ? _settings.WallLeft : _settings.WallRight;
+            if (TryBank(launcher, *target, first, obstacles, plan) ||
+                TryBank(launcher, *target, second, obstacles, plan)) {
+                best = plan;
+                break;
+            }
         }
     }
 

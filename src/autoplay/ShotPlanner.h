@@ -33,6 +33,7 @@ struct ShotPlan {
     glm::vec3 AimPoint{0.0f};
     int ExpectedKills = 0;
     bool ThroughMultiplier = false;
+    bool OffWall = false; ///< banked off a side wall on the way
 };
 
 struct ShotPlannerSettings {
@@ -41,6 +42,10 @@ struct ShotPlannerSettings {
     float BallRadius = 0.3f;
     float Reach = 85.0f;         ///< widest angle the finger can give, degrees
     float UrgentDistance = 7.0f; ///< an enemy this close is shot directly, whatever a gate offers
+    /// Inner faces (world x) of the side walls a ball can be banked off; no bank shots without.
+    bool HasSideWalls = false;
+    float WallLeft = 0.0f;
+    float WallRight = 0.0f;
 };
 
 class ShotPlanner {
@@ -50,9 +55,10 @@ public:
     void SetSettings(const ShotPlannerSettings& settings) { _settings = settings; }
 
     /// The best shot from `launcher` at `enemies`, through one of `multipliers` when that pays:
-    /// the closest enemy whose path no obstacle blocks (the closest of all when every path is
-    /// blocked), or a multiplier in front of the crowd whose copies promise more kills. A heavy
-    /// enemy is shot through a multiplier in front of it whenever one lies on the way.
+    /// the closest enemy whose path no obstacle blocks, straight or banked off a side wall (the
+    /// closest of all when every path is blocked), or a multiplier in front of the crowd whose
+    /// copies promise more kills. A heavy enemy is shot through a multiplier in front of it
+    /// whenever one lies on the way.
     ShotPlan Plan(const glm::vec3& launcher, const std::vector<FieldMover>& enemies,
                   const std::vector<FieldMultiplier>& multipliers,
                   const std::vector<FieldObstacle>& obstacles = {}) const;
@@ -67,6 +73,10 @@ private:
     int CountAlong(const glm::vec3& launcher, float angle, const std::vector<FieldMover>& enemies) const;
     bool IsBlocked(const glm::vec3& launcher, float angle, float distance,
                    const std::vector<FieldObstacle>& obstacles) const;
+    /// A shot at `target` off the side wall whose inner face is at x = `wall`, led by the longer
+    /// flight; false when the finger cannot reach it or an obstacle lies on either leg.
+    bool TryBank(const glm::vec3& launcher, const FieldMover& target, float wall,
+                 const std::vector<FieldObstacle>& obstacles, ShotPlan& plan) const;
 
     ShotPlannerSettings _settings;
     /// Plan's working list, kept so that planning every frame does not allocate.

@@ -6,6 +6,7 @@ set(BX_GAME_ENEMY_SOURCES
   pools/EnemyPool.cpp
   templates/EnemyTemplate.cpp
   templates/EnemyFatTemplate.cpp
+  LevelCheck.cpp
   templates/EnemyWaveTemplate.cpp
   templates/EnemySpawnerTemplate.cpp
   templates/NavMeshBaker.cpp

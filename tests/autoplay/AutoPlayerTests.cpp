@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -65,6 +67,50 @@ TEST(AutoPlayerTests, IdleStartsRoundsNeverShootsAndRetries) {
     for (const auto& a : run.GetTrace().Events("autoplay"))
         taps.push_back(a["label"]);
     EXPECT_EQ(taps, (std::vector<std::string>{"TAP TO START", "RETRY", "TAP TO START"}));
+}
+
+// Each careless player taps where its rule puts the finger, never where the enemies are, and only
+// as often as its rule allows; the game reads each tap as a shot at that angle.
+TEST(AutoPlayerTests, CarelessPlayersShootByTheirRuleAlone) {
+    struct Case {
+        const char* Mode;
+        float MinSpread;    ///< degrees between the widest shots either way, at least
+        float MaxSpread;    ///< and at most
+        double MinInterval; ///< seconds between two taps, at least
+    };
+    for (const Case& c : {Case{"straight", 0.0f, 0.5f, 0.4f}, Case{"random", 60.0f, 200.0f, 0.4f},
+                          Case{"wiper", 100.0f, 200.0f, 0.4f}, Case{"slow", 60.0f, 200.0f, 0.24f}}) {
+        SCOPED_TRACE(c.Mode);
+        autoplay::AutoplayOptions options;
+        options.Mode = c.Mode;
+        options.Rounds = 1;
+        GameRun run(options);
+        ASSERT_TRUE(run.RunUntilDone(60 * 240));
+        const auto shots = run.GetTrace().Events("shot");
+        ASSERT_GE(shots.size(), 10u);
+        float low = 1e9f, high = -1e9f;
+        for (const auto& shot : shots) {
+            low = std::min(low, shot["angle"].get<float>());
+            high = std::max(high, shot["angle"].get<float>());
+        }
+        EXPECT_GE(high - low, c.MinSpread);
+        EXPECT_LE(high - low, c.MaxSpread);
+        // The straight player's shots all leave along the middle.
+        if (c.MaxSpread < 1.0f) {
+            EXPECT_NEAR(low, 0.0f, 0.5f);
+        }
+        double last = -1e9, closest = 1e9;
+        int taps = 0;
+        for (const auto& a : run.GetTrace().Events("autoplay")) {
+            if (a["op"] != "aim") continue;
+            EXPECT_EQ(a["via"], "careless");
+            closest = std::min(closest, a["time"].get<double>() - last);
+            last = a["time"].get<double>();
+            ++taps;
+        }
+        EXPECT_GE(taps, static_cast<int>(shots.size()));
+        EXPECT_GE(closest, c.MinInterval);
+    }
 }
 
 } // namespace

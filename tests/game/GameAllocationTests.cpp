@@ -271,12 +271,14 @@ TEST_P(RealRoundAllocationTest, ASteadyStretchOfARealRoundAllocatesNothing) {
 }
 
 // Stretches of ten seconds, after the round has met its high-water marks (the most balls, copies and
-// dying enemies at once so far; lists grow to them once): between waves, and across the start of a
-// regular wave. Runs are repeatable, so the stretches are too.
+// dying enemies at once so far; lists grow to them once): the finger on the first level, whose
+// straight lane it can play, between waves and across the start of a regular wave; the automatic
+// player in the last level's crowd of six streams, whose waves follow each other too closely for a
+// stretch between them, across a wave start. Runs are repeatable, so the stretches are too.
 INSTANTIATE_TEST_SUITE_P(Rounds, RealRoundAllocationTest,
-                         testing::Values(RealRound{"Finger", 10, false, 3250, 600, false},
-                                         RealRound{"AutomaticPlayer", 10, true, 3400, 600, false},
-                                         RealRound{"FingerAcrossAWaveStart", 10, false, 2900, 600, true}),
+                         testing::Values(RealRound{"Finger", 1, false, 1500, 600, false},
+                                         RealRound{"AutomaticPlayer", 10, true, 3400, 600, true},
+                                         RealRound{"FingerAcrossAWaveStart", 1, false, 1200, 600, true}),
                          [](const testing::TestParamInfo<RealRound>& info) { return info.param.Name; });
 
 // Heavy enemies are made with their level, asleep, and their wave only wakes them: the frames
@@ -284,15 +286,12 @@ INSTANTIATE_TEST_SUITE_P(Rounds, RealRoundAllocationTest,
 // so these frames are not counted for allocations.)
 TEST(GameAllocationTests, AHeavyWaveWakesEnemiesMadeWithTheLevel) {
     Game game(10);
-    const glm::vec2 start = game.WaitForStartButton();
-    std::string error;
-    auto source = platform::input::ScriptedInputSource::Parse(
-        PressEveryTenthOfASecond(game.GetFrame() + 1, start, 4200 / 6), "finger", error);
-    ASSERT_TRUE(source) << error;
-    game.GetInput().SetSource(std::move(source));
-    // The same finger as the steady stretches: the heavy wave starts between these frames, and the
-    // first heavy enemy dies after them.
-    ASSERT_GT(game.Play(3700).Playing, 0) << "the round never started";
+    game.WaitForStartButton();
+    // The last level's crowd beats a finger that does not aim: the automatic player keeps the
+    // round going. The heavy wave starts between these frames, and the first heavy enemy dies
+    // after them.
+    game.GetInput().SetSource(std::make_unique<autoplay::AutoPlayer>(game.GetEngine()));
+    ASSERT_GT(game.Play(300).Playing, 0) << "the round never started";
     const Stretch s = game.Play(500);
     ASSERT_EQ(s.Playing, s.Frames) << "the round ended inside the stretch";
     EXPECT_GT(s.WaveStarts, 0);

@@ -1,5 +1,5 @@
 # Tests of the enemies: waves, pool, navigation, health, win and loss, cleanup.
-set(BX_GAME_ENEMY_TESTS EnemyWaveTests.cpp EnemyHitTests.cpp EnemyConfigTests.cpp
+set(BX_GAME_ENEMY_TESTS EnemyWaveTests.cpp EnemyHitTests.cpp EnemyConfigTests.cpp LevelCheckTests.cpp SchemaTests.cpp
   ui/EnemyCounterTests.cpp)
 
 # The allocation counts run the stress round the game benchmark measures and the real game (a

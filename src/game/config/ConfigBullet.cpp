@@ -8,11 +8,11 @@
 namespace game {
 
 void ConfigBullet::Fields(platform::scene::FieldVisitor& v) {
-    v.Field("RechargeTime", RechargeTime);
-    v.Field("BulletSpeed", BulletSpeed);
+    v.Field("RechargeTime", RechargeTime, {0, 60});
+    v.Field("BulletSpeed", BulletSpeed, {0, 1000});
     v.Field("BulletPrefab", BulletPrefab);
-    v.Field("MultiplyForce", MultiplyForce);
-    v.Field("RicocheteCount", RicocheteCount);
+    v.Field("MultiplyForce", MultiplyForce, {0, 1000});
+    v.Field("RicocheteCount", RicocheteCount, {0, 100});
     v.Field("DeadVFX", DeadVFX);
 }
 

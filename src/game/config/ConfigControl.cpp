@@ -9,8 +9,8 @@
 namespace game {
 
 void ConfigControl::Fields(platform::scene::FieldVisitor& v) {
-    v.Field("SensitivityOfControl", SensitivityOfControl);
-    v.Field("SizeOfArrow", SizeOfArrow);
+    v.Field("SensitivityOfControl", SensitivityOfControl, {-1000, 1000});
+    v.Field("SizeOfArrow", SizeOfArrow, {0, 100});
     v.Field("ArrowSprite", ArrowSprite, platform::render::components::SpritePath);
     v.Field("TargetSprite", TargetSprite, platform::render::components::SpritePath);
 }

@@ -13,9 +13,9 @@ void ConfigEnemyWave::Fields(platform::scene::FieldVisitor& v) {
     v.Field("EnemyWaveTime", EnemyWaveTime, {0, 3600});
     v.Field("EnemyFatWave", EnemyFatWave);
     v.Field("EnemyFatAmount", EnemyFatAmount);
-    v.Field("PercentOrTime", PercentOrTime);
+    v.Field("PercentOrTime", PercentOrTime, platform::scene::Required);
     v.Field("EnemyWavePercent", EnemyWavePercent, {0, 10000});
-    v.Field("EnemySpawnPrefab", EnemySpawnPrefab);
+    v.Field("EnemySpawnPrefab", EnemySpawnPrefab, platform::scene::Required);
 }
 
 void ConfigEnemyWave::OnLoaded() {

@@ -10,13 +10,13 @@ namespace game {
 
 void EnemyFatTemplate::Fields(platform::scene::FieldVisitor& v) {
     views::ViewElement::Fields(v);
-    v.Field("_healthBar", _healthBar);
-    v.Field("_meshRenderer", _meshRenderer);
-    v.Field("_animator", _animator);
-    v.Field("_psHit", _psHit);
-    v.Field("_psDeath", _psDeath);
-    v.Field("_object", _object);
-    v.Field("_transform", _transform);
+    v.Field("_healthBar", _healthBar, platform::scene::OwnPart);
+    v.Field("_meshRenderer", _meshRenderer, platform::scene::OwnPart);
+    v.Field("_animator", _animator, platform::scene::OwnPart);
+    v.Field("_psHit", _psHit, platform::scene::OwnPart);
+    v.Field("_psDeath", _psDeath, platform::scene::OwnPart);
+    v.Field("_object", _object, platform::scene::OwnPart);
+    v.Field("_transform", _transform, platform::scene::OwnPart);
     v.Field("_hp", _hp);
 }
 

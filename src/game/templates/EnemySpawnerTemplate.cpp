@@ -15,7 +15,7 @@ namespace game {
 
 void EnemySpawnerTemplate::Fields(platform::scene::FieldVisitor& v) {
     views::ViewElement::Fields(v);
-    v.Field("_configEnemy", _configEnemy);
+    v.Field("_configEnemy", _configEnemy, platform::scene::Required);
     v.Field("_fatAmount", _fatAmount);
     v.Field("EnemyPercent", EnemyPercent);
     v.Field("_spawnPosition", _spawnPosition);

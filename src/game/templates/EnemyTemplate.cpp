@@ -9,10 +9,10 @@ namespace game {
 
 void EnemyTemplate::Fields(platform::scene::FieldVisitor& v) {
     views::ViewElement::Fields(v);
-    v.Field("_meshRenderer", _meshRenderer);
-    v.Field("_transform", _transform);
-    v.Field("_animator", _animator);
-    v.Field("_ps", _ps);
+    v.Field("_meshRenderer", _meshRenderer, platform::scene::OwnPart);
+    v.Field("_transform", _transform, platform::scene::OwnPart);
+    v.Field("_animator", _animator, platform::scene::OwnPart);
+    v.Field("_ps", _ps, platform::scene::OwnPart);
 }
 
 void EnemyTemplate::OnSpawn(ecs::Entity entity, ecs::World& world) {

@@ -28,7 +28,7 @@ void GateTemplate::Fields(platform::scene::FieldVisitor& v) {
     v.Field("_speed", _speed);
     v.Field("_distance", _distance);
     v.Field("_multiplyAmount", _multiplyAmount);
-    v.Field("_multiplyText", _multiplyText);
+    v.Field("_multiplyText", _multiplyText, platform::scene::OwnPart);
 }
 
 } // namespace game

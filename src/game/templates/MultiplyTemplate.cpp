@@ -28,8 +28,8 @@ void MultiplyTemplate::ChangeText(const glm::vec3& size) {
 void MultiplyTemplate::Fields(platform::scene::FieldVisitor& v) {
     ViewElement::Fields(v);
     v.Field("_multiplyAmount", _multiplyAmount);
-    v.Field("_multiplyTextTransform", _multiplyTextTransform);
-    v.Field("_multiplyText", _multiplyText);
+    v.Field("_multiplyTextTransform", _multiplyTextTransform, platform::scene::OwnPart);
+    v.Field("_multiplyText", _multiplyText, platform::scene::OwnPart);
 }
 
 } // namespace game

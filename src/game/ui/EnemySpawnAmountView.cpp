@@ -6,8 +6,8 @@ namespace game {
 
 void EnemySpawnAmountView::Fields(platform::scene::FieldVisitor& v) {
     views::ViewElement::Fields(v);
-    v.Field("EnemyAmount", EnemyAmount);
-    v.Field("EnemiesLeft", EnemiesLeft);
+    v.Field("EnemyAmount", EnemyAmount, platform::scene::OwnPart);
+    v.Field("EnemiesLeft", EnemiesLeft, platform::scene::OwnPart);
 }
 
 void EnemySpawnAmountView::OnSpawn(ecs::Entity entity, ecs::World& world) {

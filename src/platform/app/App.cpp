@@ -133,6 +133,7 @@ int ValidateAssets(const std::filesystem::path& root, const AppHooks& hooks) {
         settings.AssetsRoot = root;
         Engine engine(settings);
         if (hooks.RegisterTypes) hooks.RegisterTypes(engine.GetTypes());
+        if (hooks.AddLoadChecks) hooks.AddLoadChecks(engine);
         try {
             // Scene names in configs are checked against the build list; its own problems are
             // reported when build.json itself comes up.
@@ -176,6 +177,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     settings.Headless = true;
     auto engine = std::make_unique<Engine>(settings);
     if (hooks.RegisterTypes) hooks.RegisterTypes(engine->GetTypes());
+    if (hooks.AddLoadChecks) hooks.AddLoadChecks(*engine);
     // A build index past the list is a slip on the command line, not a broken file: it is named
     // before a window opens.
     engine->GetScenes().LoadBuildList("build.json");

@@ -56,6 +56,9 @@ struct AppHooks {
     /// After the last frame: one line naming a fault the run found in the game itself (a leak
     /// check that failed), or "". A fault ends the run with ExitFailure.
     std::function<std::string(Engine&)> CheckRun;
+    /// Sets the rules the layers above keep for what a loaded scene or prefab is (a level that can
+    /// end), on the run's engine and on each engine of `--validate`. Absent: none.
+    std::function<void(Engine&)> AddLoadChecks;
 };
 
 /// The assets folder of a run: `given` when not empty; otherwise "assets" in the working folder,

@@ -122,10 +122,12 @@ scene::Prefab& AssetDatabase::BuildPrefab(const std::string& path, const json& d
         scene::Scene& holder = prefab->GetHolder();
         holder.BeginBuild();
         scene::SceneLoader loader(*_scenes, display, this);
+        loader.Places = &prefab->GetPlaces();
         scene::GameObject& root = loader.CreateObject(doc, "", holder, nullptr);
         loader.ReadFields();
         holder.EndBuild();
         prefab->SetRoot(root);
+        if (_prefabCheck) _prefabCheck(*prefab, display);
     } catch (...) {
         _loading.erase(path);
         throw;
@@ -216,14 +218,21 @@ void AssetDatabase::ValidateDocument(const std::string& path, const json& doc) {
     if (!doc.is_object())
         ThrowLoadError(display, "",
                        "expected a scene, prefab or config asset object, got " + scene::DescribeJson(doc));
-    if (doc.contains("objects")) {
+    const auto& build = _scenes->GetBuildList();
+    const auto entry =
+        std::find_if(build.begin(), build.end(), [&](const auto& e) { return e.Path == path; });
+    // A scene of the build list stays a scene when a member is lost, so that its loss is reported.
+    if (entry != build.end() || doc.contains("objects")) {
         scene::SceneSettings settings;
         settings.Name = "validate:" + path;
         settings.Path = path;
         settings.Dormant = true;
+        settings.BuildIndex = entry != build.end() ? static_cast<int>(entry - build.begin()) : -1;
         scene::Scene holder(*_scenes, settings);
         holder.BeginBuild();
-        scene::SceneLoader::LoadInto(doc, display, holder, this);
+        scene::PlaceMap places;
+        scene::SceneLoader::LoadInto(doc, display, holder, this, &places);
+        if (const auto& check = _scenes->GetSceneCheck()) check(holder, display, places);
         holder.EndBuild();
         return;
     }

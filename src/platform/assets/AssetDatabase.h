@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -67,6 +68,11 @@ public:
     /// scene (has "objects"), a config asset (has "type") or else a prefab.
     void ValidateDocument(const std::string& path, const nlohmann::json& doc);
 
+    /// A rule a prefab read from a file keeps beyond its fields' own (a level that can end): runs
+    /// once it is built, before it is kept; throws scene::LoadException. Validation runs it too.
+    using PrefabCheck = std::function<void(const scene::Prefab& prefab, const std::string& display)>;
+    void SetPrefabCheck(PrefabCheck check) { _prefabCheck = std::move(check); }
+
 private:
     friend class AssetLoadHandle;
     void ReleaseAsync(AsyncState& state);
@@ -79,6 +85,7 @@ private:
     std::unordered_set<std::string> _loading; // guards against a prefab that contains itself
     std::vector<std::shared_ptr<AsyncState>> _async;
     std::unordered_map<std::string, int> _addressUsers;
+    PrefabCheck _prefabCheck;
 };
 
 } // namespace platform::assets

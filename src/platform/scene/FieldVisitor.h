@@ -83,6 +83,11 @@ public:
     virtual void Visit(FieldVisitor& visitor) = 0;
 };
 
+/// How far any number a file writes into a decimal field (or a vector's or colour's part) may go
+/// from zero when its field declares no narrower range: no length, time, speed or pixel count of
+/// the game comes near it, so a number past it is a slip, never a design.
+inline constexpr double kMaxFileNumber = 1'000'000.0;
+
 /// The values a numeric or enum field accepts, both ends included. Only values written in a file
 /// are checked; a type's own default is its own business.
 struct FieldRange {
@@ -93,6 +98,11 @@ struct FieldRange {
 /// A reference or asset field that a file must fill: absent or null is a load error.
 struct RequiredField {};
 inline constexpr RequiredField Required{};
+
+/// A reference to a part of the component's own object (the object itself or one under it), as a
+/// template's label or model is: a file that names anything else is in error, even of the right type.
+struct OwnPartField {};
+inline constexpr OwnPartField OwnPart{};
 
 template <class T>
 concept FieldRecord = requires(T& t, FieldVisitor& v) {
@@ -133,6 +143,13 @@ public:
         (void)name;
         (void)filled;
     }
+    /// After a value field declared Required was visited; a file reader reports its absence.
+    virtual void CheckPresent(std::string_view name) { (void)name; }
+    /// After a reference declared OwnPart was visited; a file reader reports a target elsewhere.
+    virtual void CheckOwnPart(std::string_view name, const Object* target) {
+        (void)name;
+        (void)target;
+    }
     virtual void CheckAssetFile(std::string_view name, const std::string& path, const AssetPathRule& rule) {
         (void)name;
         (void)path;
@@ -166,10 +183,26 @@ public:
         Field(name, path);
         CheckAssetFile(name, path, rule);
     }
+    /// A value a file must write (its type has no default that a design could rely on).
+    template <class T>
+    void Field(std::string_view name, T& value, RequiredField) {
+        Field(name, value);
+        CheckPresent(name);
+    }
+    template <class T>
+    void Field(std::string_view name, T& value, const FieldRange& range, RequiredField) {
+        Field(name, value, range);
+        CheckPresent(name);
+    }
     template <class T>
     void Field(std::string_view name, Ref<T>& ref, RequiredField) {
         Field(name, ref);
         CheckRequired(name, ref.IsAlive());
+    }
+    template <class T>
+    void Field(std::string_view name, Ref<T>& ref, OwnPartField) {
+        Field(name, ref);
+        CheckOwnPart(name, ref.TryGetObject());
     }
     template <class T>
     void Field(std::string_view name, AssetRef<T>& ref, RequiredField) {

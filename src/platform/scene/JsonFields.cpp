@@ -1,5 +1,6 @@
 #include "platform/scene/JsonFields.h"
 
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
 
 #include <cxxabi.h>
@@ -27,12 +28,30 @@ JsonFieldReader::JsonFieldReader(const json& object, std::string pointer, FieldR
                                  std::vector<std::string> ignored)
     : _object(&object), _pointer(std::move(pointer)), _context(&context), _ignored(std::move(ignored)) {}
 
+JsonFieldReader JsonFieldReader::ForOneField(const json& value, std::string valuePointer, std::string field,
+                                             FieldReadContext& context) {
+    static const json kEmpty = json::object();
+    JsonFieldReader reader(kEmpty, "", context);
+    reader._oneValue = &value;
+    reader._oneField = std::move(field);
+    reader._onePointer = std::move(valuePointer);
+    return reader;
+}
+
+bool JsonFieldReader::WasVisited(std::string_view name) const {
+    return std::find(_visited.begin(), _visited.end(), name) != _visited.end();
+}
+
 const json* JsonFieldReader::Find(std::string_view name) {
     if (name.empty()) {
         _lastFound = _element != nullptr;
         return _element;
     }
     _visited.emplace_back(name);
+    if (_oneValue) {
+        _lastFound = name == _oneField;
+        return _lastFound ? _oneValue : nullptr;
+    }
     auto it = _object->find(name);
     _lastFound = it != _object->end();
     return _lastFound ? &*it : nullptr;
@@ -48,6 +67,10 @@ std::string FormatNumber(double value) {
     if (!text.empty() && text.back() == '.') text.pop_back();
     return text;
 }
+std::string OutOfSenseMessage(double value) {
+    return "expected a number from -" + FormatNumber(kMaxFileNumber) + " to " + FormatNumber(kMaxFileNumber) +
+           " (no measure in a file goes further), got " + FormatNumber(value);
+}
 } // namespace
 
 void JsonFieldReader::CheckRange(std::string_view name, double value, const FieldRange& range) {
@@ -59,8 +82,25 @@ void JsonFieldReader::CheckRange(std::string_view name, double value, const Fiel
 
 void JsonFieldReader::CheckRequired(std::string_view name, bool filled) {
     if (!_context->CheckRules || filled) return;
+    if (_oneValue && name != _oneField) return; // the other fields were checked where they were read
     Fail(name, _lastFound ? "a reference is required here, got null"
                           : "a reference is required here and is missing");
+}
+
+void JsonFieldReader::CheckPresent(std::string_view name) {
+    if (!_context->CheckRules || _lastFound) return;
+    if (_oneValue && name != _oneField) return;
+    Fail(name, "a value is required here and is missing");
+}
+
+void JsonFieldReader::CheckOwnPart(std::string_view name, const Object* target) {
+    if (!_context->CheckRules || !_lastFound || !target || !Owner) return;
+    if (_oneValue && name != _oneField) return;
+    const auto* object = static_cast<const GameObject*>(detail::ToGameObject(const_cast<Object*>(target)));
+    for (const Transform* t = object ? &object->GetTransform() : nullptr; t; t = t->TryGetParent())
+        if (&t->GetGameObject() == Owner) return;
+    Fail(name, "expected a part of \"" + Owner->GetName() + "\" (the object itself or one under it), got " +
+                   (object ? "\"" + object->GetName() + "\"" : std::string("an object outside it")));
 }
 
 void JsonFieldReader::CheckAssetFile(std::string_view name, const std::string& path,
@@ -82,7 +122,9 @@ void JsonFieldReader::CheckAssetFile(std::string_view name, const std::string& p
 }
 
 std::string JsonFieldReader::PointerOf(std::string_view name) const {
-    return name.empty() ? _elementPointer : JoinPointer(_pointer, name);
+    if (name.empty()) return _elementPointer;
+    if (_oneValue && name == _oneField) return _onePointer;
+    return JoinPointer(_pointer, name);
 }
 
 void JsonFieldReader::Fail(std::string_view name, const std::string& message) const {
@@ -126,6 +168,8 @@ void JsonFieldReader::Field(std::string_view name, float& value) {
     if (!v->is_number()) Fail(name, "expected a number, got " + DescribeJson(*v));
     const double d = v->get<double>();
     if (!std::isfinite(static_cast<float>(d))) Fail(name, "number out of range");
+    // Copies repeat values the program made, which may lie past what a file would write.
+    if (_context->CheckRules && std::fabs(d) > kMaxFileNumber) Fail(name, OutOfSenseMessage(d));
     value = static_cast<float>(d);
 }
 
@@ -150,6 +194,9 @@ void JsonFieldReader::ReadFloats(std::string_view name, const json& v, float* ou
         const float f = static_cast<float>(v[i].get<double>());
         if (!std::isfinite(f))
             ThrowLoadError(_context->File, JoinPointer(PointerOf(name), i), "number out of range");
+        if (_context->CheckRules && std::fabs(v[i].get<double>()) > kMaxFileNumber)
+            ThrowLoadError(_context->File, JoinPointer(PointerOf(name), i),
+                           OutOfSenseMessage(v[i].get<double>()));
         out[i] = f;
     }
     count = v.size();

@@ -52,8 +52,14 @@ public:
     /// the caller's own (such as "type" and "id").
     JsonFieldReader(const nlohmann::json& object, std::string pointer, FieldReadContext& context,
                     std::vector<std::string> ignored = {});
+    /// Reads only the field `field` from `value` (at `valuePointer`), as an override of one field
+    /// of an object already filled; the declared rules are checked for that field alone.
+    static JsonFieldReader ForOneField(const nlohmann::json& value, std::string valuePointer,
+                                       std::string field, FieldReadContext& context);
     /// Throws when the object has a member no field read; `typeName` is named in the message.
     void CheckUnknownMembers(std::string_view typeName) const;
+    /// Whether a field of this name was visited (by ForOneField's reader: whether the type has it).
+    bool WasVisited(std::string_view name) const;
 
     void Field(std::string_view name, bool& value) override;
     void Field(std::string_view name, int& value) override;
@@ -73,6 +79,10 @@ public:
     void Record(std::string_view name, RecordAccess& record) override;
     void CheckRange(std::string_view name, double value, const FieldRange& range) override;
     void CheckRequired(std::string_view name, bool filled) override;
+    void CheckPresent(std::string_view name) override;
+    void CheckOwnPart(std::string_view name, const Object* target) override;
+    /// The object whose component is read, for the OwnPart rule; nullptr leaves the rule unchecked.
+    const GameObject* Owner = nullptr;
     void CheckAssetFile(std::string_view name, const std::string& path, const AssetPathRule& rule) override;
     using FieldVisitor::Field;
 
@@ -90,7 +100,10 @@ private:
     std::vector<std::string> _visited;
     const nlohmann::json* _element = nullptr;
     std::string _elementPointer;
-    bool _lastFound = false; ///< whether the field visited last was written in the file
+    bool _lastFound = false;                   ///< whether the field visited last was written in the file
+    const nlohmann::json* _oneValue = nullptr; ///< ForOneField: the value of `_oneField`
+    std::string _oneField;
+    std::string _onePointer;
 };
 
 class JsonFieldWriter final : public FieldVisitor {

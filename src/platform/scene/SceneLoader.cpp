@@ -49,7 +49,7 @@ SceneLoader::SceneLoader(SceneManager& manager, std::string displayFile, IAssetR
 }
 
 std::vector<GameObject*> SceneLoader::LoadInto(const json& document, const std::string& displayFile,
-                                               Scene& scene, IAssetResolver* assets) {
+                                               Scene& scene, IAssetResolver* assets, PlaceMap* places) {
     if (!document.is_object())
         ThrowLoadError(displayFile, "",
                        "expected a scene object {\"objects\": [...]}, got " + DescribeJson(document));
@@ -61,6 +61,7 @@ std::vector<GameObject*> SceneLoader::LoadInto(const json& document, const std::
     auto objects = document.find("objects");
     if (objects == document.end()) ThrowLoadError(displayFile, "", "a scene needs an \"objects\" array");
     SceneLoader loader(scene.GetManager(), displayFile, assets);
+    loader.Places = places;
     auto roots = loader.CreateObjects(*objects, "/objects", scene, nullptr);
     loader.ReadFields();
     return roots;
@@ -106,8 +107,8 @@ void SceneLoader::ReadTransform(const json& value, const std::string& pointer, T
 GameObject& SceneLoader::CreateObject(const json& object, const std::string& pointer, Scene& scene,
                                       Transform* parent) {
     if (!object.is_object()) ThrowLoadError(File, pointer, "expected an object, got " + DescribeJson(object));
-    static const char* known[] = {"id",        "name",     "tag",        "layer", "active",
-                                  "transform", "children", "components", "prefab"};
+    static const char* known[] = {"id",        "name",     "tag",        "layer",  "active",
+                                  "transform", "children", "components", "prefab", "overrides"};
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known))
             ThrowLoadError(File, JoinPointer(pointer, it.key()),
@@ -129,12 +130,19 @@ GameObject& SceneLoader::CreateObject(const json& object, const std::string& poi
         const GameObject& root = static_cast<Prefab*>(asset)->GetRoot();
         if (above + HeightOf(root.GetTransform()) > kMaxObjectDepth) tooDeep();
         created = &_manager->InstantiateInto(root, scene, parent);
+        // Resolved now, against the prefab's own objects, before the instance adds its own.
+        if (auto o = object.find("overrides"); o != object.end())
+            AddOverrides(*o, JoinPointer(pointer, "overrides"), *created, path);
     } else {
+        if (object.contains("overrides"))
+            ThrowLoadError(File, JoinPointer(pointer, "overrides"),
+                           "only a prefab instance (an object with a \"prefab\") has overrides");
         created = &scene.CreateObject("GameObject");
         if (parent) created->GetTransform().SetParent(parent, false);
     }
     GameObject& go = *created;
     RegisterId(object, pointer, go);
+    if (Places) (*Places)[&go] = pointer;
 
     // Plain members read through the field reader for uniform messages.
     JsonFieldReader reader(object, pointer, *this);
@@ -176,6 +184,7 @@ GameObject& SceneLoader::CreateObject(const json& object, const std::string& poi
                                "component type \"" + typeName + "\" cannot be created from a file");
             Component* component = go.AddComponent(*info);
             RegisterId(c, p, *component);
+            if (Places) (*Places)[component] = p;
             if (auto e = c.find("enabled"); e != c.end()) {
                 if (!e->is_boolean())
                     ThrowLoadError(File, JoinPointer(p, "enabled"),
@@ -191,13 +200,114 @@ GameObject& SceneLoader::CreateObject(const json& object, const std::string& poi
     return go;
 }
 
+void SceneLoader::AddOverrides(const json& overrides, const std::string& pointer, GameObject& instance,
+                               const std::string& prefabPath) {
+    if (!overrides.is_array())
+        ThrowLoadError(
+            File, pointer,
+            "expected an array of overrides {\"object\", \"component\", \"field\", \"value\"}, got " +
+                DescribeJson(overrides));
+    for (std::size_t i = 0; i < overrides.size(); ++i) {
+        const json& entry = overrides[i];
+        const std::string p = JoinPointer(pointer, i);
+        if (!entry.is_object())
+            ThrowLoadError(File, p,
+                           "expected an override {\"object\", \"component\", \"field\", \"value\"}, got " +
+                               DescribeJson(entry));
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            const std::string& key = it.key();
+            if (key != "object" && key != "component" && key != "index" && key != "field" && key != "value")
+                ThrowLoadError(File, JoinPointer(p, key), "unknown member \"" + key + "\" of an override");
+        }
+        const auto text = [&](const char* key, bool required) -> std::string {
+            auto it = entry.find(key);
+            if (it == entry.end()) {
+                if (required)
+                    ThrowLoadError(File, p, std::string("an override needs a \"") + key + "\" (a string)");
+                return {};
+            }
+            if (!it->is_string())
+                ThrowLoadError(File, JoinPointer(p, key), "expected a string, got " + DescribeJson(*it));
+            return it->get<std::string>();
+        };
+
+        // The object: names from the prefab's root, each unique among its siblings.
+        const std::string objectPath = text("object", false);
+        GameObject* target = &instance;
+        std::string walked;
+        for (std::size_t start = 0; start < objectPath.size();) {
+            const std::size_t slash = std::min(objectPath.find('/', start), objectPath.size());
+            const std::string part = objectPath.substr(start, slash - start);
+            GameObject* next = nullptr;
+            for (Transform* child : target->GetTransform().GetChildren()) {
+                if (child->GetGameObject().GetName() != part) continue;
+                if (next)
+                    ThrowLoadError(File, JoinPointer(p, "object"),
+                                   "two objects named \"" + part + "\" under " +
+                                       (walked.empty() ? "the root" : "\"" + walked + "\"") + " of \"" +
+                                       prefabPath + "\"");
+                next = &child->GetGameObject();
+            }
+            if (!next)
+                ThrowLoadError(File, JoinPointer(p, "object"),
+                               "no object \"" + part + "\" under " +
+                                   (walked.empty() ? "the root" : "\"" + walked + "\"") + " of \"" +
+                                   prefabPath + "\"");
+            target = next;
+            walked = objectPath.substr(0, slash);
+            start = slash + 1;
+        }
+        const std::string where = objectPath.empty() ? "the root" : "\"" + objectPath + "\"";
+
+        // The component: by type, and by index among those of that type when there are several.
+        const std::string typeName = text("component", true);
+        std::vector<Component*> matches;
+        for (std::size_t c = 0; c < target->GetComponentCount(); ++c)
+            if (target->GetComponentAt(c).GetTypeName() == typeName)
+                matches.push_back(&target->GetComponentAt(c));
+        if (matches.empty())
+            ThrowLoadError(File, JoinPointer(p, "component"),
+                           "no " + typeName + " on " + where + " of \"" + prefabPath + "\"");
+        std::size_t index = 0;
+        if (auto ix = entry.find("index"); ix != entry.end()) {
+            if (!ix->is_number_unsigned() || ix->get<std::uint64_t>() >= matches.size())
+                ThrowLoadError(File, JoinPointer(p, "index"),
+                               "expected an index from 0 to " + std::to_string(matches.size() - 1) + " (" +
+                                   std::to_string(matches.size()) + " " + typeName + " on " + where +
+                                   "), got " + DescribeJson(*ix));
+            index = static_cast<std::size_t>(ix->get<std::uint64_t>());
+        } else if (matches.size() > 1) {
+            ThrowLoadError(File, p,
+                           std::to_string(matches.size()) + " " + typeName + " on " + where +
+                               ": say which with \"index\"");
+        }
+
+        const std::string field = text("field", true);
+        auto value = entry.find("value");
+        if (value == entry.end()) ThrowLoadError(File, p, "an override needs a \"value\"");
+        _overrides.push_back({matches[index], &*value, field, p});
+    }
+}
+
 void SceneLoader::ReadFields() {
     for (const auto& p : _pending) {
         JsonFieldReader reader(*p.Json, p.Pointer, *this, {"type", "id", "enabled"});
+        reader.Owner = &p.Target->GetGameObject();
         p.Target->Fields(reader);
         reader.CheckUnknownMembers(p.Target->GetTypeName());
     }
     _pending.clear();
+    // After the file's own components, so that a value naming one of them finds it filled.
+    for (const auto& o : _overrides) {
+        JsonFieldReader reader =
+            JsonFieldReader::ForOneField(*o.Value, JoinPointer(o.Pointer, "value"), o.Field, *this);
+        reader.Owner = &o.Target->GetGameObject();
+        o.Target->Fields(reader);
+        if (!reader.WasVisited(o.Field))
+            ThrowLoadError(File, JoinPointer(o.Pointer, "field"),
+                           "unknown field \"" + o.Field + "\" for " + o.Target->GetTypeName());
+    }
+    _overrides.clear();
 }
 
 Object* SceneLoader::ResolveRef(const json& value, const std::string& pointer) {

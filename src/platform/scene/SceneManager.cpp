@@ -282,7 +282,10 @@ Scene& SceneManager::BuildScene(const json& document, const SceneSettings& setti
     const std::string display =
         BuildDisplay(_services.Assets, settings.Path.empty() ? settings.Name : settings.Path);
     scene->BeginBuild();
-    std::vector<GameObject*> roots = SceneLoader::LoadInto(document, display, *scene, _services.Assets);
+    PlaceMap places;
+    std::vector<GameObject*> roots =
+        SceneLoader::LoadInto(document, display, *scene, _services.Assets, _sceneCheck ? &places : nullptr);
+    if (_sceneCheck) _sceneCheck(*scene, display, places);
     scene->EndBuild();
     Scene& ref = *scene;
     _loaded.push_back(std::move(scene));

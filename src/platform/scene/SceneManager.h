@@ -6,6 +6,7 @@
 
 #include "platform/scene/AsyncOperation.h"
 #include "platform/scene/LoadError.h"
+#include "platform/scene/Prefab.h"
 #include "platform/scene/Scene.h"
 
 #include <nlohmann/json.hpp>
@@ -142,6 +143,14 @@ public:
 
     /// The first file problem met while running (a scene change that failed); the loop stops on it.
     const std::optional<LoadError>& TryGetFatalError() const { return _fatal; }
+
+    /// A rule a scene read from a file keeps beyond its fields' own (a level that can end): runs
+    /// once its objects are built, before any hook, with the places of the file's objects; throws
+    /// LoadException, and the scene is then not kept. `display` names the file in messages.
+    using SceneCheck =
+        std::function<void(const Scene& scene, const std::string& display, const PlaceMap& places)>;
+    void SetSceneCheck(SceneCheck check) { _sceneCheck = std::move(check); }
+    const SceneCheck& GetSceneCheck() const { return _sceneCheck; }
     void SetFatalError(const LoadError& error);
 
     /// Called before a scene's objects are destroyed by an unload or a replacing load.
@@ -213,6 +222,7 @@ private:
     std::vector<const Transform*> _chainA, _chainB; ///< scratch for ComesBefore
     std::vector<Pending> _pending;
     std::optional<LoadError> _fatal;
+    SceneCheck _sceneCheck;
     std::function<bool()> _startupDone;
     std::string _startupHint;
     bool _startupUnfinished = false; ///< the start-up scene was loaded and has not been seen done since

@@ -90,6 +90,57 @@ TEST_F(LoaderTest, ASceneFileLoadsEveryFieldKindWithForwardReferencesPrefabsAndC
                                         "enemy:OnEnable", "probe:Fire"}));
 }
 
+TEST_F(LoaderTest, AnInstanceOverridesFieldsInsideItsPrefabAndAVariantPrefabIsAnInstanceOfAnother) {
+    files.Write("configs/Fast.json", R"({"type": "TestConfig", "_speed": 9.5})");
+    files.Write("prefabs/Base.json", R"({"name": "Base", "components": [{"type": "Probe", "_label": "first"},
+        {"type": "Probe", "_label": "second", "_count": 1}],
+        "children": [{"name": "Arm", "children": [{"name": "Hand", "components": [
+            {"type": "Probe", "_label": "hand", "_speed": 1, "_entries": [{"name": "a", "weight": 1}], "_items": [1]}]}]}]})");
+    // The variant changes the hand's speed and the second root probe; the scene then changes the
+    // hand again, a list wholesale and a reference to one of its own objects.
+    files.Write("prefabs/Variant.json", R"({"prefab": "prefabs/Base.json", "name": "Variant", "overrides": [
+        {"object": "Arm/Hand", "component": "Probe", "field": "_speed", "value": 4},
+        {"component": "Probe", "index": 1, "field": "_count", "value": 7}]})");
+    files.Write("scenes/Game.json", R"({"objects": [
+        {"id": 1, "name": "Target"},
+        {"prefab": "prefabs/Variant.json", "name": "Copy", "overrides": [
+            {"object": "Arm/Hand", "component": "Probe", "field": "_label", "value": "mine"},
+            {"object": "Arm/Hand", "component": "Probe", "field": "_items", "value": [5, 6]},
+            {"object": "Arm/Hand", "component": "Probe", "field": "_other", "value": 1},
+            {"object": "Arm/Hand", "component": "Probe", "field": "_config", "value": "configs/Fast.json"}]},
+        {"prefab": "prefabs/Base.json"}
+    ]})");
+    engine->Start(0);
+    const auto& roots = engine->GetScenes().GetActiveScene().GetRootObjects();
+    ASSERT_EQ(roots.size(), 3u);
+    const auto probes = [](const GameObject& root) {
+        std::vector<Probe*> out;
+        root.GetComponents(out);
+        out.push_back(&root.GetTransform().TryFind("Arm/Hand")->GetGameObject().GetComponent<Probe>());
+        return out;
+    };
+    const std::vector<Probe*> copy = probes(*roots[1]), plain = probes(*roots[2]);
+    EXPECT_EQ(roots[1]->GetName(), "Copy");
+    EXPECT_EQ(copy[0]->Count, 0) << "the index names the second probe, not the first";
+    EXPECT_EQ(copy[1]->Count, 7);
+    EXPECT_EQ(copy[2]->Speed, 4.0f) << "the variant's override stays under the instance's";
+    EXPECT_EQ(copy[2]->Label, "mine");
+    EXPECT_EQ(copy[2]->Items, (std::vector<int>{5, 6}));
+    ASSERT_EQ(copy[2]->Entries.size(), 1u) << "fields not overridden keep the prefab's values";
+    EXPECT_EQ(copy[2]->Entries[0].Weight, 1);
+    EXPECT_EQ(copy[2]->Other.TryGet(), roots[0]);
+    ASSERT_TRUE(copy[2]->Config);
+    EXPECT_EQ(copy[2]->Config->Speed, 9.5f);
+    EXPECT_EQ(plain[1]->Count, 1) << "the base prefab is not changed by its variant";
+    EXPECT_EQ(plain[2]->Speed, 1.0f);
+    EXPECT_EQ(plain[2]->Label, "hand");
+
+    // A file's numbers stay within a million; a copy repeats what the program made, however far.
+    copy[2]->Speed = 5e7f;
+    GameObject& again = engine->GetScenes().Instantiate(*roots[1]);
+    EXPECT_EQ(probes(again)[2]->Speed, 5e7f);
+}
+
 struct BadFile {
     const char* Name;
     const char* File;      ///< path of the broken file
@@ -144,6 +195,36 @@ const BadFile kBadFiles[] = {
      "scenes/Game.json", "/objects/0/prefab", "must not leave the assets folder"},
     {"layer out of range", "scenes/Game.json", R"({"objects": [{"layer": 40}]})", "scenes/Game.json",
      "/objects/0/layer", "from 0 to 31"},
+    {"override of an object the prefab lacks", "scenes/Game.json",
+     R"({"objects": [{"prefab": "prefabs/Two.json", "overrides": [{"object": "Arm/Hnad", "component": "Probe", "field": "_count", "value": 1}]}]})",
+     "scenes/Game.json", "/objects/0/overrides/0/object",
+     "no object \"Hnad\" under \"Arm\" of \"prefabs/Two.json\""},
+    {"override of a component the object lacks", "scenes/Game.json",
+     R"({"objects": [{"prefab": "prefabs/Two.json", "overrides": [{"component": "TestConfig", "field": "_speed", "value": 1}]}]})",
+     "scenes/Game.json", "/objects/0/overrides/0/component", "no TestConfig on the root"},
+    {"override of one of several components without an index", "scenes/Game.json",
+     R"({"objects": [{"prefab": "prefabs/Two.json", "overrides": [{"component": "Probe", "field": "_count", "value": 1}]}]})",
+     "scenes/Game.json", "/objects/0/overrides/0", "2 Probe on the root: say which with \"index\""},
+    {"override index past the components", "scenes/Game.json",
+     R"({"objects": [{"prefab": "prefabs/Two.json", "overrides": [{"component": "Probe", "index": 2, "field": "_count", "value": 1}]}]})",
+     "scenes/Game.json", "/objects/0/overrides/0/index", "expected an index from 0 to 1"},
+    {"override of a field the type lacks", "scenes/Game.json",
+     R"({"objects": [{"prefab": "prefabs/Two.json", "overrides": [{"object": "Arm", "component": "Probe", "field": "_cuont", "value": 1}]}]})",
+     "scenes/Game.json", "/objects/0/overrides/0/field", "unknown field \"_cuont\" for Probe"},
+    {"override value of the wrong kind", "scenes/Game.json",
+     R"({"objects": [{"prefab": "prefabs/Two.json", "overrides": [{"object": "Arm", "component": "Probe", "field": "_count", "value": "3"}]}]})",
+     "scenes/Game.json", "/objects/0/overrides/0/value", "expected an integer, got a string"},
+    {"override naming an id the file lacks", "scenes/Game.json",
+     R"({"objects": [{"prefab": "prefabs/Two.json", "overrides": [{"object": "Arm", "component": "Probe", "field": "_other", "value": 7}]}]})",
+     "scenes/Game.json", "/objects/0/overrides/0/value", "no object or component with id 7"},
+    {"overrides without a prefab", "scenes/Game.json", R"({"objects": [{"overrides": []}]})",
+     "scenes/Game.json", "/objects/0/overrides", "only a prefab instance"},
+    {"override member misspelt", "scenes/Game.json",
+     R"({"objects": [{"prefab": "prefabs/Two.json", "overrides": [{"objcet": "Arm", "component": "Probe", "field": "_count", "value": 1}]}]})",
+     "scenes/Game.json", "/objects/0/overrides/0/objcet", "unknown member \"objcet\" of an override"},
+    {"broken override in a variant prefab", "prefabs/Loop.json",
+     R"({"prefab": "prefabs/Two.json", "overrides": [{"object": "Arm", "component": "Probe", "field": "_speed", "value": [1]}]})",
+     "prefabs/Loop.json", "/overrides/0/value", "expected a number, got an array"},
 };
 
 TEST_F(LoaderTest, EveryFileProblemGivesOneMessageWithFileAndPointer) {
@@ -159,6 +240,8 @@ TEST_F(LoaderTest, EveryFileProblemGivesOneMessageWithFileAndPointer) {
                        : R"({"objects": [{"prefab": "prefabs/Loop.json"}]})");
         }
         if (c.Text) dir.Write(c.File, c.Text);
+        dir.Write("prefabs/Two.json", R"({"components": [{"type": "Probe"}, {"type": "Probe"}],
+            "children": [{"name": "Arm", "components": [{"type": "Probe"}], "children": [{"name": "Hand"}]}]})");
         support::HeadlessEngine e({.Assets = dir.GetRoot(), .RegisterTypes = support::RegisterTestTypes});
         try {
             e.Start(0);
@@ -340,6 +423,9 @@ public:
     platform::scene::AssetRef<support::TestConfig> Config;
     std::string Icon = "dot";
     std::string Badge;
+    float Depth = 0.0f;
+    int Seats = 0;
+    platform::scene::Ref<platform::scene::GameObject> Part;
     void Fields(platform::scene::FieldVisitor& v) override {
         static constexpr std::array<std::string_view, 2> builtin{"dot", "star"};
         v.Field("_icon", Icon, platform::scene::AssetPathRule{.Builtin = builtin});
@@ -350,6 +436,9 @@ public:
         v.Field("_slots", Slots);
         v.Field("_host", Host, platform::scene::Required);
         v.Field("_config", Config, platform::scene::Required);
+        v.Field("_depth", Depth);
+        v.Field("_seats", Seats, {1, 9}, platform::scene::Required);
+        v.Field("_part", Part, platform::scene::OwnPart);
     }
 };
 
@@ -382,6 +471,15 @@ TEST(LoaderRulesTest, ValuesOutsideTheirDeclaredRangeMissingReferencesAndDuplica
         {"asset path to no file", R"("_badge": "pics/B.png")", "/_badge", "no file \"pics/B.png\" under"},
         {"empty where not allowed", R"("_icon": "")", "/_icon", "must not be empty"},
         {"mistyped built-in name", R"("_icon": "strar")", "/_icon", "not a built-in name (dot, star)"},
+        {"unranged number far past any measure", R"("_depth": 2147483648)", "/_depth",
+         "expected a number from -1000000 to 1000000 (no measure in a file goes further), got 2147483648"},
+        {"unranged number at the bound", R"("_depth": -1000000)", "", ""},
+        {"required value never written", R"("_host": 1, "_config": "configs/C.json")", "/_seats",
+         "a value is required here and is missing"},
+        {"required value out of its range", R"("_seats": 10)", "/_seats", "from 1 to 9, got 10"},
+        {"own part: the object itself or one under it", R"("_part": 3)", "", ""},
+        {"own part naming an object elsewhere", R"("_part": 2)", "/_part",
+         "expected a part of \"Host\" (the object itself or one under it), got \"Other\""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Name);
@@ -392,9 +490,13 @@ TEST(LoaderRulesTest, ValuesOutsideTheirDeclaredRangeMissingReferencesAndDuplica
         std::string members = k.Members;
         if (members.find("_host") == std::string::npos)
             members += R"(, "_host": 1, "_config": "configs/C.json")";
-        files.Write("scenes/Game.json",
-                    R"({"objects": [{"id": 1, "name": "Host", "components": [{"type": "Ranged", )" + members +
-                        "}]}]}");
+        if (members.find("_seats") == std::string::npos &&
+            std::string_view(k.Name) != "required value never written")
+            members += R"(, "_seats": 2)";
+        files.Write(
+            "scenes/Game.json",
+            R"({"objects": [{"id": 1, "name": "Host", "children": [{"id": 3, "name": "Arm"}], "components": [{"type": "Ranged", )" +
+                members + R"(}]}, {"id": 2, "name": "Other"}]})");
         support::HeadlessEngine e(
             {.Assets = files.GetRoot(), .RegisterTypes = [](platform::scene::TypeRegistry& r) {
                  support::RegisterTestTypes(r);

@@ -80,6 +80,7 @@ NavSurfaceSettings NavMeshSurface::GetSettings() const {
 }
 
 bool NavMeshSurface::TryBuildNavMesh() {
+    _buildError.clear();
     auto* system = GetEngine().TryGetSubsystem<NavigationSystem>();
     if (!system) {
         platform::log::Log::Error("navigation surface on \"{}\": the engine has no navigation subsystem",
@@ -94,6 +95,7 @@ bool NavMeshSurface::TryBuildNavMesh() {
         system->GetCrowd().SetEasedAvoidance(_eased);
         return true;
     } catch (const std::exception& e) {
+        _buildError = e.what();
         platform::log::Log::Error("navigation surface on \"{}\": {}", GetGameObject().GetName(), e.what());
         return false;
     }

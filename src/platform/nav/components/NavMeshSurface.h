@@ -11,6 +11,8 @@
 #include "platform/nav/NavTypes.h"
 #include "platform/scene/Component.h"
 
+#include <string>
+
 namespace platform::scene {
 class MethodList;
 }
@@ -23,6 +25,9 @@ public:
     void BuildNavMesh() { (void)TryBuildNavMesh(); }
     /// The same, telling whether a new mesh was built.
     bool TryBuildNavMesh();
+    /// Why the last build failed on this surface's geometry or settings; "" after a build that
+    /// worked, or when there was no navigation subsystem to build in.
+    const std::string& GetBuildError() const { return _buildError; }
     /// The geometry BuildNavMesh would use.
     NavBuildInput CollectGeometry() const;
     /// The surface settings BuildNavMesh would use.
@@ -41,6 +46,7 @@ public:
     static void Methods(scene::MethodList& methods);
 
 private:
+    std::string _buildError;
     float _agentRadius = 0.5f;
     float _agentHeight = 2.0f;
     float _maxClimb = 0.4f;
