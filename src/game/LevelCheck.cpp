@@ -4,6 +4,7 @@
 #include "game/config/ConfigEnemyWave.h"
 #include "game/templates/EnemySpawnerTemplate.h"
 #include "game/templates/EnemyWaveTemplate.h"
+#include "game/templates/NavMeshBaker.h"
 #include "game/ui/EnemySpawnAmountView.h"
 
 #include "platform/nav/components/NavMeshSurface.h"
@@ -14,6 +15,7 @@
 
 #include <glm/common.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -132,9 +134,11 @@ void CheckLevel(const std::vector<const GameObject*>& roots, const std::string& 
                 platform::scene::IAssetResolver& assets, bool counts) {
     std::vector<EnemyWaveTemplate*> waves;
     std::vector<platform::nav::NavMeshSurface*> surfaces;
+    std::vector<NavMeshBaker*> bakers;
     for (const GameObject* root : roots) {
         root->GetComponentsInChildren(waves, true);
         root->GetComponentsInChildren(surfaces, true);
+        root->GetComponentsInChildren(bakers, true);
     }
     const std::string top = roots.empty() ? "" : PlaceOf(*roots.front(), places);
     if (waves.empty())
@@ -147,7 +151,18 @@ void CheckLevel(const std::vector<const GameObject*>& roots, const std::string& 
             file, top,
             "a level needs a navigation surface (a NavMeshSurface): without one its enemies never walk "
             "and its round can never be won or lost");
-    const Ground ground = GroundOf(surfaces);
+    // A surface is built by a baker; one no baker names stays empty and its enemies never walk.
+    std::vector<platform::nav::NavMeshSurface*> built;
+    for (const NavMeshBaker* baker : bakers)
+        if (auto* surface = baker->agent.TryGet();
+            surface && std::find(surfaces.begin(), surfaces.end(), surface) != surfaces.end())
+            built.push_back(surface);
+    if (built.empty())
+        ThrowLoadError(
+            file, PlaceOf(surfaces.front()->GetGameObject(), places),
+            "no NavMeshBaker of the level builds its navigation surface: its enemies never walk and "
+            "the round can never be won or lost");
+    const Ground ground = GroundOf(built);
     if (ground.IsEmpty())
         ThrowLoadError(
             file, PlaceOf(surfaces.front()->GetGameObject(), places),

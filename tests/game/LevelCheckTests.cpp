@@ -23,7 +23,7 @@ struct Fixture {
         {"id": 3, "name": "Counter", "components": [{"type": "EnemySpawnAmountView", "EnemyAmount": 4}],
          "children": [{"id": 4, "name": "Amount", "components": [{"type": "Text", "Text": "6"}]}]},
         {"name": "Floor", "components": [{"type": "BoxCollider", "size": [10, 0.2, 10]}]},
-        {"name": "Nav", "components": [{"type": "NavMeshSurface"}]}]})";
+        {"id": 5, "name": "Nav", "components": [{"type": "NavMeshSurface"}, {"type": "NavMeshBaker", "agent": 5}]}]})";
     std::string Wave = R"({"type": "ConfigEnemyWave", "EnemySpawnPrefab": "prefabs/Spawner.json",
         "EnemyWaveAmount": 2, "EnemyWaveTime": 0, "EnemyFatWave": [], "EnemyFatAmount": [],
         "PercentOrTime": true, "EnemyWavePercent": 1})";
@@ -77,7 +77,8 @@ TEST(LevelCheckTests, ALevelThatCannotEndOrWhoseCountsDisagreeIsOneErrorAtItsPla
          "the round can be won before its last wave appears"},
         {"no wave", &Fixture::Level, kWaveObject, "", "levels/content/L1.json", "",
          "a level needs an enemy wave"},
-        {"no navigation surface", &Fixture::Level, R"("type": "NavMeshSurface")", R"("type": "SafeArea")",
+        {"no navigation surface", &Fixture::Level,
+         R"({"type": "NavMeshSurface"}, {"type": "NavMeshBaker", "agent": 5})", R"({"type": "SafeArea"})",
          "levels/content/L1.json", "", "a level needs a navigation surface"},
         {"destination off the ground", &Fixture::Enemy, R"("DestinationPoints": [[0, 0, 0]])",
          R"("DestinationPoints": [[0, 0, 500]])", "config/Enemy.json", "/DestinationPoints/0",
@@ -85,6 +86,12 @@ TEST(LevelCheckTests, ALevelThatCannotEndOrWhoseCountsDisagreeIsOneErrorAtItsPla
         {"no walkable ground", &Fixture::Level, R"({"type": "BoxCollider", "size": [10, 0.2, 10]})",
          R"({"type": "BoxCollider", "isTrigger": true, "size": [10, 0.2, 10]})", "levels/content/L1.json",
          "/children/3", "the navigation surface finds no walkable ground"},
+        {"surface no baker builds", &Fixture::Level, R"({"type": "NavMeshBaker", "agent": 5})",
+         R"({"type": "SafeArea"})", "levels/content/L1.json", "/children/3",
+         "no NavMeshBaker of the level builds its navigation surface"},
+        {"baker that lost its surface", &Fixture::Level, R"("agent": 5)", R"("enabled": true)",
+         "levels/content/L1.json", "/children/3/components/1/agent",
+         "a reference is required here and is missing"},
         {"scene object that lost its prefab", &Fixture::Scene, R"("prefab": "levels/content/L1.json")",
          R"("name": "L1")", "levels/L1.json", "/objects/0", "a level needs an enemy wave"},
         {"scene without objects", &Fixture::Scene, R"("objects": [{"prefab": "levels/content/L1.json"}])", "",

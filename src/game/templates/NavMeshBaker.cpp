@@ -11,7 +11,7 @@
 namespace game {
 
 void NavMeshBaker::Fields(platform::scene::FieldVisitor& v) {
-    v.Field("agent", agent);
+    v.Field("agent", agent, platform::scene::Required);
 }
 
 void NavMeshBaker::Methods(platform::scene::MethodList& methods) {
