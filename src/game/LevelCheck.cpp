@@ -121,11 +121,27 @@ void CheckWave(const EnemyWaveTemplate& wave, const std::string& file, const Pla
         ThrowLoadError(file, FieldPlace(wave, places, "_enemyAmountView"),
                        "the wave's counter must be an EnemySpawnAmountView, not the " +
                            wave._enemyAmountView.TryGet()->GetTypeName() + " it names");
-    const auto* amount = counter ? counter->EnemyAmount.TryGet() : nullptr;
-    if (amount && amount->GetText() != std::to_string(wave.EnemyCount))
-        ThrowLoadError(file, FieldPlace(wave, places, "_enemyAmountView"),
-                       "the enemy counter shows \"" + amount->GetText() +
-                           "\" before the round, the wave counts " + std::to_string(wave.EnemyCount));
+}
+
+// The one counter of a level counts every wave object's enemies: a crowd sent from several shows
+// its whole size before the round, as it will while the round runs.
+void CheckCounters(const std::vector<EnemyWaveTemplate*>& waves, const std::string& file,
+                   const PlaceMap& places) {
+    long long total = 0;
+    for (const EnemyWaveTemplate* wave : waves)
+        total += wave->EnemyCount;
+    for (const EnemyWaveTemplate* wave : waves) {
+        if (!IsWrittenHere(*wave, places)) continue;
+        const auto* counter = dynamic_cast<const EnemySpawnAmountView*>(wave->_enemyAmountView.TryGet());
+        const auto* amount = counter ? counter->EnemyAmount.TryGet() : nullptr;
+        if (amount && amount->GetText() != std::to_string(total))
+            ThrowLoadError(file, FieldPlace(*wave, places, "_enemyAmountView"),
+                           "the enemy counter shows \"" + amount->GetText() + "\" before the round, " +
+                               (waves.size() == 1 ? std::string("the wave counts ")
+                                                  : "the level's " + std::to_string(waves.size()) +
+                                                        " wave objects count ") +
+                               std::to_string(total));
+    }
 }
 
 } // namespace
@@ -170,6 +186,7 @@ void CheckLevel(const std::vector<const GameObject*>& roots, const std::string& 
             "layers): its enemies never walk and the round can never be won or lost");
     for (const EnemyWaveTemplate* wave : waves)
         CheckWave(*wave, file, places, assets, ground, counts);
+    if (counts) CheckCounters(waves, file, places);
 }
 
 void CheckLevelScene(const platform::scene::Scene& scene, const std::string& display, const PlaceMap& places,

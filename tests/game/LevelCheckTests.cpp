@@ -16,6 +16,12 @@ namespace {
 constexpr const char* kWaveObject =
     R"({"id": 2, "name": "EnemyWave", "components": [{"type": "EnemyWaveTemplate",
     "_configEnemyWave": "config/Wave.json", "_enemyAmountView": 3, "EnemyCount": 6}]},)";
+// A second stream of the same crowd, counted on the first one's counter.
+constexpr const char* kTwoWaveObjects =
+    R"({"id": 2, "name": "EnemyWave", "components": [{"type": "EnemyWaveTemplate",
+    "_configEnemyWave": "config/Wave.json", "_enemyAmountView": 3, "EnemyCount": 6}]},
+    {"name": "EnemyWave2", "components": [{"type": "EnemyWaveTemplate",
+    "_configEnemyWave": "config/Wave.json", "EnemyCount": 6}]},)";
 
 struct Fixture {
     std::string Scene = R"({"objects": [{"prefab": "levels/content/L1.json"}]})";
@@ -69,6 +75,9 @@ TEST(LevelCheckTests, ALevelThatCannotEndOrWhoseCountsDisagreeIsOneErrorAtItsPla
         {"counter text beside the count", &Fixture::Level, R"("Text": "6")", R"("Text": "60")",
          "levels/content/L1.json", "/children/0/components/0/_enemyAmountView",
          "the enemy counter shows \"60\" before the round, the wave counts 6"},
+        {"counter showing one of two wave objects", &Fixture::Level, kWaveObject, kTwoWaveObjects,
+         "levels/content/L1.json", "/children/0/components/0/_enemyAmountView",
+         "the enemy counter shows \"6\" before the round, the level's 2 wave objects count 12"},
         {"counter pointing at another view", &Fixture::Level, R"("_enemyAmountView": 3)",
          R"("_enemyAmountView": 2)", "levels/content/L1.json", "/children/0/components/0/_enemyAmountView",
          "the wave's counter must be an EnemySpawnAmountView, not the EnemyWaveTemplate it names"},

@@ -13,11 +13,13 @@ namespace game {
 /// A fat enemy counts from the moment it is placed.
 class EnemiesLeftDraw final : public ecs::IRunSystem {
 public:
-    void Inject(ecs::Injector& in) override { in.Filter(_counters).Filter(_standing); }
+    void Inject(ecs::Injector& in) override { in.Filter(_counters).Filter(_waves).Filter(_standing); }
     void Run() override;
 
 private:
     ecs::Filter<ecs::Inc<EnemyCountSpawn, EnemiesLeftViewRef>> _counters;
+    /// Every wave object of the level: a crowd sent from several counts on the one counter.
+    ecs::Filter<ecs::Inc<EnemyCountSpawn>> _waves;
     /// Placed and neither killed nor swept up: dying enemies carry EnemyDestroy from their fatal frame.
     ecs::Filter<ecs::Inc<Navigation>, ecs::Exc<InPool, EnemyDestroy>> _standing;
 };

@@ -20,8 +20,9 @@ using enemytest::EnemyRound;
 using enemytest::RoundSettings;
 
 // Two waves of three default enemies from z = 16, the second once the first is gone (so the round
-// is not won before the first crowd walks); the counter's template count is given.
-RoundSettings CounterLevel(int enemyCount) {
+// is not won before the first crowd walks); the counter's template count is given. A second wave
+// object, when asked, sends the same crowd again beside the first, with no counter of its own.
+RoundSettings CounterLevel(int enemyCount, bool secondStream = false) {
     RoundSettings s;
     // The counter hangs under the wave, as in the game's levels: only the wave spawns it.
     s.LevelObjects = enemytest::FieldObjects() + "," +
@@ -33,6 +34,10 @@ RoundSettings CounterLevel(int enemyCount) {
                           "EnemyAmount": 704, "EnemiesLeft": 705}], "children": [
                           {"id": 704, "name": "ToCome", "components": [{"type": "Text"}]},
                           {"id": 705, "name": "Left", "components": [{"type": "Text"}]}]}]})";
+    if (secondStream)
+        s.LevelObjects += R"(,{"name": "EnemyWave2", "transform": {"position": [0, 0, 16]}, "components": [
+                         {"type": "EnemyWaveTemplate", "_configEnemyWave": "config/TestWave.json",
+                          "EnemyCount": 6}]})";
     s.Files = {
         {"config/TestWave.json", R"({"type": "ConfigEnemyWave", "EnemyWaveAmount": 2, "EnemyWaveTime": 0,
                   "PercentOrTime": true, "EnemyWavePercent": 0, "EnemyFatWave": [], "EnemyFatAmount": [],
@@ -94,6 +99,20 @@ TEST(EnemyCounterTests, ToComeFallsAsEnemiesAppearWhileLeftFallsOnlyAsTheyAreKil
         EXPECT_EQ(text("Left"), std::to_string(c.LeftOnceAllWalk - killed));
         EXPECT_EQ(text("ToCome"), c.ToComeOnceAllWalk);
     }
+}
+
+// A level that sends its crowd from several wave objects has one counter, and it counts them all.
+TEST(EnemyCounterTests, OneCounterCountsEveryWaveObjectOfTheLevel) {
+    EnemyRound round(CounterLevel(6, true));
+    auto text = [&](const char* name) { return LabelText(round, name); };
+    round.Step(1);
+    EXPECT_EQ(text("ToCome"), "12");
+    EXPECT_EQ(text("Left"), "12");
+    auto standing = [&] { return round.Count<game::Navigation>(ecs::Exc<game::InPool>{}); };
+    ASSERT_TRUE(round.StepUntil([&] { return standing() == 6; }, 120));
+    round.Step(1);
+    EXPECT_EQ(text("ToCome"), "6") << "both streams' first crowds walk";
+    EXPECT_EQ(text("Left"), "12");
 }
 
 } // namespace
