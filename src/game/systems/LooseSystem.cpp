@@ -17,9 +17,10 @@ constexpr float ReachOfLauncher = 2.0f;
 void LooseSystem::Run() {
     if (_gamePlayState.IsEmpty() || _navigation.IsEmpty() || _waves.IsEmpty()) return;
     bool lost = false;
-    for (ecs::Entity e : _navigation) {
-        const auto* agent = _navigation.Get<Navigation>(e).Agent.TryGet();
-        if (!agent) continue;
+    // Every walking enemy is looked at every frame: the loop hands over the components directly.
+    _navigation.Each([&](Navigation& navigation, EnemyAnimator&) {
+        const auto* agent = navigation.Agent.TryGet();
+        if (!agent) return;
         const glm::vec3 enemy = agent->GetGameObject().GetTransform().GetPosition();
         for (ecs::Entity a : _arrow) {
             const auto* direction = _arrow.Get<Arrow>(a).Direction.TryGet();
@@ -32,7 +33,7 @@ void LooseSystem::Run() {
             states::StateFactory::CreateState<states::RoundFailedState>(*_world);
             break;
         }
-    }
+    });
     if (_signal.IsEmpty()) return;
     for (ecs::Entity e : _navigation) {
         if (auto* agent = _navigation.Get<Navigation>(e).Agent.TryGet()) agent->SetEnabled(false);

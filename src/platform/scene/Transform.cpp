@@ -24,8 +24,10 @@ void Transform::MarkDirty() {
     if (_worldDirty) return;
     _worldDirty = true;
     _inverseDirty = true;
+    if (_childrenDirty) return;
     for (Transform* c : _children)
         c->MarkDirty();
+    _childrenDirty = true;
 }
 
 void Transform::UpdateWorld() const {
@@ -46,6 +48,7 @@ void Transform::UpdateWorld() const {
                   _localRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && _localScale == glm::vec3(1.0f);
     _worldDirty = false;
     _inverseDirty = true;
+    if (_parent) _parent->_childrenDirty = false;
 }
 
 const glm::quat& Transform::GetWorldRotation() const {
@@ -201,6 +204,7 @@ bool Transform::SetParent(Transform* parent, bool keepWorld) {
     }
     _parent = parent;
     _worldDirty = false; // force the mark to reach the whole subtree under its new parent
+    _childrenDirty = false;
     MarkDirty();
     if (parent) {
         _slot = parent->_children.size();

@@ -9,6 +9,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -24,16 +25,20 @@ public:
 
     const glm::vec3& GetLocalPosition() const { return _localPosition; }
     void SetLocalPosition(const glm::vec3& p) {
+        if (SameBits(_localPosition, p)) return;
         _localPosition = p;
         MarkDirty();
     }
     const glm::quat& GetLocalRotation() const { return _localRotation; }
     void SetLocalRotation(const glm::quat& q) {
-        _localRotation = glm::normalize(q);
+        const glm::quat n = glm::normalize(q);
+        if (SameBits(_localRotation, n)) return;
+        _localRotation = n;
         MarkDirty();
     }
     const glm::vec3& GetLocalScale() const { return _localScale; }
     void SetLocalScale(const glm::vec3& s) {
+        if (SameBits(_localScale, s)) return;
         _localScale = s;
         MarkDirty();
     }
@@ -80,6 +85,13 @@ public:
     void SetSiblingIndex(std::size_t index);
 
 private:
+    // A write of the value already held leaves the cached world values as they are: hundreds of
+    // agents standing still are placed where they stand every frame. Bits, not ==, so that a
+    // signed zero still reaches the matrices.
+    template <class V>
+    static bool SameBits(const V& a, const V& b) {
+        return std::memcmp(&a, &b, sizeof(V)) == 0;
+    }
     // A dirty transform has dirty descendants (a clean child needs a clean parent), so marking
     // stops at the first transform that is already dirty.
     void MarkDirty();
@@ -92,21 +104,26 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class SceneManager;
+    // The fields a move reads and writes come first, in one or two cache lines: animation and
+    // agents touch thousands of transforms a frame, most of them for these alone.
     GameObject* _owner;
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-    // Its place among its parent's children, or among its scene's roots: scene order in one step.
-    std::size_t _slot = 0;
+    mutable bool _worldDirty = true;
+    mutable bool _isIdentity = false; // world matrix is the identity; valid while not dirty
+    mutable bool _inverseDirty = true;
+    // Every child is dirty (cleared when one of them computes its world values), so marking a
+    // moved agent need not visit the bones that nothing read since it last moved.
+    mutable bool _childrenDirty = false;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    std::vector<Transform*> _children;
+    // Its place among its parent's children, or among its scene's roots: scene order in one step.
+    std::size_t _slot = 0;
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::mat4 _worldToLocal{1.0f};
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 _lossyScale{1.0f};
-    mutable bool _worldDirty = true;
-    mutable bool _isIdentity = false; // world matrix is the identity; valid while not dirty
-    mutable bool _inverseDirty = true;
 };
 
 } // namespace platform::scene

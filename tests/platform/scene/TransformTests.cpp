@@ -4,6 +4,7 @@
 #include "platform/scene/SceneManager.h"
 #include "support/HeadlessEngine.h"
 
+#include <cmath>
 #include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
 
@@ -87,6 +88,34 @@ TEST(TransformTest, CachedWorldValuesFollowEveryChangeUpTheChain) {
     EXPECT_TRUE(Near(mid.GetPosition(), {0, 10, 1}));
     EXPECT_TRUE(Near(leaf.GetPosition(), mid.TransformPoint(leaf.GetLocalPosition())));
     EXPECT_TRUE(Near(leaf.GetRotation(), mid.GetRotation() * leaf.GetLocalRotation()));
+}
+
+// Marking skips children already known dirty and writes of the value held: a child read between
+// two moves of its parent, or a sibling never read, must still follow every move.
+TEST(TransformTest, ChildrenReadBetweenMovesOfTheirParentFollowEachMove) {
+    support::HeadlessEngine engine;
+    Scene& scene = engine.GetScenes().CreateScene("T");
+    Transform& root = scene.CreateObject("Root").GetTransform();
+    Transform& read = scene.CreateObject("Read").GetTransform();
+    Transform& unread = scene.CreateObject("Unread").GetTransform();
+    Transform& leaf = scene.CreateObject("Leaf").GetTransform();
+    read.SetParent(&root, false);
+    unread.SetParent(&root, false);
+    leaf.SetParent(&read, false);
+    leaf.SetLocalPosition({0, 0, 1});
+    for (int move = 1; move <= 3; ++move) {
+        root.SetLocalPosition({float(move), 0, 0});
+        root.SetLocalPosition({float(move), 0, 0}); // the same value again
+        EXPECT_TRUE(Near(read.GetPosition(), {float(move), 0, 0})) << "move " << move;
+        EXPECT_TRUE(Near(leaf.GetPosition(), {float(move), 0, 1})) << "move " << move;
+    }
+    EXPECT_TRUE(Near(unread.GetPosition(), {3, 0, 0}));
+    read.SetLocalPosition({0, 5, 0});
+    EXPECT_TRUE(Near(leaf.GetPosition(), {3, 5, 1}));
+
+    // The held value is compared by its bits: a signed zero is still stored.
+    leaf.SetLocalPosition({-0.0f, 0, 1});
+    EXPECT_TRUE(std::signbit(leaf.GetLocalPosition().x));
 }
 
 TEST(TransformTest, ParentingUnderAnotherSceneMovesTheSubtree) {
