@@ -18,8 +18,9 @@ target_link_options(bx PRIVATE
   -sEXIT_RUNTIME=0
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   "SHELL:-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency]"
-  # SDL's audio start-up resumes the browser's audio on the first tap through this helper.
-  "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]"
+  # SDL's audio start-up resumes the browser's audio on the first tap through these helpers (read
+  # from a file: their names start with a dollar sign, which no shell passes on untouched).
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/library-functions.txt"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/pre.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${BX_WEB_FONT}@${BX_WEB_FONT}"
@@ -43,3 +44,9 @@ add_custom_command(OUTPUT "${BX_WEB_SITE}/icon-192.png" "${BX_WEB_SITE}/icon-512
   DEPENDS "${PROJECT_SOURCE_DIR}/web/make-icons.py")
 add_custom_target(bx_web_page DEPENDS ${bx_web_copies} "${BX_WEB_SITE}/icon-192.png" "${BX_WEB_SITE}/icon-512.png")
 add_dependencies(bx bx_web_page)
+
+# The navigation module runs beside the game.
+include(${PROJECT_SOURCE_DIR}/cmake/WebNav.cmake OPTIONAL)
+if(COMMAND bx_web_nav_files)
+  bx_web_nav_files(bx DESTINATION "${BX_WEB_SITE}")
+endif()
