@@ -40,19 +40,19 @@ public:
     std::optional<NavHit> FindNearestPoint(glm::vec3 position, float maxDistance,
                                            AreaMask mask = AllAreas) const;
 
-#ifdef __EMSCRIPTEN__
-    /// The mesh's id in the browser's navigation module, for crowds over this surface; 0 before
-    /// the first build.
-    int GetModuleId() const {
-        return _moduleId;
-    }
-#else
+#ifndef __EMSCRIPTEN__
     /// The Detour objects, for crowds over this surface; null before the first build.
     dtNavMesh* GetNavMesh() const {
         return _mesh.get();
     }
     dtNavMeshQuery* GetQuery() const {
         return _query.get();
+    }
+#else
+    /// The mesh's id in the browser's navigation module, for crowds over this surface; 0 before
+    /// the first build.
+    int GetModuleId() const {
+        return _moduleId;
     }
 #endif
 
