@@ -60,8 +60,8 @@ void SurfaceQueries() {
     NavSurface surface;
     Check(!surface.IsBuilt() && !surface.FindNearestPoint({0, 0, 0}, 1.0f), "no mesh before the first build");
     NavBuildInput input = Field();
-    // A raised platform of area 2 beside the field's end: reachable by query only with its bit.
-    input.AddWalkableBox({{0.0f, -0.45f, 17.0f}, {4.0f, 1.0f, 4.0f}, {1, 0, 0, 0}, 2});
+    // A raised platform of area 2 near the field's end: reachable by query only with its bit.
+    input.AddWalkableBox({{0.0f, -0.45f, 15.0f}, {8.0f, 1.0f, 8.0f}, {1, 0, 0, 0}, 2});
     surface.Build(input);
     Check(surface.IsBuilt() && surface.GetRevision() == 1 && surface.GetPolygonCount() > 0,
           "the field builds");
@@ -76,8 +76,8 @@ void SurfaceQueries() {
     const Case cases[] = {
         {"open floor", {3.0f, 0.3f, -10.0f}, AllAreas, true, WalkableArea},
         {"inside the wall's footprint", {0.0f, 0.3f, 0.0f}, AllAreas, false, 0},
-        {"on the area-2 platform", {0.0f, 0.3f, 17.0f}, AllAreas, true, 2},
-        {"area-2 platform masked out", {0.0f, 0.3f, 17.0f}, WalkableMask, false, 0},
+        {"on the area-2 platform", {0.0f, 0.3f, 15.0f}, AllAreas, true, 2},
+        {"area-2 platform masked out", {0.0f, 0.3f, 15.0f}, WalkableMask, false, 0},
         {"far above the field", {0.0f, 30.0f, -10.0f}, AllAreas, false, 0},
     };
     for (const Case& c : cases) {
@@ -91,6 +91,16 @@ void SurfaceQueries() {
                   std::string(c.name) + ": point " + Text(hit->Position));
         }
     }
+    // Agents query through their own area mask.
+    Crowd crowd(surface);
+    AgentSettings walkOnly;
+    walkOnly.Areas = WalkableMask;
+    const AgentHandle anywhere = crowd.AddAgent({3.0f, 0.0f, -10.0f});
+    const AgentHandle floorOnly = crowd.AddAgent({-3.0f, 0.0f, -10.0f}, walkOnly);
+    Check(crowd.SetDestination(anywhere, {0.0f, 0.05f, 15.0f}),
+          "an agent of all areas may head for the platform");
+    Check(!crowd.SetDestination(floorOnly, {0.0f, 0.05f, 15.0f}), "an agent of the walkable area may not");
+
     // The wall keeps the agent radius clear around it: the nearest point to its middle is beside it.
     const auto beside = surface.FindNearestPoint({0.0f, 0.0f, 0.0f}, 2.0f);
     Check(beside && std::abs(beside->Position.z) >= 0.5f + 0.4f, "the wall is carved with the agent radius");
