@@ -1,6 +1,8 @@
 // The navigation back end end to end, without the engine: surfaces built from boxes, agents walked
-// across them. Built for the browser back end and run under node by tests/web/nav/run (it builds
-// natively too, against the same interface). Prints one line per failed check; exits non-zero then.
+// across them. Built for the browser back end and run under node by tests/web/nav/run, which also
+// builds it over the native back end and compares the "walk" lines (where each agent ended): the
+// same settings over the same library must walk the same. Prints one line per failed check and
+// exits non-zero then.
 
 #include <algorithm>
 #include <cmath>
@@ -163,6 +165,7 @@ void AgentsWalkAndAvoid(bool rebuildHalfway) {
     const float closest = WalkThrough(crowd, surface, walkers, 60 * 40, rebuildHalfway);
     for (std::size_t i = 0; i < walkers.size(); ++i) {
         const glm::vec3 p = crowd.GetPosition(walkers[i].Handle);
+        std::printf("walk %s%zu %.4f %.4f %.4f\n", label.c_str(), i, p.x, p.y, p.z);
         Check(Across(p, walkers[i].Target) < 0.75f, label + "agent " + std::to_string(i) + " arrives at " +
                                                         Text(walkers[i].Target) + ", is at " + Text(p));
         Check(glm::length(crowd.GetVelocity(walkers[i].Handle)) < 0.5f,
