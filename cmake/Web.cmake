@@ -46,7 +46,5 @@ add_custom_target(bx_web_page DEPENDS ${bx_web_copies} "${BX_WEB_SITE}/icon-192.
 add_dependencies(bx bx_web_page)
 
 # The navigation module runs beside the game.
-include(${PROJECT_SOURCE_DIR}/cmake/WebNav.cmake OPTIONAL)
-if(COMMAND bx_web_nav_files)
-  bx_web_nav_files(bx DESTINATION "${BX_WEB_SITE}")
-endif()
+include(${PROJECT_SOURCE_DIR}/cmake/WebNav.cmake)
+bx_web_nav_files(bx DESTINATION "${BX_WEB_SITE}")

@@ -24,6 +24,10 @@
     });
   }
   Module['bxPersist'] = persist;
+  // Whether every commit so far has reached IndexedDB (a page about to reload can wait for it).
+  Module['bxStoreIdle'] = function () {
+    return !syncing && !again;
+  };
 
   // trace=console: each trace line goes to the console, prefixed so a reader can pick it out.
   function traceDevice() {
