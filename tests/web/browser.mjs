@@ -86,7 +86,9 @@ try {
     for (;;) {
       const found = await test();
       if (found) return found;
-      if (Date.now() > end) throw new Error(`timed out after ${seconds} s waiting for ${what}`);
+      if (Date.now() > end)
+        throw new Error(`timed out after ${seconds} s waiting for ${what}; the trace ends with ` +
+                        trace.slice(-3).map((e) => JSON.stringify(e)).join(' '));
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
   }
@@ -131,8 +133,8 @@ try {
   await open('?autoplay=1&rounds=1&trace=console');
   const round = await until('the end of the round', event((e) => e.event === 'round'), 240);
   check(round.result === 'won' && round.level === 1, `the automatic player won level 1 (${JSON.stringify(round)})`);
-  const exit = await until('the end of the run', () => page.evaluate(() => window.bxExitCode), 60);
-  check(exit === 0, `the run ended with status ${exit}`);
+  const exit = await until('the end of the run', () => page.evaluate(() => window.bxExitCode !== undefined && { code: window.bxExitCode }), 60);
+  check(exit.code === 0, `the run ended with status ${exit.code}`);
   await until('the store in IndexedDB', storeSaved, 30);
 
   // 4. A reload plays on from LEVEL 2.
