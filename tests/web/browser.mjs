@@ -74,11 +74,17 @@ try {
   const errors = [];
   page.on('console', (message) => {
     const text = message.text();
-    if (message.type() === 'error') errors.push(text);
+    if (message.type() === 'error') {
+      errors.push(text);
+      console.log(`console error: ${text}`);
+    }
     if (text.startsWith('bx-trace ')) trace.push(JSON.parse(text.slice('bx-trace '.length)));
     else stdout.push(text);
   });
-  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('pageerror', (error) => {
+    errors.push(String(error));
+    console.log(`page error: ${error}`);
+  });
   page.on('requestfailed', (request) => errors.push(`request failed: ${request.url()}`));
 
   async function until(what, test, seconds = 60) {

@@ -168,6 +168,7 @@ struct Run {
     const AppHooks* Hooks = nullptr;
     EngineSettings Settings;
     std::unique_ptr<platform::app::Engine> Game;
+    std::unique_ptr<platform::app::Engine> Kept; ///< a finished run's engine, in a browser
     bool Headless = true;
     std::int64_t Frames = 0;
     std::chrono::steady_clock::time_point Last;
@@ -267,7 +268,13 @@ int FinishRun(Run& run) {
     const std::string unfinished = hooks.Finish ? hooks.Finish(*run.Game, options) : std::string();
     const std::string fault = hooks.CheckRun ? hooks.CheckRun(*run.Game) : std::string();
     const double gameSeconds = run.Game->GetClock().GetUnscaledTimeAsDouble();
+#ifdef __EMSCRIPTEN__
+    // The page outlives the run and keeps showing its last frame: the window, its GL context and
+    // the audio device stay as they are (tearing them down under the page ends its tab).
+    run.Kept = std::move(run.Game);
+#else
     run.Game.reset();
+#endif
     platform::Trace::Get().Close();
     if (platform::Trace::Get().HasFailed()) {
         ReportTraceProblem();
@@ -347,7 +354,7 @@ void BrowserFrame(void* data) {
             if (Module["bxExit"]) Module["bxExit"]($0);
         },
         status);
-    delete run;
+    // The run's state stays with the page, which goes on showing it (see FinishRun).
 }
 #endif
 
