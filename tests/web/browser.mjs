@@ -58,8 +58,7 @@ const browser = await puppeteer.launch({
   executablePath: process.env.BX_CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
   headless: true,
   userDataDir: profile,
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-         '--autoplay-policy=no-user-gesture-required']
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist']
 });
 
 try {
@@ -83,7 +82,7 @@ try {
   });
   page.on('pageerror', (error) => {
     errors.push(String(error));
-    console.log(`page error: ${error}`);
+    console.log(`page error: ${error.stack || error}`);
   });
   page.on('requestfailed', (request) => errors.push(`request failed: ${request.url()}`));
 
