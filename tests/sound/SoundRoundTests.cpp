@@ -48,8 +48,9 @@ Round PlayRound(const support::ScratchDir& dir, std::optional<int> storedSound,
         if (e["event"] == "shot") ++r.Shots;
         if (e["event"] != "sound") continue;
         std::string key = e["name"];
-        if (e.contains("action")) key += ":" + e["action"].get<std::string>();
-        if (e.contains("track")) key += ":" + e["track"].get<std::string>();
+        // Appended piece by piece: a chain of + trips the optimiser's overlap warning.
+        if (e.contains("action")) key.append(":").append(e["action"].get<std::string>());
+        if (e.contains("track")) key.append(":").append(e["track"].get<std::string>());
         ++r.Sounds[key];
     }
     return r;
