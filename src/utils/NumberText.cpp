@@ -1,5 +1,7 @@
 #include "utils/NumberText.h"
 
+#include "platform/text/Chars.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -14,7 +16,7 @@ namespace {
 float OutOfFloatRange(const char* begin, const std::string& normal) {
     const bool negative = normal[0] == '-';
     double wide = 0.0;
-    const auto result = std::from_chars(begin, normal.data() + normal.size(), wide);
+    const auto result = platform::text::FromChars(begin, normal.data() + normal.size(), wide);
     if (result.ec == std::errc{}) {
         if (std::fabs(wide) > std::numeric_limits<float>::max()) return negative ? -HUGE_VALF : HUGE_VALF;
         return static_cast<float>(wide);
@@ -65,7 +67,7 @@ float ParseTableFloat(std::string_view piece) {
     // from_chars ignores the process locale, so a table reads the same on every device.
     float value = 0.0f;
     const char* begin = normal.data() + (normal[0] == '+' ? 1 : 0);
-    const auto result = std::from_chars(begin, normal.data() + normal.size(), value);
+    const auto result = platform::text::FromChars(begin, normal.data() + normal.size(), value);
     if (result.ec == std::errc::invalid_argument) return fail();
     if (result.ec == std::errc::result_out_of_range) return OutOfFloatRange(begin, normal);
     return value;

@@ -1,5 +1,7 @@
 #include "platform/app/App.h"
 
+#include "platform/text/Chars.h"
+
 #include "platform/trace/Trace.h"
 
 #include "platform/log/Log.h"
@@ -18,6 +20,10 @@
 #include <fstream>
 #include <set>
 #include <thread>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace platform::app {
 
@@ -56,7 +62,7 @@ constexpr double MaxSeconds = 10'000'000.0;
 
 std::string CheckSeconds(const std::string& text) {
     double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = platform::text::FromChars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
         value < 0 || value > MaxSeconds)
         return "expected seconds from 0 to 10000000 (like 2.5), got '" + text.substr(0, 24) + "'";
@@ -65,7 +71,7 @@ std::string CheckSeconds(const std::string& text) {
 
 double ToSeconds(const std::string& text) {
     double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    platform::text::FromChars(text.data(), text.data() + text.size(), value);
     return value;
 }
 
@@ -153,7 +159,27 @@ int ValidateAssets(const std::filesystem::path& root, const AppHooks& hooks) {
     return problems;
 }
 
-int RunApp(const AppOptions& options, const AppHooks& hooks) {
+namespace {
+
+// Everything a run holds from one frame to the next: in a browser the frames are callbacks of the
+// page, so none of it can live on the stack of the function that set the run up.
+struct Run {
+    AppOptions Options;
+    const AppHooks* Hooks = nullptr;
+    EngineSettings Settings;
+    std::unique_ptr<platform::app::Engine> Game;
+    bool Headless = true;
+    std::int64_t Frames = 0;
+    std::chrono::steady_clock::time_point Last;
+};
+
+constexpr int KeepRunning = -1;
+
+// Builds the engine and starts the first scene; KeepRunning when the frames may begin, else the
+// exit status of a run that cannot.
+int StartRun(Run& run) {
+    const AppOptions& options = run.Options;
+    const AppHooks& hooks = *run.Hooks;
     std::error_code ec;
     const std::filesystem::path assets =
         FindAssets(options.Assets, std::filesystem::read_symlink("/proc/self/exe", ec));
@@ -168,34 +194,35 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         ReportTraceProblem();
         return ExitOutputProblem;
     }
-    EngineSettings settings;
+    EngineSettings& settings = run.Settings;
     settings.AssetsRoot = assets;
     settings.DataDir =
         options.DataDir.empty() ? platform::prefs::DefaultDataDir() : std::filesystem::path(options.DataDir);
     settings.Seed = options.Seed;
     settings.Headless = true;
-    auto engine = std::make_unique<Engine>(settings);
-    if (hooks.RegisterTypes) hooks.RegisterTypes(engine->GetTypes());
+    run.Game = std::make_unique<Engine>(settings);
+    Engine& engine = *run.Game;
+    if (hooks.RegisterTypes) hooks.RegisterTypes(engine.GetTypes());
     // A build index past the list is a slip on the command line, not a broken file: it is named
     // before a window opens.
-    engine->GetScenes().LoadBuildList("build.json");
-    const std::size_t sceneCount = engine->GetScenes().GetBuildList().size();
+    engine.GetScenes().LoadBuildList("build.json");
+    const std::size_t sceneCount = engine.GetScenes().GetBuildList().size();
     if (static_cast<std::size_t>(options.Scene) >= sceneCount) {
         std::fprintf(stderr,
                      "--scene: expected a build index from 0 to %zu (the scenes of build.json), got %d\n",
                      sceneCount - 1, options.Scene);
         return ExitUsage;
     }
-    bool headless = options.Headless || !hooks.CreateWindow;
-    if (!headless && !hooks.CreateWindow(*engine, options)) {
+    run.Headless = options.Headless || !hooks.CreateWindow;
+    if (!run.Headless && !hooks.CreateWindow(engine, options)) {
         platform::log::Log::Warning("no display: running headless");
-        headless = true;
+        run.Headless = true;
     }
-    engine->SetHeadless(headless);
-    if (hooks.AddSubsystems) hooks.AddSubsystems(*engine, options);
+    engine.SetHeadless(run.Headless);
+    if (hooks.AddSubsystems) hooks.AddSubsystems(engine, options);
 
     try {
-        engine->Start(options.Scene);
+        engine.Start(options.Scene);
     } catch (const scene::LoadException& e) {
         ReportFileProblem(e.GetError());
         return ExitFileProblem;
@@ -204,40 +231,43 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         ReportTraceProblem();
         return ExitOutputProblem;
     }
+    run.Last = std::chrono::steady_clock::now();
+    return KeepRunning;
+}
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    std::int64_t frames = 0;
-    while (true) {
-        if (options.Frames >= 0 && frames >= options.Frames) break;
-        if (options.Seconds >= 0 && engine->GetClock().GetUnscaledTimeAsDouble() + 1e-9 >= options.Seconds)
-            break;
-        if (engine->IsQuitRequested()) break;
-        double dt = settings.HeadlessFrameTime;
-        if (!headless) {
-            const int fps = engine->GetClock().GetTargetFrameRate();
-            if (fps > 0) std::this_thread::sleep_until(last + std::chrono::duration<double>(1.0 / fps));
-            const auto now = Clock::now();
-            dt = std::chrono::duration<double>(now - last).count();
-            last = now;
-        }
-        engine->Step(dt);
-        ++frames;
-        if (const auto& fatal = engine->TryGetFatalError()) {
-            ReportFileProblem(*fatal);
-            return ExitFileProblem;
-        }
-        if (platform::Trace::Get().HasFailed()) {
-            ReportTraceProblem();
-            return ExitOutputProblem;
-        }
+bool IsOver(const Run& run) {
+    const AppOptions& options = run.Options;
+    if (options.Frames >= 0 && run.Frames >= options.Frames) return true;
+    if (options.Seconds >= 0 && run.Game->GetClock().GetUnscaledTimeAsDouble() + 1e-9 >= options.Seconds)
+        return true;
+    return run.Game->IsQuitRequested();
+}
+
+// One frame of `dt` seconds; KeepRunning, or the exit status of a run the frame stopped.
+int StepRun(Run& run, double dt) {
+    run.Game->Step(dt);
+    ++run.Frames;
+    if (const auto& fatal = run.Game->TryGetFatalError()) {
+        ReportFileProblem(*fatal);
+        return ExitFileProblem;
     }
+    if (platform::Trace::Get().HasFailed()) {
+        ReportTraceProblem();
+        return ExitOutputProblem;
+    }
+    return KeepRunning;
+}
+
+// The clean finish of a run that played to its end: the hash, the checks, the store.
+int FinishRun(Run& run) {
+    const AppOptions& options = run.Options;
+    const AppHooks& hooks = *run.Hooks;
     if (options.Hash)
-        std::printf("world-hash %016llx\n", static_cast<unsigned long long>(engine->ComputeHash()));
-    const std::string unfinished = hooks.Finish ? hooks.Finish(*engine, options) : std::string();
-    const std::string fault = hooks.CheckRun ? hooks.CheckRun(*engine) : std::string();
-    const double gameSeconds = engine->GetClock().GetUnscaledTimeAsDouble();
-    engine.reset();
+        std::printf("world-hash %016llx\n", static_cast<unsigned long long>(run.Game->ComputeHash()));
+    const std::string unfinished = hooks.Finish ? hooks.Finish(*run.Game, options) : std::string();
+    const std::string fault = hooks.CheckRun ? hooks.CheckRun(*run.Game) : std::string();
+    const double gameSeconds = run.Game->GetClock().GetUnscaledTimeAsDouble();
+    run.Game.reset();
     platform::Trace::Get().Close();
     if (platform::Trace::Get().HasFailed()) {
         ReportTraceProblem();
@@ -262,11 +292,88 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         std::fprintf(stderr, "error: %s\n", unfinished.c_str());
         return ExitOutputProblem;
     }
-    if (headless && !options.Hash)
+    if (run.Headless && !options.Hash)
         // No window showed anything: one line says that the game ran, and how far.
-        std::printf("bx: played %lld frames headless (%.2f s of game time)\n", static_cast<long long>(frames),
-                    gameSeconds);
+        std::printf("bx: played %lld frames headless (%.2f s of game time)\n",
+                    static_cast<long long>(run.Frames), gameSeconds);
     return ExitOk;
+}
+
+// The exit status of `body`, with every error the layers below throw named on stderr.
+template <typename Body>
+int Guarded(Body&& body) {
+    try {
+        return body();
+    } catch (const scene::LoadException& e) {
+        ReportFileProblem(e.GetError());
+        return ExitFileProblem;
+    } catch (const prefs::PrefsError& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return ExitOutputProblem;
+    } catch (const CLI::Error& e) {
+        // A value the layers above can only check once the run is set up.
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return ExitUsage;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return ExitFailure;
+    }
+}
+
+double RealFrameTime(Run& run) {
+    const auto now = std::chrono::steady_clock::now();
+    const double dt = std::chrono::duration<double>(now - run.Last).count();
+    run.Last = now;
+    return dt;
+}
+
+#ifdef __EMSCRIPTEN__
+// The page owns the loop: it calls this once per animation frame until the run is over, then
+// hears the exit status (the page's own `bxExit`) and keeps the last picture on screen.
+void BrowserFrame(void* data) {
+    auto* run = static_cast<Run*>(data);
+    const int status = Guarded([run] {
+        if (IsOver(*run)) return FinishRun(*run);
+        return StepRun(*run, run->Headless ? run->Settings.HeadlessFrameTime : RealFrameTime(*run));
+    });
+    if (status == KeepRunning) return;
+    emscripten_cancel_main_loop();
+    // Whatever the status, the store keeps what it was last given, and the page is told.
+    platform::prefs::Prefs::Get().Flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    EM_ASM(
+        {
+            if (Module["bxExit"]) Module["bxExit"]($0);
+        },
+        status);
+    delete run;
+}
+#endif
+
+} // namespace
+
+int RunApp(const AppOptions& options, const AppHooks& hooks) {
+    auto run = std::make_unique<Run>();
+    run->Options = options;
+    run->Hooks = &hooks;
+    if (const int status = StartRun(*run); status != KeepRunning) return status;
+#ifdef __EMSCRIPTEN__
+    // Frames go at the page's pace (its animation frames); a headless run's are fixed anyway.
+    emscripten_set_main_loop_arg(BrowserFrame, run.release(), 0, 0);
+    return KeepRunning;
+#else
+    while (!IsOver(*run)) {
+        double dt = run->Settings.HeadlessFrameTime;
+        if (!run->Headless) {
+            const int fps = run->Game->GetClock().GetTargetFrameRate();
+            if (fps > 0) std::this_thread::sleep_until(run->Last + std::chrono::duration<double>(1.0 / fps));
+            dt = RealFrameTime(*run);
+        }
+        if (const int status = StepRun(*run, dt); status != KeepRunning) return status;
+    }
+    return FinishRun(*run);
+#endif
 }
 
 int RunMain(int argc, char** argv, const AppHooks& hooks) {
@@ -317,22 +424,17 @@ int RunMain(int argc, char** argv, const AppHooks& hooks) {
                    : options.LogLevel == "error" ? platform::log::Level::Error
                                                  : platform::log::Level::Info;
     platform::log::Log::Configure(log);
-    try {
-        return RunApp(options, hooks);
-    } catch (const scene::LoadException& e) {
-        ReportFileProblem(e.GetError());
-        return ExitFileProblem;
-    } catch (const prefs::PrefsError& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
-        return ExitOutputProblem;
-    } catch (const CLI::Error& e) {
-        // A value the layers above can only check once the run is set up.
-        std::fprintf(stderr, "error: %s\n", e.what());
-        return ExitUsage;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
-        return ExitFailure;
-    }
+    const int status = Guarded([&] { return RunApp(options, hooks); });
+#ifdef __EMSCRIPTEN__
+    // The run goes on in the page's frames; it tells the page itself how it ended.
+    if (status == KeepRunning) return ExitOk;
+    EM_ASM(
+        {
+            if (Module["bxExit"]) Module["bxExit"]($0);
+        },
+        status);
+#endif
+    return status;
 }
 
 } // namespace platform::app

@@ -65,7 +65,8 @@ std::filesystem::path FindAssets(const std::string& given, const std::filesystem
 
 /// Parses the command line and runs; returns the process exit status.
 int RunMain(int argc, char** argv, const AppHooks& hooks);
-/// Runs with parsed options; returns the process exit status.
+/// Runs with parsed options; returns the process exit status. In a browser the frames are the
+/// page's: once the run has started this returns -1 and the page hears the status at the end.
 int RunApp(const AppOptions& options, const AppHooks& hooks);
 /// Loads every file under the assets folder and prints each problem on one line to stderr;
 /// returns the number of problems.

@@ -2,6 +2,7 @@
 
 #include "platform/scene/AssetPath.h"
 #include "platform/scene/JsonFields.h"
+#include "platform/scene/JsonReadTask.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 
@@ -154,8 +155,7 @@ AssetLoadHandle AssetDatabase::LoadPrefabAsync(const std::string& address) {
     } else {
         const auto full = GetFullPath(address);
         const auto display = GetDisplayPath(address);
-        state->Parse =
-            std::async(std::launch::async, [full, display] { return scene::ReadJsonFile(full, display); });
+        state->Parse = scene::StartReadJsonFile(full, display);
         _async.push_back(state);
     }
     return AssetLoadHandle(*this, state);

@@ -34,6 +34,11 @@ int Tag(std::size_t effect) {
 // display). When nothing can be there, one line of ours says so instead. A driver chosen in the
 // environment is always tried.
 bool MayHaveAudioDevice() {
+#ifdef __EMSCRIPTEN__
+    // A page always has the browser's audio output; it stays silent until the player's first tap
+    // lets it start (the toolchain's audio start-up resumes it then).
+    return true;
+#else
     if (const char* chosen = std::getenv("SDL_AUDIODRIVER"); chosen && *chosen) return true;
     if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
     std::error_code ec;
@@ -47,6 +52,7 @@ bool MayHaveAudioDevice() {
     for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
         if (entry.path().filename().string().starts_with("pcm")) return true;
     return false;
+#endif
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/input/ScriptedInputSource.h"
 
+#include "platform/text/Chars.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -25,7 +27,7 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
 // The number reader takes "nan" and "inf" too; neither is a moment or a place on the display.
 bool ParseDouble(std::string_view text, double& out) {
     if (text.empty()) return false;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [ptr, ec] = platform::text::FromChars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
 }
 

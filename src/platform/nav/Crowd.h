@@ -11,7 +11,9 @@
 
 #include "platform/nav/NavSurface.h"
 
+#ifndef __EMSCRIPTEN__
 class dtCrowd;
+#endif
 
 namespace platform::nav {
 
@@ -98,8 +100,10 @@ public:
     /// Moves every enabled agent by dt seconds.
     void Update(float dt);
 
+#ifndef __EMSCRIPTEN__
     /// The underlying crowd, for measurements against the bare library; null before the surface is built.
     dtCrowd* GetDetourCrowd() const;
+#endif
     /// The agent's slot in the underlying crowd, or -1 while it is out of it.
     int GetDetourSlot(AgentHandle agent) const;
 
@@ -118,10 +122,18 @@ private:
 
     NavSurface& _surface;
     CrowdSettings _settings;
+#ifdef __EMSCRIPTEN__
+    // The crowd lives in the browser's navigation module; what agents report is read back from it
+    // once per update into _frame (per crowd slot: position, velocity, state), not per getter.
+    int _crowdId = 0;
+    std::vector<float> _frame;
+    int _slotEnd = 0; // one past the highest slot ever placed
+#else
     struct CrowdDeleter {
         void operator()(dtCrowd* crowd) const;
     };
     std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
+#endif
     std::uint32_t _boundRevision = 0;
     std::vector<Agent> _agents;
     std::vector<std::uint32_t> _free;

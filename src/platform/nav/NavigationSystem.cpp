@@ -1,8 +1,13 @@
 #include "platform/nav/NavigationSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSurface.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/trace/Trace.h"
 
 namespace platform::nav {
 
@@ -39,6 +44,17 @@ void NavigationSystem::LateFrame(float deltaTime) {
     _crowd.Update(deltaTime);
     for (NavMeshAgent* agent : _agents)
         agent->MoveObject();
+    if (++_frames % AgentTraceInterval == 0 && !_agents.empty() && Trace::Get().IsOpen()) TraceAgents();
+}
+
+void NavigationSystem::TraceAgents() const {
+    const auto centimetres = [](float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; };
+    nlohmann::json positions = nlohmann::json::array();
+    for (std::size_t i = 0; i < std::min(_agents.size(), AgentTraceCount); ++i) {
+        const glm::vec3 p = _agents[i]->GetTransform().GetPosition();
+        positions.push_back({centimetres(p.x), centimetres(p.z)});
+    }
+    Trace::Get().Emit("agents", {{"count", _agents.size()}, {"positions", std::move(positions)}});
 }
 
 void RegisterNavTypes(scene::TypeRegistry& registry) {

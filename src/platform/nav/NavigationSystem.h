@@ -4,7 +4,11 @@
 // and one crowd over it. After the frame's routines it moves the crowd and then each agent's
 // object to where its agent stands. The surface and crowd belong to the engine, not to a level, so
 // pooled agents that outlive a level keep walking once the next level builds its surface.
+// While the trace is open and agents walk, every AgentTraceInterval frames it writes an "agents"
+// event: their count and where the first AgentTraceCount stand (x, z), for tests that watch the
+// game from outside (the browser test reads the trace from the page's console).
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/app/ISubsystem.h"
@@ -17,6 +21,9 @@ class TypeRegistry;
 namespace platform::nav {
 
 class NavMeshAgent;
+
+inline constexpr int AgentTraceInterval = 30;
+inline constexpr std::size_t AgentTraceCount = 8;
 
 class NavigationSystem final : public app::ISubsystem {
 public:
@@ -38,10 +45,12 @@ private:
     friend class NavMeshAgent;
     void Add(NavMeshAgent& agent);
     void Remove(NavMeshAgent& agent);
+    void TraceAgents() const;
 
     NavSurface _surface;
     Crowd _crowd;
     std::vector<NavMeshAgent*> _agents;
+    std::uint64_t _frames = 0;
 };
 
 /// Registers NavMeshSurface and NavMeshAgent for scene files.

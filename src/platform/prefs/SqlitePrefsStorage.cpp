@@ -5,6 +5,10 @@
 
 #include <sqlite3.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -20,6 +24,18 @@
 #include <unistd.h>
 
 namespace platform::prefs {
+
+namespace {
+// In a browser the data folder lives in memory, mirrored in the browser's IndexedDB by the page: a
+// commit outlives a reload or a closed tab only once it is copied there, so each one is.
+void Persist() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module["bxPersist"]) Module["bxPersist"]();
+    });
+#endif
+}
+} // namespace
 
 namespace {
 
@@ -719,6 +735,7 @@ bool SqlitePrefsStorage::Save(const std::vector<std::pair<std::string, int>>& va
     }
     if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failed("save to");
     _lastError.clear();
+    Persist();
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/render/detail/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/detail/Gl.h"
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -185,9 +185,10 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererSettings& settings, std
 bool Renderer::Init(const RendererSettings& settings, std::string& error) {
     _settings = settings;
     _white = std::make_unique<Texture>(1, 1, std::vector<std::uint8_t>{255, 255, 255, 255});
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
+    if (detail::GlVersion() < detail::RequiredGlVersion) {
+        error = std::string(detail::GlApiName) + " " + std::to_string(detail::RequiredGlVersion / 10) + "." +
+                std::to_string(detail::RequiredGlVersion % 10) + " is needed, the context offers " +
+                std::to_string(detail::GlVersion() / 10) + "." + std::to_string(detail::GlVersion() % 10);
         return false;
     }
     _litProgram = detail::CreateProgram("lit", LitVertex, LitFragment, error);

@@ -1,7 +1,7 @@
 #include "platform/render/Texture.h"
 
+#include "platform/render/detail/Gl.h"
 #include <SDL2/SDL_video.h>
-#include <epoxy/gl.h>
 #include <stb/stb_image.h>
 
 namespace platform::render {

@@ -1,7 +1,7 @@
 #include "platform/render/Window.h"
 
+#include "platform/render/detail/Gl.h"
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <charconv>
@@ -27,9 +27,16 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         error = "no display to open a window on";
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // A browser offers GL ES (WebGL 2), which has everything the renderer calls.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // Multisampling happens in the renderer's own target; the window only shows the result.
@@ -65,12 +72,15 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     }
     window->_context = SDL_GL_CreateContext(window->_window);
     if (window->_context == nullptr) {
-        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string("cannot create an ") + detail::GlApiName + " " +
+                std::to_string(detail::RequiredGlVersion / 10) + "." +
+                std::to_string(detail::RequiredGlVersion % 10) + " context: " + SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(window->_window, window->_context);
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed";
+    if (detail::GlVersion() < detail::RequiredGlVersion) {
+        error = std::string(detail::GlApiName) + " " + std::to_string(detail::RequiredGlVersion / 10) + "." +
+                std::to_string(detail::RequiredGlVersion % 10) + " is needed";
         return nullptr;
     }
     window->SetVSync(settings.VSync);

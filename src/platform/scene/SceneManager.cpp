@@ -2,6 +2,7 @@
 
 #include "platform/scene/IAssetResolver.h"
 #include "platform/scene/JsonFields.h"
+#include "platform/scene/JsonReadTask.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/time/Scheduler.h"
@@ -160,7 +161,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
         _services.Assets ? _services.Assets->GetFullPath(file) : std::filesystem::path(file);
     const std::string display = BuildDisplay(_services.Assets, file);
     // Only reading and parsing run on the worker; objects are built on the main thread.
-    p.Parse = std::async(std::launch::async, [full, display] { return ReadJsonFile(full, display); });
+    p.Parse = StartReadJsonFile(full, display);
     auto op = p.Operation;
     _pending.push_back(std::move(p));
     return op;

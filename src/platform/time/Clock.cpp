@@ -1,5 +1,7 @@
 #include "platform/time/Clock.h"
 
+#include "platform/text/Chars.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -10,9 +12,9 @@ double DurationSeconds(float seconds) {
     if (!std::isfinite(seconds)) return static_cast<double>(seconds);
     // The shortest text that reads back as the same float is what was written in the file.
     char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, seconds);
+    const auto written = platform::text::ToChars(text, text + sizeof text, seconds);
     double value = static_cast<double>(seconds);
-    if (written.ec == std::errc{}) std::from_chars(text, written.ptr, value);
+    if (written.ec == std::errc{}) platform::text::FromChars(text, written.ptr, value);
     return value;
 }
 

@@ -13,9 +13,24 @@
 
 #include "platform/time/Clock.h"
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+// The browser toolchain's C++ library still keeps coroutines in their experimental namespace; the
+// compiler looks for the traits in either place.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace platform::time::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+} // namespace platform::time::coro
+#else
+#include <experimental/coroutine>
+namespace platform::time::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+} // namespace platform::time::coro
+#endif
 
 namespace platform::time {
 
@@ -31,14 +46,14 @@ public:
     struct promise_type {
         RoutineWait Wait;
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle handle) : _handle(handle) {}

@@ -1,5 +1,7 @@
 #include "platform/ui/Display.h"
 
+#include "platform/text/Chars.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -25,7 +27,7 @@ bool ParseSafeArea(std::string_view text, Rect& area, std::string& error) {
     const char* end = text.data() + text.size();
     bool ok = true;
     for (int i = 0; i < 4 && ok; ++i) {
-        auto [next, ec] = std::from_chars(p, end, values[i]);
+        auto [next, ec] = platform::text::FromChars(p, end, values[i]);
         ok = ec == std::errc() && (i == 3 ? next == end : (next != end && *next == ','));
         p = next + (i == 3 ? 0 : 1);
     }

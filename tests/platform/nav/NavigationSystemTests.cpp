@@ -21,6 +21,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "support/AllocationCounter.h"
+#include "support/TraceCapture.h"
 
 namespace {
 void* CountedDetourAlloc(std::size_t size, dtAllocHint) {
@@ -98,6 +99,33 @@ TEST_F(NavigationSystemTest, AgentWalksItsObjectAroundAWallBuiltFromTheLevelsCol
     Frames(2);
     EXPECT_NEAR(enemy.TryGetComponent<physics::Rigidbody>()->GetPosition().z, 18.0f, 0.5f);
     EXPECT_EQ(counter.Count, 1);
+}
+
+TEST_F(NavigationSystemTest, WhileTheTraceIsOpenWalkingAgentsAreReportedEveryThirtyFrames) {
+    Box("Floor", {0.0f, -0.5f, 10.0f}, {20.0f, 1.0f, 20.0f});
+    ASSERT_TRUE(Level.CreateObject("Surface").AddComponent<NavMeshSurface>().TryBuildNavMesh());
+    std::vector<scene::GameObject*> enemies;
+    for (int i = 0; i < 10; ++i) {
+        enemies.push_back(&Enemy({-9.0f + 2.0f * static_cast<float>(i), 0.0f, 2.0f}));
+        ASSERT_TRUE(enemies.back()->TryGetComponent<NavMeshAgent>()->SetDestination({0.0f, 0.0f, 18.0f}));
+    }
+    support::TraceCapture trace;
+    Frames(AgentTraceInterval * 3);
+    const auto events = trace.Events("agents");
+    ASSERT_EQ(events.size(), 3u);
+    for (const auto& event : events) {
+        EXPECT_EQ(event["count"], 10);
+        EXPECT_EQ(event["positions"].size(), AgentTraceCount);
+    }
+    EXPECT_EQ(events.back()["frame"].get<int>() - events.front()["frame"].get<int>(), 2 * AgentTraceInterval);
+    // The last event was written this frame: it shows where the first agents' objects stand now.
+    const auto& last = events.back()["positions"];
+    for (std::size_t i = 0; i < AgentTraceCount; ++i) {
+        const glm::vec3 p = enemies[i]->GetTransform().GetPosition();
+        EXPECT_NEAR(last[i][0].get<double>(), p.x, 0.006) << i;
+        EXPECT_NEAR(last[i][1].get<double>(), p.z, 0.006) << i;
+        EXPECT_GT(p.z - events.front()["positions"][i][1].get<double>(), 1.0) << "agent " << i << " walks";
+    }
 }
 
 TEST_F(NavigationSystemTest, TheSurfaceHandsItsAvoidanceSearchToTheCrowdWhenItBuilds) {

@@ -1,15 +1,23 @@
 #include "platform/render/detail/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/detail/Gl.h"
 
+#include <string_view>
 #include <vector>
 
 namespace platform::render::detail {
 namespace {
 
 GLuint Compile(GLenum type, const char* source, std::string& log) {
+    // The sources say which language they are written in; the line the context needs replaces it.
+    std::string_view body(source);
+    if (body.starts_with("#version")) {
+        const std::size_t eol = body.find('\n');
+        body.remove_prefix(eol == std::string_view::npos ? body.size() : eol + 1);
+    }
+    const char* parts[2] = {ShaderHeader(), body.data()};
     GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
