@@ -27,6 +27,7 @@ void AppStartup::Start() {
 void AppStartup::InitCallback() {
     if (_loadStarted) return;
     _loadStarted = true;
+    GetSceneManager().PrefetchScene(GameSceneIndex);
     if (GetEngine().IsHeadless()) {
         Invoke("LoadGame", LoadDelay);
         return;

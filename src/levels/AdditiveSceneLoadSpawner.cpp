@@ -53,6 +53,8 @@ void AdditiveSceneLoadSpawner::StartLevelSpawn(int level) {
     op.TargetSceneName = _config->GetWithShuffle(level);
     op.StartTime = _time->Time;
     op.SpawnedLevel = level;
+    // The file is read during the wait, so the load is built in the frame the wait ends.
+    _scenes->PrefetchScene(op.TargetSceneName);
     if (_loadingViewPresents)
         if (auto* view = _loadingView.TryGet()) view->Show();
 }

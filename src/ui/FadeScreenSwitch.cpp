@@ -10,6 +10,13 @@ namespace ui {
 
 namespace time = platform::time;
 
+namespace {
+// A fade's first frame is drawn one frame into it: a screen shown is seen, and takes taps, in the
+// frame it appears instead of drawing nothing there, and the one it replaces starts going in the
+// same frame, so the two stay in step.
+constexpr double FirstFrameStep = 1.0 / 60.0;
+} // namespace
+
 void FadeScreenSwitch::Begin(bool showing, int current) {
     time::Scheduler& scheduler = GetSceneManager().GetScheduler();
     if (_alongside != 0 && scheduler.IsRunning(_alongside)) {
@@ -57,7 +64,7 @@ FadeScreenSwitch::Fade FadeScreenSwitch::Plan(bool showing) {
     _resume = false;
     // The part of a full fade still to go takes its share of the time.
     fade.Duration = time::DurationSeconds(_transitionTime) * std::abs(fade.To - fade.From);
-    fade.Start = Now();
+    fade.Start = Now() - FirstFrameStep;
     return fade;
 }
 

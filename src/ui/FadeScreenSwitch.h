@@ -6,9 +6,9 @@
 namespace ui {
 
 /// Fades a screen's canvas in when showing and out when hiding. A fade starts from fully hidden
-/// (showing) or fully shown (hiding), except that one cutting another short goes on from the
-/// alpha the cut fade left, at the same speed, so a screen hidden and shown again in quick
-/// succession never blinks. It holds the lock and hands on when done; with `_holdChain` off a
+/// (showing) or fully shown (hiding), its first frame drawn one frame's step in, except that one cutting
+/// another short goes on from the alpha the cut fade left, at the same speed, so a screen hidden and shown
+/// again in quick succession never blinks. It holds the lock and hands on when done; with `_holdChain` off a
 /// show hands on at once and fades in alongside the rest of the chain (a slide), while a hide
 /// still waits, since what follows it in a hide chain usually switches the screen off.
 /// Placed after the switchers that activate the screen in the show chain and before those that

@@ -15,6 +15,7 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/components/RegisterUiTypes.h"
 #include "platform/ui/components/UiComponents.h"
+#include "platform/ui/components/UiSystem.h"
 #include "states/StateComponents.h"
 #include "support/GameFixture.h"
 #include "support/HeadlessEngine.h"
@@ -158,6 +159,13 @@ TEST(StartupFlowTests, TapToStartTakesATapInTheFirstFrameItCanBeSeen) {
     ASSERT_TRUE(game.StepUntil(drawn, 600));
     EXPECT_LT(canvas->GetEffectiveAlpha(), 1.0f) << "the screen is still fading in";
     EXPECT_TRUE(trace.Events("state").empty() || trace.Events("state").back()["name"] != "GamePlayState");
+    const auto shows = trace.Events("screen");
+    ASSERT_FALSE(shows.empty());
+    EXPECT_EQ(shows.back()["op"], "show");
+    EXPECT_EQ(shows.back()["frame"], game.Frame()) << "drawn in the frame it is shown, not one later";
+
+    // A window lays the screen out to draw it; headless, that waits for the next frame's input.
+    game.GetEngine().GetSubsystem<platform::ui::components::UiSystem>().Layout();
 
     const auto& rect = game.Find("TapToStartButton")
                            ->GetComponent<platform::ui::components::RectTransform>()

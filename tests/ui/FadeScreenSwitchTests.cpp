@@ -118,7 +118,8 @@ TEST_F(FadeTest, TheNextScreenFadesInWhileThePreviousFadesOutWithNoEmptyFrame) {
         EXPECT_NEAR(a + b, 1.0f, 0.02f) << "frame " << frames << ": the fades are out of step";
         EXPECT_FALSE(Tappable("A")) << "a screen on its way out takes no taps";
         if (frames == 7) {
-            EXPECT_NEAR(b, 7.0f / 15.0f, 0.02f) << "a quarter second at 60 frames a second";
+            EXPECT_NEAR(b, 8.0f / 15.0f, 0.02f)
+                << "a quarter second at 60 frames a second, the first frame one in";
         }
     }
     EXPECT_NEAR(frames, 15, 1);
@@ -158,7 +159,7 @@ TEST_F(FadeTest, AFadeThatDoesNotHoldTheChainRunsAlongsideTheSlide) {
     for (auto* child : Screen("C")->GetTransform().GetChildren())
         if (child->GetGameObject().GetName() == "Panel") panel = &child->GetGameObject();
     ASSERT_NE(panel, nullptr);
-    EXPECT_NEAR(Drawn("C"), 7.0f / 15.0f, 0.02f);
+    EXPECT_NEAR(Drawn("C"), 8.0f / 15.0f, 0.02f) << "the first frame one in";
     EXPECT_NEAR(panel->GetTransform().GetLocalPosition().y, 300.0f * 8.0f / 15.0f, 25.0f)
         << "mid-slide as well";
     EXPECT_GT(Drawn("A") + Drawn("C"), 0.98f);
@@ -169,7 +170,7 @@ TEST_F(FadeTest, AFadeThatDoesNotHoldTheChainRunsAlongsideTheSlide) {
     Request(0); // the hide waits for its fade before the screen is switched off
     _engine->Step(8);
     EXPECT_TRUE(Screen("C")->IsActiveSelf());
-    EXPECT_NEAR(Drawn("C"), 8.0f / 15.0f, 0.02f);
+    EXPECT_NEAR(Drawn("C"), 7.0f / 15.0f, 0.02f);
     _engine->Step(10);
     ASSERT_FALSE(Screen("C")->IsActiveSelf());
     Request(2); // hidden just after it began: the next show takes it up from there

@@ -161,10 +161,40 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
         _services.Assets ? _services.Assets->GetFullPath(file) : std::filesystem::path(file);
     const std::string display = BuildDisplay(_services.Assets, file);
     // Only reading and parsing run on the worker; objects are built on the main thread.
-    p.Parse = StartReadJsonFile(full, display);
+    p.Parse = TakePrefetch(index);
+    p.Prefetched = p.Parse.valid();
+    if (!p.Prefetched) p.Parse = StartReadJsonFile(full, display);
     auto op = p.Operation;
     _pending.push_back(std::move(p));
     return op;
+}
+
+void SceneManager::PrefetchScene(std::string_view name) {
+    if (const int index = FindBuildIndex(name); index >= 0) PrefetchScene(index);
+}
+
+void SceneManager::PrefetchScene(int buildIndex) {
+    // A browser has no worker threads and parses here, in a frame of the wait; either way the load
+    // completes in the same frame, so runs repeat across both builds.
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(_build.size())) return;
+    for (const auto& [index, parse] : _prefetched) {
+        if (index == buildIndex) return;
+    }
+    const std::string& file = _build[static_cast<std::size_t>(buildIndex)].Path;
+    if (_services.Assets && !_services.Assets->CheckPath(file).empty()) return;
+    const std::filesystem::path full =
+        _services.Assets ? _services.Assets->GetFullPath(file) : std::filesystem::path(file);
+    _prefetched.emplace_back(buildIndex, StartReadJsonFile(full, BuildDisplay(_services.Assets, file)));
+}
+
+std::future<json> SceneManager::TakePrefetch(int buildIndex) {
+    for (auto it = _prefetched.begin(); it != _prefetched.end(); ++it) {
+        if (it->first != buildIndex) continue;
+        std::future<json> parse = std::move(it->second);
+        _prefetched.erase(it);
+        return parse;
+    }
+    return {};
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene& scene) {
@@ -197,8 +227,9 @@ void SceneManager::ProcessSceneOperations(bool waitForAsync) {
             RunSingleLoad(p.BuildIndex);
             break;
         case Pending::Kind::Additive: {
-            if (!waitForAsync && p.RequestFrame >= frame) {
-                // Completes at the end of the next frame whatever the worker's speed, so runs repeat.
+            if (!waitForAsync && !p.Prefetched && p.RequestFrame >= frame) {
+                // Completes at the end of the next frame whatever the worker's speed, so runs repeat;
+                // a prefetched parse has had its head start and is waited for here.
                 if (p.Parse.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
                     p.Operation->SetProgress(0.9f);
                 later.push_back(std::move(p));
@@ -265,6 +296,12 @@ Scene& SceneManager::LoadFromBuild(int buildIndex, const json* parsed) {
     // Used in place: copying a document recurses as deep as its nesting, which a broken file
     // makes deeper than the stack.
     json read;
+    if (!parsed) {
+        if (std::future<json> prefetched = TakePrefetch(buildIndex); prefetched.valid()) {
+            read = prefetched.get();
+            parsed = &read;
+        }
+    }
     if (!parsed) {
         read = ReadJsonFile(_services.Assets ? _services.Assets->GetFullPath(entry.Path)
                                              : std::filesystem::path(entry.Path),

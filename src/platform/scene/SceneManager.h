@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::time {
@@ -77,6 +78,13 @@ public:
     /// Loads a scene additively: parsed on a worker thread now, built on the main thread at the end
     /// of the next frame. A name not in the build list fails the operation and is a fatal error.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    /// Starts reading and parsing a scene's file on a worker thread for a load asked for later, so
+    /// a wait before the load hides the parse. An additive load of a prefetched scene is built at
+    /// the end of the frame it is asked for, waiting for the parse if it is still running. Does
+    /// nothing for a scene already prefetched or a name or index not in the list (the load reports
+    /// it). A browser, without worker threads, parses at once.
+    void PrefetchScene(int buildIndex);
+    void PrefetchScene(std::string_view name);
     /// Unloads a scene at the end of this frame (OnDisable/OnDestroy of all its objects).
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene& scene);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
@@ -199,7 +207,10 @@ private:
         std::shared_ptr<AsyncOperation> Operation;
         std::future<nlohmann::json> Parse; ///< additive loads: the worker's parse
         std::int64_t RequestFrame = 0;
+        bool Prefetched = false; ///< the parse began before the request: built at its frame's end
     };
+    /// The prefetched parse of that build index, taken out of the list; invalid if there is none.
+    std::future<nlohmann::json> TakePrefetch(int buildIndex);
     void RunSingleLoad(int buildIndex);
     Scene& LoadFromBuild(int buildIndex, const nlohmann::json* parsed);
     void Unload(Scene& scene);
@@ -221,6 +232,7 @@ private:
     Walk _walks[kWalkCount];
     std::vector<const Transform*> _chainA, _chainB; ///< scratch for ComesBefore
     std::vector<Pending> _pending;
+    std::vector<std::pair<int, std::future<nlohmann::json>>> _prefetched;
     std::optional<LoadError> _fatal;
     SceneCheck _sceneCheck;
     std::function<bool()> _startupDone;

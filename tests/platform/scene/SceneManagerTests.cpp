@@ -134,14 +134,50 @@ TEST_F(SceneManagerTest, AdditiveLoadsCompleteAtTheEndOfTheNextFrameAndUnloadsRe
     EXPECT_EQ(support::ProbeLog(), (std::vector<std::string>{"l1:Start", "l1:OnDisable", "l1:OnDestroy"}));
 }
 
+/// Asks for an additive load from inside a frame, as a game system does, and notes the frame.
+class LoadInUpdate final : public Component {
+public:
+    std::string Scene;
+    std::shared_ptr<AsyncOperation> Op;
+    std::int64_t AskedIn = -1;
+    std::int64_t BuiltIn = -1;
+    void Update() override {
+        if (Op) return;
+        Op = GetSceneManager().LoadSceneAsync(Scene);
+        AskedIn = GetSceneManager().GetClock().GetFrameCount();
+        Op->OnCompleted([this](AsyncOperation&) { BuiltIn = GetSceneManager().GetClock().GetFrameCount(); });
+    }
+};
+
+TEST_F(SceneManagerTest, APrefetchedAdditiveLoadIsBuiltAtTheEndOfTheFrameItIsAskedIn) {
+    for (const bool prefetch : {false, true}) {
+        SCOPED_TRACE(prefetch ? "prefetched" : "not prefetched");
+        engine.reset();
+        SetUp();
+        engine->Start(1);
+        if (prefetch) engine->GetScenes().PrefetchScene("Level_1");
+        engine->Step();
+        auto& asker = engine->TryFind("Host")->AddComponent<LoadInUpdate>();
+        asker.Scene = "Level_1";
+        for (int i = 0; i < 4 && !(asker.Op && asker.Op->IsDone()); ++i)
+            engine->Step();
+        ASSERT_TRUE(asker.Op && asker.Op->IsDone());
+        ASSERT_FALSE(asker.Op->HasFailed());
+        EXPECT_EQ(asker.BuiltIn - asker.AskedIn, prefetch ? 0 : 1);
+        EXPECT_EQ(asker.Op->TryGetScene()->GetRootObjects()[0]->GetName(), "L1");
+    }
+}
+
 TEST_F(SceneManagerTest, ABrokenAdditiveSceneFailsItsOperationAndStopsTheRun) {
     struct Case {
         const char* Name;
         std::string Text;
         const char* Pointer;
+        bool Prefetch = false;
     };
     const Case cases[] = {
         {"a wrong value", R"({"objects": [{"name": 3}]})", "/objects/0/name"},
+        {"a file that is not JSON, read ahead", R"({"objects": [)", "", true},
         // The parsed document was once copied, which overflowed the stack under the sanitizers.
         {"an array nested 100000 deep",
          R"({"objects": [)" + std::string(100000, '[') + std::string(100000, ']') + "]}", "/objects/0"},
@@ -152,6 +188,7 @@ TEST_F(SceneManagerTest, ABrokenAdditiveSceneFailsItsOperationAndStopsTheRun) {
         SetUp();
         files.Write("scenes/Level_2.json", c.Text);
         engine->Start(1);
+        if (c.Prefetch) engine->GetScenes().PrefetchScene("Level_2");
         auto op = engine->GetScenes().LoadSceneAsync("Level_2");
         engine->Step(2);
         EXPECT_TRUE(op->IsDone());
