@@ -4,8 +4,8 @@
 
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/components/ParticleSystem.h"
-#include "platform/render/components/RenderSystem.h"
 #include "platform/render/components/RegisterRenderTypes.h"
+#include "platform/render/components/RenderSystem.h"
 #include "platform/render/components/Theme.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/LoadError.h"
