@@ -63,11 +63,16 @@ const browser = await puppeteer.launch({
 
 try {
   const page = await browser.newPage();
-  // A phone held upright: 360x640 CSS pixels at three device pixels each, touch only.
+  // A phone held upright: 360x640 CSS pixels, touch only. One device pixel per CSS pixel: the
+  // browser draws in software here, and a frame three times as wide and tall costs it so much that
+  // a loaded machine plays only a few frames a second.
   await page.emulate({
     userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36',
-    viewport: { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true }
+    viewport: { width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true }
   });
+  // Leaving a page whose game is mid-frame waits for that frame: in software drawing on a busy
+  // machine that alone can outlast the default half minute.
+  page.setDefaultNavigationTimeout(180 * 1000);
   let trace = [];
   let stdout = [];
   const errors = [];
@@ -98,6 +103,29 @@ try {
     }
   }
   const event = (match) => () => trace.find(match);
+  // A long run waits on the game's own clock, not the wall's: however slowly the browser draws, it
+  // fails only when the frames stop coming or the game's time runs out first.
+  async function untilInGame(what, test, gameSeconds, stallSeconds = 60) {
+    let lastFrame = -1;
+    let lastChange = Date.now();
+    for (;;) {
+      const found = test();
+      if (found) return found;
+      const latest = trace.length ? trace[trace.length - 1] : null;
+      if (latest && latest.time > gameSeconds)
+        throw new Error(`${what} did not come within ${gameSeconds} s of game time; the trace ends with ` +
+                        trace.slice(-3).map((e) => JSON.stringify(e)).join(' '));
+      const frame = latest ? latest.frame : -1;
+      if (frame !== lastFrame) {
+        lastFrame = frame;
+        lastChange = Date.now();
+      } else if (Date.now() - lastChange > stallSeconds * 1000) {
+        throw new Error(`the game stopped at frame ${frame} for ${stallSeconds} s waiting for ${what}; the trace ends with ` +
+                        trace.slice(-3).map((e) => JSON.stringify(e)).join(' '));
+      }
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }
   async function open(query) {
     trace = [];
     stdout = [];
@@ -135,8 +163,10 @@ try {
   }
 
   // 3. The automatic player wins level 1, and the run ends cleanly with the progress saved.
-  await open('?autoplay=1&rounds=1&trace=console');
-  const round = await until('the end of the round', event((e) => e.event === 'round'), 240);
+  // The same screen's shape at a third of its size in each direction: the game fits its frame into
+  // the canvas either way, and the software drawing costs a ninth.
+  await open('?autoplay=1&rounds=1&trace=console&window=360x640');
+  const round = await untilInGame('the end of the round', event((e) => e.event === 'round'), 300);
   check(round.result === 'won' && round.level === 1, `the automatic player won level 1 (${JSON.stringify(round)})`);
   const exit = await until('the end of the run', () => page.evaluate(() => window.bxExitCode !== undefined && { code: window.bxExitCode }), 60);
   check(exit.code === 0, `the run ended with status ${exit.code}`);

@@ -229,8 +229,8 @@ std::vector<TypeSchema> DescribeTypes(const TypeRegistry& registry, std::span<co
         TypeSchema type;
         type.Name = info->Name;
         type.Kind = info->Kind;
-        SchemaCollector collector(defaults, type.Fields, meanings,
-                                  DemangleTypeName(typeid(*instance).name()));
+        const Object& object = *instance;
+        SchemaCollector collector(defaults, type.Fields, meanings, DemangleTypeName(typeid(object).name()));
         fields(collector);
         types.push_back(std::move(type));
     }

@@ -93,6 +93,19 @@ void Crowd::ApplyAvoidance() {
                            std::clamp(_settings.AvoidanceDivisions, 1, MaxAvoidanceDivisions),
                            std::clamp(_settings.AvoidanceRings, 1, 4),
                            std::clamp(_settings.AvoidanceDepth, 1, 5));
+    const AvoidanceSettings& eased = _eased.Search;
+    bx_nav_crowd_avoidance(_crowdId, 1, eased.VelocityBias, eased.Divisions, eased.Rings, eased.Depth);
+}
+
+// The eased set is kept and handed to the module, but every agent here searches with the full set:
+// choosing per agent needs each agent's neighbours, which the bridge does not copy back per frame.
+void Crowd::SetEasedAvoidance(const EasedAvoidance& eased) {
+    _eased = eased;
+    _eased.Search = {std::clamp(eased.Search.Divisions, 1, MaxAvoidanceDivisions),
+                     std::clamp(eased.Search.Rings, 1, 4), std::clamp(eased.Search.Depth, 1, 5),
+                     std::clamp(eased.Search.VelocityBias, 0.0f, 1.0f)};
+    _eased.Reach = std::max(0.0f, eased.Reach);
+    ApplyAvoidance();
 }
 
 AvoidanceSettings Crowd::GetAvoidance() const {
